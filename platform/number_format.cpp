@@ -1,0 +1,149 @@
+#include "platform/number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+namespace karvel {
+
+namespace {
+
+// A finite double as decimal digits with an exponent: value = 0.d1d2d3... × 10^point.
+struct Decimal {
+  bool negative = false;
+  std::string digits;  // no leading zeros; empty for zero
+  int point = 0;       // position of the decimal point relative to the digits
+};
+
+Decimal toDecimal(double x, int significant /* 0 = shortest round trip */) {
+  Decimal d;
+  d.negative = std::signbit(x);
+  char buf[64];
+  std::to_chars_result r = significant > 0
+                               ? std::to_chars(buf, buf + sizeof buf, std::fabs(x),
+                                               std::chars_format::scientific, significant - 1)
+                               : std::to_chars(buf, buf + sizeof buf, std::fabs(x),
+                                               std::chars_format::scientific);
+  std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+  const std::size_t e = text.find('e');
+  const std::string_view mantissa = text.substr(0, e);
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
+                  exponent);
+  for (const char c : mantissa) {
+    if (c != '.') d.digits.push_back(c);
+  }
+  d.point = exponent + 1;
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  std::size_t lead = 0;
+  while (lead < d.digits.size() && d.digits[lead] == '0') ++lead;
+  d.digits.erase(0, lead);
+  d.point -= static_cast<int>(lead);
+  if (d.digits.empty()) d.point = 0;
+  return d;
+}
+
+// Rounds the decimal to n digits after the point, halves away from zero.
+void roundAt(Decimal& d, int n) {
+  const int keep = d.point + n;  // digits that stay
+  if (keep >= static_cast<int>(d.digits.size())) return;
+  if (keep < 0) {
+    d.digits.clear();
+    d.point = 0;
+    return;
+  }
+  const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+  d.digits.resize(static_cast<std::size_t>(keep));
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
+      d.digits[static_cast<std::size_t>(i)] = '0';
+      --i;
+    }
+    if (i >= 0) {
+      ++d.digits[static_cast<std::size_t>(i)];
+    } else {
+      d.digits.insert(d.digits.begin(), '1');
+      ++d.point;
+    }
+  }
+  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+  if (d.digits.empty()) d.point = 0;
+}
+
+char digitAt(const Decimal& d, int i) {  // i-th digit, 0 = first, zeros outside
+  return (i >= 0 && i < static_cast<int>(d.digits.size())) ? d.digits[static_cast<std::size_t>(i)]
+                                                           : '0';
+}
+
+}  // namespace
+
+double RoundHalfEven(double x) { return std::nearbyint(x); }  // default mode: to nearest even
+
+double RoundHalfAwayFromZero(double x) { return std::round(x); }
+
+double RoundToDecimals(double x, int n) {
+  if (!std::isfinite(x)) return x;
+  const std::string text = FixedDecimalsText(x, n);
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+std::string WholeNumberText(double x) { return FixedDecimalsText(x, 0); }
+
+std::string FixedDecimalsText(double x, int n) {
+  if (!std::isfinite(x)) x = 0;
+  Decimal d = toDecimal(x, 0);
+  roundAt(d, n);
+  std::string out;
+  if (d.negative && !d.digits.empty()) out.push_back('-');
+  if (d.point <= 0) {
+    out.push_back('0');
+  } else {
+    for (int i = 0; i < d.point; ++i) out.push_back(digitAt(d, i));
+  }
+  if (n > 0) {
+    out.push_back('.');
+    for (int i = 0; i < n; ++i) out.push_back(digitAt(d, d.point + i));
+  }
+  return out;
+}
+
+std::string GeneralNumberText(double x, bool leadingZero) {
+  if (!std::isfinite(x) || x == 0) return "0";
+  Decimal d = toDecimal(x, 15);
+  std::string out;
+  if (d.negative) out.push_back('-');
+  const int exponent = d.point - 1;  // of the first digit
+  if (exponent < -4 || exponent > 14) {
+    out.push_back(d.digits[0]);
+    if (d.digits.size() > 1) {
+      out.push_back('.');
+      out.append(d.digits, 1);
+    }
+    out.push_back('E');
+    out.push_back(exponent < 0 ? '-' : '+');
+    const int e = std::abs(exponent);
+    if (e < 10) out.push_back('0');
+    out += std::to_string(e);
+    return out;
+  }
+  if (d.point <= 0) {
+    if (leadingZero) out.push_back('0');
+    out.push_back('.');
+    out.append(static_cast<std::size_t>(-d.point), '0');
+    out += d.digits;
+    return out;
+  }
+  for (int i = 0; i < d.point; ++i) out.push_back(digitAt(d, i));
+  if (static_cast<int>(d.digits.size()) > d.point) {
+    out.push_back('.');
+    out.append(d.digits, static_cast<std::size_t>(d.point));
+  }
+  return out;
+}
+
+}  // namespace karvel

@@ -1,0 +1,7 @@
+#include "reader/builds.h"
+
+namespace karvel {
+
+void BuildClipEnvelopesAndOrder(SessionModel&) {}
+
+}  // namespace karvel

@@ -1,0 +1,7 @@
+#include "reader/builds.h"
+
+namespace karvel {
+
+void BuildFileMarkerTrackTables(SessionModel&, const Options&) {}
+
+}  // namespace karvel

@@ -1,0 +1,69 @@
+#pragma once
+// The chunk readers of a session file. Every reader follows one contract: pos
+// is the 1-based position of the chunk's data and size the chunk's Size; the
+// reader leaves in pos the 1-based position of the next chunk header. It may
+// change size; the walk does not use it afterwards. Failures are ReadError.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/binary_reader.h"
+#include "platform/options.h"
+#include "reader/model.h"
+
+namespace karvel {
+
+struct ChunkContext {
+  BinaryReader& file;
+  SessionModel& model;
+  Options& options;
+  std::string id;  // the chunk's four-character id
+};
+
+using ChunkReader = void (*)(ChunkContext& ctx, int64_t& pos, int32_t& size);
+
+// A cursor over the chunk's data: from pos, size bytes (cut at the end of the
+// file; reads past it fail). A negative size is a ReadError.
+Cursor ChunkData(ChunkContext& ctx, int64_t pos, int32_t size);
+
+// Moves pos past the chunk's data.
+inline void SkipChunkData(int64_t& pos, int32_t size) { pos += size; }
+
+// Small chunks.
+void ReadStatChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadTempoChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadCuesChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadMetronomeChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadGroupsChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadTrackEQChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadLoopChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void SkipTrackFXChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+
+// Media file lists.
+void ReadFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadWideFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+
+// Clip envelopes.
+void ReadEnvelope20Chunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadEnvelopeChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+
+// Tracks ("trks", "TRKS"; ctx.id tells which layout).
+void ReadTracksChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+
+// Clip blocks.
+void ReadBlock25Chunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadBlock20Chunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadBlock2Chunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadBlockChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+
+// Busses and effects.
+void ReadBusChunkUnicode(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadBusChunkAnsi(ChunkContext& ctx, int64_t& pos, int32_t& size);
+void ReadTrackEffectsChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+
+// The reader for a chunk id under the model's current version and options;
+// nullptr when the chunk is skipped.
+ChunkReader FindChunkReader(const std::string& id, const SessionModel& model,
+                            const Options& options);
+
+}  // namespace karvel

@@ -1,0 +1,8 @@
+#include "reader/chunk_readers.h"
+
+namespace karvel {
+
+// Not read yet: the walk passes over the data.
+void ReadTrackEffectsChunk(ChunkContext&, int64_t& pos, int32_t& size) { SkipChunkData(pos, size); }
+
+}  // namespace karvel

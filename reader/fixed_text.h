@@ -1,0 +1,43 @@
+#pragma once
+// A text field of a fixed width, as the session model stores names and paths:
+// a value keeps its first Width bytes, and every use sees it with surrounding
+// blanks trimmed. Storing the trimmed, cut value directly gives the same
+// observable behaviour without carrying the padding around.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace karvel {
+
+// Blanks (the character 32 only) removed from both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+template <std::size_t Width>
+class FixedText {
+ public:
+  static constexpr std::size_t kWidth = Width;
+
+  FixedText() = default;
+  FixedText(std::string_view value) { assign(value); }  // NOLINT: implicit on purpose
+  FixedText& operator=(std::string_view value) {
+    assign(value);
+    return *this;
+  }
+  FixedText& operator=(const std::string& value) { return *this = std::string_view(value); }
+  FixedText& operator=(const char* value) { return *this = std::string_view(value); }
+
+  void assign(std::string_view value) {
+    value_ = TrimBlanks(value.substr(0, Width));
+  }
+
+  const std::string& str() const { return value_; }
+  operator std::string_view() const { return value_; }  // NOLINT
+  bool empty() const { return value_.empty(); }
+  bool operator==(std::string_view other) const { return value_ == other; }
+
+ private:
+  std::string value_;
+};
+
+}  // namespace karvel

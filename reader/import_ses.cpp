@@ -1,0 +1,138 @@
+#include "reader/import_ses.h"
+
+#include <cstring>
+
+#include "platform/binary_reader.h"
+#include "platform/hooks.h"
+#include "reader/builds.h"
+#include "reader/chunk_readers.h"
+#include "reader/version.h"
+#include "writer/write_sesx.h"
+
+namespace karvel {
+
+namespace {
+
+constexpr char kMagic[] = "COOLNESS";
+constexpr char kUnsupportedTitle[] = "Importing Audition Session file";
+
+// Sets the default pointer again on every way out of a read.
+struct PointerReset {
+  ~PointerReset() { SetBusyPointer(false); }
+};
+
+// Version text: the data bytes in order, zero bytes left out.
+std::string versionFromData(const std::string& data) {
+  std::string version;
+  for (const char c : data) {
+    if (c != '\0') version.push_back(c);
+  }
+  return version;
+}
+
+void readHeaderChunk(BinaryReader& file, SessionModel& model, int64_t data, int32_t containerSize) {
+  SessionHeaderRecord& header = model.SessionHeader;
+  Cursor hdr(file, data, data + 36);
+  header.SampleRate = hdr.i32();
+  hdr.skip(12);
+  header.MasterVolume = hdr.f64();
+  hdr.skip(8);
+  header.CTIPosition = hdr.i32();
+  if (containerSize > 324) header.TimeFormat = file.i16(321);
+  double scale = 1.0;
+  if (containerSize > 372) scale = file.f64(373);
+  model.VolumeEnvelopeScale = scale == 2.0 ? 2.0 : 1.0;
+}
+
+int32_t importFile(SessionModel& model, Options& options, const std::string& sourcePath,
+                   std::string& versionText, const std::string& targetPath, bool identifyOnly) {
+  BinaryReader file(sourcePath);
+  if (!file.canRead(1, 8) || file.bytes(1, 8) != std::string(kMagic, 8)) {
+    options.LastError = "the file is not a session file";
+    return -1;
+  }
+  const int32_t containerSize = file.i32(9);
+  bool versionSeen = false;
+
+  int64_t pos = 13;
+  while (pos < containerSize) {
+    if (!file.canRead(pos, 8)) throw ReadError("the file ends inside a chunk header");
+    const std::string id = file.bytes(pos, 4);
+    int32_t size = file.i32(pos + 4);
+    const int64_t data = pos + 8;
+    if (size < 0) throw ReadError("chunk \"" + id + "\" has a negative size");
+    int64_t next = data + size;
+
+    if (id == "hdr ") {
+      if (!identifyOnly) readHeaderChunk(file, model, data, containerSize);
+    } else if (id == "vers") {
+      Cursor vers(file, data, data + size);
+      model.SessionVersion = versionFromData(vers.bytes(size));
+      versionText = model.SessionVersion;
+      options.LastSessionVersion = model.SessionVersion;
+      versionSeen = true;
+      if (identifyOnly) return 0;
+      if (!IsSupportedVersion(model.SessionVersion)) {
+        options.LastError = model.SessionVersion + " is not currently supported";
+        ShowMessage(kUnsupportedTitle, options.LastError, MessageIcon::Information);
+        return 0;
+      }
+    } else if (ChunkReader reader = FindChunkReader(id, model, options)) {
+      ChunkContext ctx{file, model, options, id};
+      next = data;
+      reader(ctx, next, size);
+    }
+    if (next <= pos) throw ReadError("chunk \"" + id + "\" does not move the walk forward");
+    pos = next;
+  }
+
+  if (identifyOnly) return 0;
+  if (!versionSeen) {
+    // Without a version nothing says how the chunks are laid out.
+    options.LastError = "the file has no session version and is not currently supported";
+    ShowMessage(kUnsupportedTitle, options.LastError, MessageIcon::Information);
+    return 0;
+  }
+  return 1;  // go on with the builds
+}
+
+}  // namespace
+
+int32_t ImportSESFileInto(SessionModel& model, Options& options, const std::string& sourcePath,
+                          std::string& versionText, const std::string& targetPath,
+                          int32_t identifyOnly) {
+  PointerReset pointer;
+  ResetWholeModel(model);
+  options.LastDocumentWritten = false;
+  options.LastWriteResult = 0;
+  options.LastError.clear();
+
+  int32_t walk = 0;
+  try {
+    walk = importFile(model, options, sourcePath, versionText, targetPath, identifyOnly != 0);
+    if (walk == 1) {
+      BuildFileMarkerTrackTables(model, options);
+      BuildClipTables(model);
+      BuildClipEnvelopesAndOrder(model);
+    }
+  } catch (const ReadError& error) {
+    EmptyRawTables(model, true);
+    options.LastError = "\"" + sourcePath + "\": " + error.what();
+    throw ReadError(options.LastError);
+  }
+  if (walk != 1) return walk;
+
+  PrepareTempoTexts(model);
+  options.LastWriteResult = WriteSESXDocument(model, options, targetPath);
+  options.LastDocumentWritten = options.LastWriteResult == 0;
+  EmptyRawTables(model, false);
+  return 0;
+}
+
+int32_t ImportSESFile(const std::string& sourcePath, std::string& versionText,
+                      const std::string& targetPath, int32_t identifyOnly) {
+  return ImportSESFileInto(Model(), GetOptions(), sourcePath, versionText, targetPath,
+                           identifyOnly);
+}
+
+}  // namespace karvel

@@ -1,0 +1,355 @@
+#pragma once
+// The session model: the program-wide state one .ses file is read into and the
+// .sesx writer writes from. Raw tables are filled chunk by chunk while the file
+// is walked; normalised tables are built from them after the walk.
+//
+// Every integer field is 32 bits wide here; fields the file stores in 16 bits
+// are widened when read, so no count or number wraps at 32767.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "reader/fixed_text.h"
+#include "reader/table.h"
+
+namespace karvel {
+
+// Object identifiers shared by reader and writer.
+inline constexpr int32_t kMasterTrackId = 10000;
+inline constexpr int32_t kVideoTrackId = 490000;
+inline constexpr int32_t kVideoClipId = 82847048;
+inline constexpr int32_t kTrackIdOffset = 10000;
+inline constexpr int32_t kFileIdOffset = 2000000;
+inline constexpr int32_t kClipIdOffset = 300000000;
+inline constexpr int32_t kBusNumberBase = 20000;
+
+// ---- Normalised tables -----------------------------------------------------
+
+struct SessionFileRecord {
+  double Length = 0;  // as the file list stores it; 0 where the version stores none
+  int32_t Id = 0;
+  int32_t Kind = 0;  // 1 audio, 3 video
+  FixedText<255> Path;
+};
+
+struct MarkerRecord {
+  int32_t Type = 0;
+  int32_t Length = 0;
+  double Start = 0;
+  FixedText<255> Description;  // may hold NUL characters
+  FixedText<255> Name;
+};
+
+struct SessionTrackRecord {
+  int32_t Id = 0;
+  int32_t TrackNumber = 0;
+  int32_t AutomationMode = 0;
+  double GainA = 0;
+  int32_t BusNumber = 0;
+  int32_t OutputBus = 0;
+  int32_t Mute = 0;
+  int32_t Solo = 0;
+  double Pan = 0;
+  int32_t TrackHeight = 0;
+  int32_t PostFader = 0;
+  int32_t PhaseInverted = 0;
+  FixedText<255> Name;
+};
+
+struct SessionClipRecord {
+  int32_t ClipId = 0;
+  int32_t FileId = 0;
+  double SourceIn = 0;
+  double Start = 0;
+  double Length = 0;
+  int32_t TrackId = 0;
+  int32_t TrackNumber = 0;
+  int32_t FileKind = 0;  // used inside the clip build only
+  int32_t HasLoop = 0;
+  int32_t Muted = 0;
+  int32_t Locked = 0;
+  double GainLeft = 0;
+  int32_t Colour = 0;
+  int32_t GroupId = 0;
+  int32_t SesxClipId = 0;  // filled by the writer for grouped clips
+};
+
+struct ClipFadeRecord {
+  int32_t ClipId = 0;
+  int32_t FadeInLength = 0;
+  int32_t FadeInShape = 0;
+  int32_t FadeInCosine = 0;
+  int32_t FadeOutLength = 0;
+  int32_t FadeOutShape = 0;
+  int32_t FadeOutCosine = 0;
+};
+
+struct ClipEnvelopeRecord {
+  int32_t OwnerId = 0;
+  int32_t Kind = 0;  // 1 volume, 2 pan
+  int32_t Position = 0;
+  double Value = 0;
+  int32_t TrackId = 0;
+};
+
+// ---- Raw tables ------------------------------------------------------------
+
+struct SourceFileRecord {
+  int32_t Id = 0;
+  FixedText<255> Name;
+  FixedText<4> Kind;  // "wav", "VDEO", "midi" (trimmed)
+  int32_t Length = 0;
+};
+
+struct TrackRecord {
+  FixedText<255> Name;
+  int32_t Id = 0;
+  double GainA = 0;
+  double GainB = 0;
+  int32_t Mode = 0;
+  int32_t SoloDigit = 0;
+  double Pan = 0;
+  int32_t BusNumber = 0;
+  int32_t OutputBus = 0;
+  int32_t Height = 0;
+  int32_t PhaseInverted = 0;
+  int32_t PostFader = 0;
+  int32_t AutomationMode = 0;
+};
+
+struct KeyPoint {
+  int32_t TrackId = 0;
+  int32_t Offset = 0;
+  double Value = 0;
+};
+
+struct TrackEQRecord {
+  int32_t TrackId = 0;
+  int32_t Unused1 = 0;
+  double Band1Frequency = 0;
+  double Band1Gain = 0;
+  double Band5Frequency = 0;
+  double Band5Gain = 0;
+  double Band3Frequency = 0;
+  double Band3Gain = 0;
+  double Unused2 = 0;
+  double Band3Q = 0;
+  double Band1Q = 0;
+  double Band5Q = 0;
+  int32_t Unused3 = 0;
+  int32_t Unused4 = 0;
+  int32_t Enabled = 0;
+};
+
+struct ParamKeyframe {
+  int32_t TrackId = 0;
+  int32_t Offset = 0;
+  double Value = 0;
+  int32_t SlotIndex = 0;
+  int32_t EntryIndex = 0;
+  FixedText<25> ParamName;
+};
+
+struct SendSlotRecord {
+  int32_t Destination = 0;
+  double Level = 0;
+  double Pan = 0;
+  int32_t PreFader = 0;
+};
+
+inline constexpr int kSendSlotCount = 16;
+
+struct SendsRecord {
+  int32_t TrackId = 0;
+  std::array<SendSlotRecord, kSendSlotCount> Slots{};
+};
+
+struct RackEntry {
+  int32_t TrackId = 0;
+  int32_t Owner = 0;
+  FixedText<256> EffectName;
+  FixedText<256> ComponentId;
+  int32_t EditorHeight = 0;
+  int32_t EditorLeft = 0;
+  int32_t EditorTop = 0;
+  int32_t EditorWidth = 0;
+  int32_t SlotIndex = 0;
+  FixedText<4096> PresetChunk;
+};
+
+struct EffectParamRecord {
+  int32_t Index = 0;
+  int32_t TrackId = 0;
+  FixedText<256> EffectName;
+  int32_t ParamNumber = 0;
+  FixedText<256> SesxParamName;
+  FixedText<256> SesParamName;
+  FixedText<50> Formula;
+  double Value = 0;
+  FixedText<20> NumberFormat;
+  int32_t SlotIndex = 0;
+};
+
+struct CueRecord {
+  FixedText<255> Name;
+  FixedText<255> Description;
+  int32_t Start = 0;
+  int32_t Length = 0;
+  int32_t Type = 0;  // four characters as stored, such as "rgn "
+};
+
+struct GroupRecord {
+  int32_t Hue = 0;
+  int32_t GroupId = 0;
+};
+
+struct LoopRecord {
+  int32_t ClipId = 0;
+  int32_t LoopLength = 0;
+};
+
+struct MetronomeRecord {
+  int32_t SoundSet = 0;
+  int32_t Enabled = 0;
+};
+
+struct ViewStateRecord {
+  int32_t SelectionA = 0;
+  int32_t SelectionB = 0;
+};
+
+// The 72-byte block of "bk25" (and the record "bk20" is read into).
+struct BlockRecord72 {
+  int32_t ClipId = 0;
+  int32_t FileId = 0;
+  double GainLeft = 0;
+  double GainRight = 0;
+  int32_t Start = 0;
+  int32_t Length = 0;
+  int32_t SourceIn = 0;
+  int32_t Flags = 0;  // 2 locked, 4 muted
+  int32_t TrackId = 0;
+  int32_t GroupId = 0;
+  int32_t Extra = 0;
+  int32_t Colour = 0;
+  int32_t RunLength = 0;
+};
+
+// The normalised block of "blk ".
+struct BlockRecord {
+  double GainLeft = 0;
+  double GainRight = 0;
+  int32_t SourceIn = 0;
+  int32_t Start = 0;
+  int32_t Length = 0;
+  int32_t ClipId = 0;
+  int32_t Flags = 0;
+  int32_t FileId = 0;
+  int32_t TrackId = 0;
+  int32_t GroupId = 0;
+  int32_t SourceIn2 = 0;
+  FixedText<12> Tag;
+};
+
+struct BlockFadeRecord {
+  int32_t FadeInLength = 0;
+  int32_t FadeOutLength = 0;
+  int32_t FadeInShape = 0;
+  int32_t FadeOutShape = 0;
+  int32_t FadeInCosine = 0;
+  int32_t FadeOutCosine = 0;
+};
+
+struct Block2Record {
+  int32_t BlockId = 0;
+  int32_t ColourByte = 0;
+  int32_t Colour = 0;
+};
+
+struct EnvelopePointRecord {
+  int32_t OwnerId = 0;
+  int32_t Kind = 0;  // 1 volume, 2 pan
+  int32_t Position = 0;
+  double Value = 0;
+};
+
+// ---- Single records --------------------------------------------------------
+
+struct SessionHeaderRecord {
+  double BeatsPerBar = 0;
+  int32_t NoteLength = 0;
+  int32_t Subdivisions = 0;
+  int32_t SampleRate = 0;
+  double CTIPosition = 0;
+  double MasterVolume = 1.0;
+  double VideoFrameRate = 0;
+  int32_t TimeFormat = 0;
+  int32_t BitDepth = 0;
+  double Tempo = 0;
+};
+
+struct SessionModel {
+  // Normalised tables.
+  Table<SessionFileRecord> SessionFiles;
+  Table<MarkerRecord> SessionMarkers;
+  Table<SessionTrackRecord> SessionTracks;
+  Table<SessionTrackRecord> ReorderedTracks;
+  Table<SessionClipRecord> SessionClips;
+  Table<ClipFadeRecord> ClipFades;
+  Table<ClipEnvelopeRecord> ClipEnvelopes;
+
+  // Raw tables.
+  Table<SourceFileRecord> SourceFileList;
+  Table<CueRecord> CueList;
+  Table<TrackRecord> RawTrackList;
+  Table<TrackRecord> RawBusList;
+  Table<KeyPoint> TrackVolumePoints;
+  Table<KeyPoint> TrackPanPoints;
+  Table<KeyPoint> TrackMutePoints;
+  Table<ParamKeyframe> SendParamPoints;
+  Table<ParamKeyframe> RackMixPoints;
+  Table<ParamKeyframe> EffectParamPoints;
+  Table<TrackEQRecord> TrackEQList;
+  Table<SendsRecord> TrackSends;
+  Table<RackEntry> TrackEffects;
+  Table<EffectParamRecord> EffectParams;
+  Table<GroupRecord> GroupList;
+  Table<LoopRecord> LoopList;
+  Table<Block2Record> Block2List;
+  Table<BlockRecord72> Block20List;
+  Table<BlockRecord72> Block25List;
+  Table<BlockFadeRecord> BlockFadeList;
+  Table<BlockRecord> BlockList;
+  Table<EnvelopePointRecord> EnvelopePointList;
+
+  // Single records and values.
+  SessionHeaderRecord SessionHeader;
+  MetronomeRecord MetronomeSettings;
+  ViewStateRecord ViewState;
+  std::string SessionVersion;
+  double VolumeEnvelopeScale = 1.0;
+  std::string MetronomeText;
+
+  // Texts prepared for the writer at the end of a full read.
+  std::string BeatsPerBarText;
+  std::string TempoText;
+  std::string SubdivisionsText;
+  std::string NoteLengthText;
+};
+
+// The one process-wide session model.
+SessionModel& Model();
+
+// Resets the header values and empties the tables a reset names.
+void ResetSessionModel(SessionModel& model);
+
+// Empties the raw tables (at the start of every read and after the writer).
+// Block2List is emptied only at the start.
+void EmptyRawTables(SessionModel& model, bool includeBlock2List);
+
+// Every call of the entry point starts from this: the whole model back to its
+// start-up state, so a file's output never depends on the file read before.
+void ResetWholeModel(SessionModel& model);
+
+}  // namespace karvel

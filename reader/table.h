@@ -1,0 +1,51 @@
+#pragma once
+// A model table: rows are numbered from 1 and element 0 always exists and
+// stays empty. Tables grow as needed; there is no row limit.
+
+#include <cstddef>
+#include <stdexcept>
+#include <vector>
+
+namespace karvel {
+
+template <class Row>
+class Table {
+ public:
+  Table() : rows_(1) {}
+
+  // Number of rows (the highest index).
+  std::size_t count() const { return rows_.size() - 1; }
+  bool empty() const { return rows_.size() == 1; }
+
+  Row& operator[](std::size_t index) { return rows_.at(index); }
+  const Row& operator[](std::size_t index) const { return rows_.at(index); }
+
+  // Appends a zeroed row and returns it.
+  Row& append() { return rows_.emplace_back(); }
+  Row& append(const Row& row) { return rows_.emplace_back(row); }
+
+  // Leaves element 0 alone (and empty) and releases the rows' memory.
+  void clear() {
+    rows_.assign(1, Row{});
+    rows_.shrink_to_fit();
+  }
+  // Sizes the table to n rows; new rows start zeroed.
+  void resize(std::size_t n) { rows_.resize(n + 1); }
+
+  Row& back() { return rows_.back(); }
+
+  // Rows 1..count().
+  auto begin() { return rows_.begin() + 1; }
+  auto end() { return rows_.end(); }
+  auto begin() const { return rows_.begin() + 1; }
+  auto end() const { return rows_.end(); }
+
+  // Every element, element 0 included (the writer's clip sort sees it).
+  std::vector<Row>& elements() { return rows_; }
+  const std::vector<Row>& elements() const { return rows_; }
+
+ private:
+  std::vector<Row> rows_;
+};
+
+}  // namespace karvel

@@ -1,0 +1,32 @@
+#pragma once
+// Temporary folders, whole-file reads and golden files for tests.
+
+#include <string>
+
+namespace karvel::testing {
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Compares actual with the golden file at relativePath (from the source
+// tree's root) byte for byte. With KARVEL_UPDATE_GOLDEN=1 in the environment
+// the golden file is (re)written instead and the test passes.
+void ExpectMatchesGolden(const std::string& actual, const std::string& relativePath);
+
+}  // namespace karvel::testing

@@ -1,0 +1,7 @@
+#include "writer/sections.h"
+
+namespace karvel {
+
+void WriteClipGroups(WriterState&) {}
+
+}  // namespace karvel

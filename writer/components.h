@@ -1,0 +1,73 @@
+#pragma once
+// The component, parameter and keyframe elements every mixer and effect
+// setting is written as, and the counters that find the automation points of
+// one parameter in the model's point tables.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "writer/writer_state.h"
+
+namespace karvel {
+
+// ---- Element forms (values are written as given; nothing is escaped) -------
+
+// <component componentID=".." id=".." name=".." powered="..">
+void OpenComponent(WriterState& state, std::string_view componentId, std::string_view id,
+                   std::string_view name, bool powered);
+// <component componentID=".." id=".." name="..">
+void OpenComponentWithoutPowered(WriterState& state, std::string_view componentId,
+                                 std::string_view id, std::string_view name);
+// <component id=".." powered="..">
+void OpenComponentIdPowered(WriterState& state, std::string_view id, bool powered);
+// </component>
+void CloseComponent(WriterState& state);
+
+// <parameter index=".." [name=".."] parameterValue=".."/>
+void WriteEmptyParameter(WriterState& state, int index, std::optional<std::string_view> name,
+                         std::string_view value);
+// <parameter index=".." [name=".."] parameterValue=".."> (close with CloseParameter)
+void OpenParameter(WriterState& state, int index, std::optional<std::string_view> name,
+                   std::string_view value);
+void CloseParameter(WriterState& state);
+
+// One keyframe: its sample offset and its value text in the caller's form.
+struct Keyframe {
+  int32_t offset = 0;
+  std::string value;
+};
+// <parameterKeyframes enableSplines="false"> ... </parameterKeyframes>
+void WriteKeyframeList(WriterState& state, const std::vector<Keyframe>& keyframes);
+
+// ---- Point counters ----------------------------------------------------------
+
+// The rows of one point table that match one parameter, in table order.
+struct PointMatch {
+  int32_t count = 0;
+  bool found = false;
+  double lastValue = 0;  // of the last matching row; meaningful when found
+  int32_t firstIndex = 0;
+  bool firstTwoEqual = false;  // two values that cannot be ordered count as equal
+  std::vector<std::size_t> rows;  // table indexes of every matching row
+};
+
+// A parameter gets a keyframe list when more than two points match, or two
+// with different values.
+bool WantsKeyframeList(const PointMatch& match);
+
+// kind 1 TrackVolumePoints, 2 TrackMutePoints, 3 TrackPanPoints.
+PointMatch CountTrackEnvelopePoints(WriterState& state, int kind, int32_t trackId);
+// kind 1 RackMixPoints "Power On/Off", 2 RackMixPoints "Wet/Dry Mix",
+// 3 SendParamPoints "Power On/Off", 4 SendParamPoints "Level" (3 and 4 also
+// need EntryIndex == sendSlot).
+PointMatch CountRackSendPoints(WriterState& state, int kind, int32_t trackId, int32_t sendSlot);
+// EffectParamPoints by track, trimmed name, entry index and slot.
+PointMatch CountEffectParamPoints(WriterState& state, int32_t trackId, std::string_view paramName,
+                                  int32_t entryIndex, int32_t slotIndex);
+
+}  // namespace karvel

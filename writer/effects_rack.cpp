@@ -1,0 +1,7 @@
+#include "writer/sections.h"
+
+namespace karvel {
+
+void WriteEffectsRack(WriterState&, SessionTrackRecord&) {}
+
+}  // namespace karvel

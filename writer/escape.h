@@ -1,0 +1,30 @@
+#pragma once
+// Making texts safe for the document. Texts are 8-bit (the session's code
+// page); escaping works on their bytes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace karvel {
+
+// "&", "<", ">" and the double quote as entities; C0 controls other than tab,
+// line feed and carriage return (which XML cannot hold) are dropped.
+std::string XmlEscaped(std::string_view text);
+
+// XmlEscaped, also stored back into text.
+std::string EscapeXMLText(std::string& text);
+
+// XmlEscaped, with every "--" broken up so the text can stand in a comment.
+std::string CommentSafeText(std::string_view text);
+
+// With the re-encoding option on, every character outside plain ASCII (and a
+// few ASCII ones) is written as "%" and a hexadecimal code; off, unchanged.
+std::string EncodeNonEnglishName(std::string_view text, bool nonEnglish);
+
+// The two comment lines that end the document, each with its line feed.
+// kind 1 names the source and its version, any other kind the converter.
+std::string GetConversionComment(int32_t kind, std::string_view text,
+                                 std::string_view lastSessionVersion);
+
+}  // namespace karvel

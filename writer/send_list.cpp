@@ -1,0 +1,7 @@
+#include "writer/sections.h"
+
+namespace karvel {
+
+void WriteSendList(WriterState&, SessionTrackRecord&) {}
+
+}  // namespace karvel

@@ -1,0 +1,7 @@
+#include "writer/sections.h"
+
+namespace karvel {
+
+void WriteTrackEQ(WriterState&, SessionTrackRecord&) {}
+
+}  // namespace karvel

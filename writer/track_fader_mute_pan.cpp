@@ -1,0 +1,7 @@
+#include "writer/sections.h"
+
+namespace karvel {
+
+void WriteTrackFaderMutePan(WriterState&, SessionTrackRecord&) {}
+
+}  // namespace karvel

@@ -1,0 +1,112 @@
+#include "writer/write_sesx.h"
+
+#include <algorithm>
+
+#include "platform/hooks.h"
+#include "platform/library_binder.h"
+#include "reader/text_helpers.h"
+#include "writer/document_file.h"
+#include "writer/escape.h"
+#include "writer/number_text.h"
+#include "writer/sections.h"
+
+namespace karvel {
+
+bool PrepareModelForWriting(SessionModel& model) {
+  // Master track last: every other row in table order, then the first master row.
+  model.ReorderedTracks.clear();
+  const SessionTrackRecord* master = nullptr;
+  for (const SessionTrackRecord& row : model.SessionTracks) {
+    if (row.Id != kMasterTrackId) {
+      model.ReorderedTracks.append(row);
+    } else if (master == nullptr) {
+      master = &row;
+    }
+  }
+  if (master != nullptr) model.ReorderedTracks.append(*master);
+  model.SessionTracks = model.ReorderedTracks;
+
+  if (model.SessionHeader.BitDepth == 0) model.SessionHeader.BitDepth = 32;
+
+  // By track number, then start. Element 0 stays where it is; clips with the
+  // same track and start keep their order.
+  auto& clips = model.SessionClips.elements();
+  std::stable_sort(clips.begin() + 1, clips.end(),
+                   [](const SessionClipRecord& a, const SessionClipRecord& b) {
+                     if (a.TrackNumber != b.TrackNumber) return a.TrackNumber < b.TrackNumber;
+                     return a.Start < b.Start;
+                   });
+  return master != nullptr;
+}
+
+namespace {
+
+void writeDocument(WriterState& state) {
+  SessionModel& model = state.model;
+  state.line(R"(<?xml version="1.0" encoding="UTF-8" standalone="no" ?>)");
+  state.line("<!DOCTYPE sesx>");
+  state.line(R"(<sesx appVersion="5.0" version="1.0">)");
+  state.line("");
+  const double sessionDuration = 0;  // nothing in a session gives its duration
+  state.line(R"(<session audioChannelType="stereo" bitDepth=")" +
+             IntegerText(model.SessionHeader.BitDepth) + R"(" duration=")" +
+             IntegerText(sessionDuration) + R"(" sampleRate=")" +
+             IntegerText(model.SessionHeader.SampleRate) + R"(">)");
+  std::string name(TrimBlanks(GetFileNameFromPath(state.targetPath)));
+  state.line("<name>" + EscapeXMLText(name) + "</name>");
+  state.line("<tracks>");
+  WriteTrackElements(state);
+  if (!state.masterTrackFound) WriteDefaultMasterTrack(state);
+  state.line("</tracks>");
+  WriteSessionState(state);
+  if (!model.SessionMarkers.empty()) WriteCueMarkers(state);
+  if (!model.GroupList.empty()) WriteClipGroups(state);
+  WriteMetronome(state);
+  state.line("</session>");
+  WriteFileList(state);
+  state.line("</sesx>");
+
+  Options& options = state.options;
+  options.CurrentSESFile = EncodeNonEnglishName(TrimBlanks(options.CurrentSESFile),
+                                                options.NonEnglishCheck);
+  state.write(GetConversionComment(1, options.CurrentSESFile, options.LastSessionVersion));
+  state.write(GetConversionComment(2, options.CurrentSESFile, options.LastSessionVersion));
+}
+
+void reportPermissionDenied(const std::string& targetPath, const WriteError& error) {
+  ShowMessage("Error " + std::to_string(error.number()),
+              "Error Writing to File '" + targetPath + "'.  \n" + error.what() +
+                  "\n\nFile may be in use",
+              MessageIcon::Critical);
+}
+
+}  // namespace
+
+int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::string& targetPath) {
+  SetBusyPointer(true);
+  WriterState state{model, options, targetPath, {}};
+  state.masterTrackFound = PrepareModelForWriting(model);
+  int32_t result = 0;
+  options.LastError.clear();
+  try {
+    CheckTargetWritable(targetPath);
+    writeDocument(state);
+    ReplaceFileAtomically(targetPath, options.NonEnglishCheck ? state.out
+                                                              : DocumentAsUtf8(state.out));
+  } catch (const WriteError& error) {
+    result = error.number();
+    options.LastError = error.what();
+    if (result == kErrorPermissionDenied) reportPermissionDenied(targetPath, error);
+  } catch (const lib::LibraryError& error) {
+    result = kErrorFileNotFound;
+    options.LastError = error.what();
+  }
+  SetBusyPointer(false);
+  return result;
+}
+
+int32_t WriteSESXFile(const std::string& targetPath) {
+  return WriteSESXDocument(Model(), GetOptions(), targetPath);
+}
+
+}  // namespace karvel

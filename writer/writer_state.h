@@ -1,0 +1,68 @@
+#pragma once
+// What one call of the writer shares between its sections: the model, the
+// options, the document being assembled (8-bit text in the session's code
+// page) and the running values the track sections keep.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/options.h"
+#include "reader/model.h"
+
+namespace karvel {
+
+// A failure that stops the writer; number is the result WriteSESXFile gives.
+class WriteError : public std::runtime_error {
+ public:
+  WriteError(int32_t number, const std::string& description)
+      : std::runtime_error(description), number_(number) {}
+  int32_t number() const { return number_; }
+
+ private:
+  int32_t number_;
+};
+
+// Result numbers of the writer's failures.
+inline constexpr int32_t kErrorBadFileName = 52;
+inline constexpr int32_t kErrorFileNotFound = 53;  // the conversion library is missing
+inline constexpr int32_t kErrorDiskFull = 61;
+inline constexpr int32_t kErrorPermissionDenied = 70;
+inline constexpr int32_t kErrorPathFileAccess = 75;
+inline constexpr int32_t kErrorPathNotFound = 76;
+inline constexpr int32_t kErrorEntryPointNotFound = 453;  // an export is missing
+
+// Lookups built once per document by the sections that use them, each type
+// defined in its section's own file, so the writer stays near linear in
+// tracks, clips and points.
+struct PointIndex;   // components.cpp
+struct TrackLookup;  // track sections
+struct ClipLookup;   // audio clips
+struct MediaLookup;  // video track, groups, file list
+
+struct WriterState {
+  SessionModel& model;
+  Options& options;
+  std::string targetPath;
+  std::string out;  // the document so far
+
+  bool masterTrackFound = false;
+  bool anySoloTrack = false;
+  int32_t trackIndex = 0;
+
+  std::shared_ptr<PointIndex> pointIndex;
+  std::shared_ptr<TrackLookup> trackLookup;
+  std::shared_ptr<ClipLookup> clipLookup;
+  std::shared_ptr<MediaLookup> mediaLookup;
+
+  // Appends text as it stands, then a line feed.
+  void line(std::string_view text) {
+    out.append(text);
+    out.push_back('\n');
+  }
+  void write(std::string_view text) { out.append(text); }
+};
+
+}  // namespace karvel
