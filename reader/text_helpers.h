@@ -12,7 +12,7 @@ namespace karvel {
 std::string ReplaceString(std::string_view find, std::string& text, std::string_view replacement);
 
 // The path of toPath relative to the folder fromFolder, as Windows'
-// relative-path function gives it ("..\\b\\x.wav", ".\\x.wav"); "" when the two
+// relative-path function gives it ("..\b\x.wav", ".\x.wav"); "" when the two
 // have no common root or fromFolder is empty. Session-path text, compared
 // case-insensitively.
 std::string GetRelativePath(std::string_view fromFolder, std::string_view toPath);
