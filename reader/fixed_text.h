@@ -19,7 +19,10 @@ class FixedText {
   static constexpr std::size_t kWidth = Width;
 
   FixedText() = default;
-  FixedText(std::string_view value) { assign(value); }  // NOLINT: implicit on purpose
+  // Implicit on purpose: a field takes any text the way an assignment does.
+  FixedText(std::string_view value) { assign(value); }  // NOLINT
+  FixedText(const std::string& value) { assign(value); }  // NOLINT
+  FixedText(const char* value) { assign(value); }  // NOLINT
   FixedText& operator=(std::string_view value) {
     assign(value);
     return *this;

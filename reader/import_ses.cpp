@@ -45,7 +45,7 @@ void readHeaderChunk(BinaryReader& file, SessionModel& model, int64_t data, int3
 }
 
 int32_t importFile(SessionModel& model, Options& options, const std::string& sourcePath,
-                   std::string& versionText, const std::string& targetPath, bool identifyOnly) {
+                   std::string& versionText, bool identifyOnly) {
   BinaryReader file(sourcePath);
   if (!file.canRead(1, 8) || file.bytes(1, 8) != std::string(kMagic, 8)) {
     options.LastError = "the file is not a session file";
@@ -62,6 +62,7 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
     const int64_t data = pos + 8;
     if (size < 0) throw ReadError("chunk \"" + id + "\" has a negative size");
     int64_t next = data + size;
+    if (next > file.size() + 1) throw ReadError("chunk \"" + id + "\" runs past the end of the file");
 
     if (id == "hdr ") {
       if (!identifyOnly) readHeaderChunk(file, model, data, containerSize);
@@ -109,7 +110,7 @@ int32_t ImportSESFileInto(SessionModel& model, Options& options, const std::stri
 
   int32_t walk = 0;
   try {
-    walk = importFile(model, options, sourcePath, versionText, targetPath, identifyOnly != 0);
+    walk = importFile(model, options, sourcePath, versionText, identifyOnly != 0);
     if (walk == 1) {
       BuildFileMarkerTrackTables(model, options);
       BuildClipTables(model);

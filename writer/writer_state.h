@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/options.h"
 #include "reader/model.h"
@@ -43,6 +44,9 @@ struct ClipLookup;   // audio clips
 struct MediaLookup;  // video track, groups, file list
 
 struct WriterState {
+  WriterState(SessionModel& m, Options& o, std::string target, std::string text = {})
+      : model(m), options(o), targetPath(std::move(target)), out(std::move(text)) {}
+
   SessionModel& model;
   Options& options;
   std::string targetPath;

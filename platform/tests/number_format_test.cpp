@@ -1,0 +1,98 @@
+#include "platform/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+namespace karvel {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct GeneralCase {
+  double x;
+  const char* plain;         // without a leading zero
+  const char* leadingZero;   // with one
+};
+
+TEST(NumberFormat, GeneralForm) {
+  const GeneralCase cases[] = {
+      {0, "0", "0"},
+      {1, "1", "1"},
+      {118, "118", "118"},
+      {-1, "-1", "-1"},
+      {-2, "-2", "-2"},
+      {0.5, ".5", "0.5"},
+      {-0.25, "-.25", "-0.25"},
+      {0.0002, ".0002", "0.0002"},
+      {0.0001, ".0001", "0.0001"},
+      {0.00001, "1E-05", "1E-05"},
+      {1234567.891, "1234567.891", "1234567.891"},
+      {100000000000000.0, "100000000000000", "100000000000000"},
+      {1e15, "1E+15", "1E+15"},
+      {1.5e16, "1.5E+16", "1.5E+16"},
+      {0.1 + 0.2, ".3", "0.3"},  // 15 significant digits
+      {1.0 / 3.0, ".333333333333333", "0.333333333333333"},
+      {2.0 / 3.0, ".666666666666667", "0.666666666666667"},
+      {-1.5e-7, "-1.5E-07", "-1.5E-07"},
+      {1e100, "1E+100", "1E+100"},
+      {kNaN, "0", "0"},
+      {kInf, "0", "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GeneralNumberText(c.x, false), c.plain) << c.x;
+    EXPECT_EQ(GeneralNumberText(c.x, true), c.leadingZero) << c.x;
+  }
+}
+
+struct FixedCase {
+  double x;
+  int n;
+  const char* text;
+};
+
+TEST(NumberFormat, FixedDecimalsRoundHalfAwayOnTheDecimalValue) {
+  const FixedCase cases[] = {
+      {0.12345678, 7, "0.1234568"}, {3, 2, "3.00"},         {-0.5, 8, "-0.50000000"},
+      {98.125, 2, "98.13"},         {1.005, 2, "1.01"},     {2.5, 0, "3"},
+      {-2.5, 0, "-3"},              {0.4, 0, "0"},          {-0.4, 0, "0"},
+      {-0.0001, 2, "0.00"},         {9.995, 2, "10.00"},    {999.5, 0, "1000"},
+      {123456789012.0, 1, "123456789012.0"},                {1e-20, 3, "0.000"},
+      {kNaN, 2, "0.00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FixedDecimalsText(c.x, c.n), c.text) << c.x << " " << c.n;
+}
+
+TEST(NumberFormat, WholeNumbersAndRoundings) {
+  EXPECT_EQ(WholeNumberText(2.5), "3");
+  EXPECT_EQ(WholeNumberText(-0.5), "-1");
+  EXPECT_EQ(WholeNumberText(10000), "10000");
+  EXPECT_EQ(WholeNumberText(-1), "-1");
+  EXPECT_EQ(WholeNumberText(1e20), "100000000000000000000");
+  EXPECT_EQ(RoundHalfEven(0.5), 0);
+  EXPECT_EQ(RoundHalfEven(1.5), 2);
+  EXPECT_EQ(RoundHalfEven(2.5), 2);
+  EXPECT_EQ(RoundHalfEven(-2.5), -2);
+  EXPECT_EQ(RoundHalfAwayFromZero(2.5), 3);
+  EXPECT_EQ(RoundHalfAwayFromZero(-2.5), -3);
+  EXPECT_EQ(RoundToDecimals(98.125, 2), 98.13);
+  EXPECT_EQ(RoundToDecimals(-98.125, 2), -98.13);
+  EXPECT_TRUE(std::isnan(RoundToDecimals(kNaN, 2)));
+}
+
+TEST(NumberFormat, TextsIgnoreTheProcessLocale) {
+  // A locale with a decimal comma must not leak into any text.
+  const char* locales[] = {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "C.UTF-8"};
+  for (const char* name : locales) {
+    if (std::setlocale(LC_ALL, name) == nullptr) continue;
+    EXPECT_EQ(GeneralNumberText(120.5, true), "120.5");
+    EXPECT_EQ(FixedDecimalsText(0.5, 3), "0.500");
+  }
+  std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
+}  // namespace karvel

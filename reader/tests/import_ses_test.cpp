@@ -1,0 +1,221 @@
+// The container walk and the entry point: identify-only reads, the version
+// check, hostile containers, and what a full read leaves behind.
+#include "reader/import_ses.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/hooks.h"
+#include "platform/read_error.h"
+#include "testing/bytes.h"
+#include "testing/session_builder.h"
+#include "testing/test_files.h"
+#include "testing/xml_check.h"
+
+namespace karvel {
+namespace {
+
+using testing::Bytes;
+using testing::SessionBuilder;
+
+const char* const kVersions[] = {
+    "Cool Edit 2000 1.0", "Cool Edit Pro 1.2", "Cool Edit Pro 1.2a",
+    "Cool Edit Pro 2.00", "Cool Edit Pro 2.1",  "Audition 1.0",
+    "Audition 1.5",       "Audition 2.0",       "Audition 3.0",
+};
+
+class ImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetHooks().showMessage = [this](const std::string& title, const std::string& text,
+                                    MessageIcon) { messages.push_back(title + "|" + text); };
+  }
+  void TearDown() override { GetHooks() = Hooks{}; }
+
+  int32_t identify(const SessionBuilder& b, std::string& version) {
+    const std::string path = b.writeTo(dir.file("in.ses"));
+    return ImportSESFileInto(model, options, path, version, "", -1);
+  }
+  // A full read into out.sesx; returns the result.
+  int32_t convert(const SessionBuilder& b) {
+    const std::string path = b.writeTo(dir.file("in.ses"));
+    std::string version;
+    return ImportSESFileInto(model, options, path, version, target(), 0);
+  }
+  std::string target() const { return dir.file("out.sesx"); }
+
+  testing::TempDir dir;
+  SessionModel model;
+  Options options;
+  std::vector<std::string> messages;
+};
+
+TEST_F(ImportTest, IdentifyReturnsEveryVersionText) {
+  for (const char* v : kVersions) {
+    std::string version(20, ' ');
+    EXPECT_EQ(identify(SessionBuilder().header().version(v), version), 0);
+    EXPECT_EQ(version, v);
+    EXPECT_EQ(options.LastSessionVersion, v);
+  }
+  std::string version(20, ' ');
+  identify(SessionBuilder().version("Cool Edit Pro 2.1D"), version);
+  EXPECT_EQ(version, "Cool Edit Pro 2.1D");
+}
+
+TEST_F(ImportTest, IdentifyStopsAtVersAndStoresNoHeader) {
+  // Whatever follows the version chunk is never looked at, broken or not.
+  SessionBuilder b;
+  b.header(48000, 0.5).version("Audition 3.0").chunkWithSize("junk", -50, "").raw("xx");
+  std::string version;
+  EXPECT_EQ(identify(b, version), 0);
+  EXPECT_EQ(version, "Audition 3.0");
+  EXPECT_EQ(model.SessionHeader.SampleRate, 0);
+  EXPECT_EQ(model.SessionHeader.MasterVolume, 1.0);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ImportTest, VersionTextDropsZeroBytes) {
+  std::string version;
+  identify(SessionBuilder().chunk("vers", std::string("Audi\0tion 1.5\0\0\0", 16)), version);
+  EXPECT_EQ(version, "Audition 1.5");
+}
+
+TEST_F(ImportTest, WithoutVersIdentifyLeavesTheTextAsPassed) {
+  std::string version(20, ' ');
+  EXPECT_EQ(identify(SessionBuilder().header().chunk("cues", ""), version), 0);
+  EXPECT_EQ(version, std::string(20, ' '));
+}
+
+TEST_F(ImportTest, WrongMagicGivesMinusOne) {
+  for (const char* magic : {"coolness", "COOLNESs", "XXXXXXXX"}) {
+    std::string version = "kept";
+    EXPECT_EQ(identify(SessionBuilder().magic(magic).version("Audition 3.0"), version), -1);
+    EXPECT_EQ(version, "kept");
+  }
+  testing::WriteWholeFile(dir.file("short.ses"), "COOL");
+  std::string version;
+  EXPECT_EQ(ImportSESFileInto(model, options, dir.file("short.ses"), version, target(), 0), -1);
+  EXPECT_FALSE(std::filesystem::exists(target()));
+}
+
+TEST_F(ImportTest, UnsupportedVersionsAreRefusedWithTheirMessage) {
+  for (const char* v : {"Cool Edit Pro 2.0x", "Cool Edit Pro 1.0", "Audition 4.0", ""}) {
+    messages.clear();
+    EXPECT_EQ(convert(SessionBuilder().header().version(v)), 0);
+    ASSERT_EQ(messages.size(), 1u) << v;
+    EXPECT_EQ(messages[0], std::string("Importing Audition Session file|") + v +
+                               " is not currently supported");
+    EXPECT_FALSE(options.LastDocumentWritten);
+    EXPECT_FALSE(std::filesystem::exists(target())) << v;
+  }
+}
+
+TEST_F(ImportTest, FullReadWithoutVersWritesNothing) {
+  EXPECT_EQ(convert(SessionBuilder().header()), 0);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(options.LastDocumentWritten);
+  EXPECT_FALSE(std::filesystem::exists(target()));
+}
+
+TEST_F(ImportTest, EverySupportedVersionWritesAWellFormedDocument) {
+  for (const char* v : kVersions) {
+    std::filesystem::remove(target());
+    EXPECT_EQ(convert(SessionBuilder().header().version(v)), 0);
+    EXPECT_TRUE(options.LastDocumentWritten) << v << ": " << options.LastError;
+    testing::XmlDocument doc(testing::ReadWholeFile(target()));
+    EXPECT_TRUE(doc.ok()) << v << ": " << doc.error();
+    EXPECT_EQ(doc.values("/sesx/session/@sampleRate"), std::vector<std::string>{"44100"});
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ImportTest, HeaderAndFixedOffsets) {
+  // A filler chunk makes the file long enough for the two fixed positions.
+  auto build = [](int32_t fillerSize, double scale) {
+    SessionBuilder b;
+    b.header(32000, 0.25, 777).version("Audition 1.5").chunk("fill", std::string(fillerSize, '\0'));
+    if (fillerSize > 400) b.patch(320, Bytes().i16(3).str()).patch(372, Bytes().f64(scale).str());
+    return b;
+  };
+  convert(build(500, 2.0));
+  EXPECT_EQ(model.SessionHeader.SampleRate, 32000);
+  EXPECT_EQ(model.SessionHeader.MasterVolume, 0.25);
+  EXPECT_EQ(model.SessionHeader.CTIPosition, 777);
+  EXPECT_EQ(model.SessionHeader.TimeFormat, 3);
+  EXPECT_EQ(model.VolumeEnvelopeScale, 2.0);
+
+  convert(build(500, 2.0000001));
+  EXPECT_EQ(model.VolumeEnvelopeScale, 1.0);
+
+  // A short file keeps nothing of the file read before it.
+  convert(build(10, 0));
+  EXPECT_EQ(model.SessionHeader.TimeFormat, 0);
+  EXPECT_EQ(model.VolumeEnvelopeScale, 1.0);
+  EXPECT_TRUE(options.LastDocumentWritten);
+}
+
+TEST_F(ImportTest, ZeroSizeChunksAndSmallContainers) {
+  SessionBuilder b;
+  b.header().version("Audition 3.0").chunk("ABCD", "").chunk("TRKM", "").chunk("MTRO", "");
+  EXPECT_EQ(convert(b), 0);
+  EXPECT_TRUE(options.LastDocumentWritten);
+
+  // With S at most 13 no chunk is read: no version, so no document.
+  std::string version = "x";
+  EXPECT_EQ(identify(SessionBuilder().version("Audition 3.0").containerSize(13), version), 0);
+  EXPECT_EQ(version, "x");
+}
+
+TEST_F(ImportTest, HostileContainersFailWithoutADocument) {
+  const std::string existing = "<old document/>";
+  struct Case {
+    const char* what;
+    SessionBuilder builder;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"negative size",
+                   SessionBuilder().header().version("Audition 3.0").chunkWithSize("cues", -8, "")});
+  cases.push_back({"size past the end",
+                   SessionBuilder().header().version("Audition 3.0").chunkWithSize("xxxx", 1000, "ab")});
+  cases.push_back({"header size past the end",
+                   SessionBuilder().header().version("Audition 3.0").containerSize(100000)});
+  cases.push_back({"size that overflows",
+                   SessionBuilder().header().version("Audition 3.0").chunkWithSize("xxxx", 0x7FFFFFFF, "")});
+  cases.push_back({"huge version chunk",
+                   SessionBuilder().chunkWithSize("vers", 0x7FFFFFF0, "Audition 3.0")});
+  cases.push_back({"half a chunk header", SessionBuilder().header().version("Audition 3.0").raw("abc")});
+  for (auto& c : cases) {
+    testing::WriteWholeFile(target(), existing);
+    EXPECT_THROW(convert(c.builder), ReadError) << c.what;
+    EXPECT_FALSE(options.LastDocumentWritten);
+    EXPECT_FALSE(options.LastError.empty());
+    EXPECT_EQ(testing::ReadWholeFile(target()), existing) << c.what;
+  }
+}
+
+TEST_F(ImportTest, TruncatedAnywhereNeverWritesADocument) {
+  const std::string whole =
+      SessionBuilder().header().version("Audition 3.0").chunk("cues", Bytes().i32(0).str()).bytes();
+  for (std::size_t n = 0; n < whole.size(); ++n) {
+    testing::WriteWholeFile(dir.file("cut.ses"), whole.substr(0, n));
+    std::string version;
+    try {
+      EXPECT_EQ(ImportSESFileInto(model, options, dir.file("cut.ses"), version, target(), 0), -1)
+          << n;
+    } catch (const ReadError& e) {
+      EXPECT_NE(std::string(e.what()).find("cut.ses"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(target())) << "cut at " << n;
+  }
+}
+
+TEST_F(ImportTest, AMissingFileIsAReadError) {
+  std::string version;
+  EXPECT_THROW(ImportSESFileInto(model, options, dir.file("none.ses"), version, "", -1), ReadError);
+  EXPECT_THROW(ImportSESFileInto(model, options, dir.path(), version, "", -1), ReadError);
+}
+
+}  // namespace
+}  // namespace karvel

@@ -1,0 +1,181 @@
+// The document frame: preparation of the model, number forms, escaping, the
+// trailing comments, and how a document reaches the disk.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "platform/hooks.h"
+#include "testing/test_files.h"
+#include "testing/xml_check.h"
+#include "writer/escape.h"
+#include "writer/number_text.h"
+#include "writer/write_sesx.h"
+
+namespace karvel {
+namespace {
+
+SessionTrackRecord track(int32_t id, const char* name) {
+  SessionTrackRecord t;
+  t.Id = id;
+  t.Name = name;
+  return t;
+}
+
+TEST(Preparation, MasterRowLastAndOnlyOnce) {
+  SessionModel m;
+  m.SessionTracks.append(track(10000, "first master"));
+  m.SessionTracks.append(track(10001, "a"));
+  m.SessionTracks.append(track(10000, "second master"));
+  m.SessionTracks.append(track(490000, "video"));
+  EXPECT_TRUE(PrepareModelForWriting(m));
+  ASSERT_EQ(m.SessionTracks.count(), 3u);
+  EXPECT_EQ(m.SessionTracks[1].Name, "a");
+  EXPECT_EQ(m.SessionTracks[2].Name, "video");
+  EXPECT_EQ(m.SessionTracks[3].Name, "first master");
+  EXPECT_EQ(m.SessionHeader.BitDepth, 32);
+
+  SessionModel none;
+  none.SessionTracks.append(track(10001, "a"));
+  none.SessionHeader.BitDepth = 24;
+  EXPECT_FALSE(PrepareModelForWriting(none));
+  EXPECT_EQ(none.SessionHeader.BitDepth, 24);
+}
+
+TEST(Preparation, ClipsByTrackThenStartKeepingTies) {
+  SessionModel m;
+  auto add = [&](int32_t track, double start, int32_t id) {
+    auto& c = m.SessionClips.append();
+    c.TrackNumber = track;
+    c.Start = start;
+    c.ClipId = id;
+  };
+  add(2, 500, 1);
+  add(2, 100, 2);
+  add(1, 300, 3);
+  add(1, 300, 4);
+  add(0, -5, 5);
+  PrepareModelForWriting(m);
+  std::vector<int32_t> order;
+  for (const auto& c : m.SessionClips) order.push_back(c.ClipId);
+  EXPECT_EQ(order, (std::vector<int32_t>{5, 3, 4, 2, 1}));
+  EXPECT_EQ(m.SessionClips[0].ClipId, 0);
+}
+
+TEST(NumberForms, Examples) {
+  EXPECT_EQ(IntegerText(2.5), "3");
+  EXPECT_EQ(IntegerText(-0.5), "-1");
+  EXPECT_EQ(IntegerText(0.4), "0");
+  EXPECT_EQ(PlainNumberText(0.5), ".5");
+  EXPECT_EQ(PlainNumberText(-2), "-2");
+  EXPECT_EQ(PlainNumberText(1234567.891), "1234567.891");
+  EXPECT_EQ(PlainNumberText(0.00001), "1E-05");
+  EXPECT_EQ(FixedPointText(-0.5, 8), "-0.50000000");
+  EXPECT_EQ(FixedPointText(0.12345678, 7), "0.1234568");
+  EXPECT_EQ(LocaleNumberText(0.5), "0.5");
+}
+
+TEST(Escaping, EveryMarkupCharacterAndNoControls) {
+  std::string text = "Rock & Roll <Live>";
+  EXPECT_EQ(EscapeXMLText(text), "Rock &amp; Roll &lt;Live&gt;");
+  EXPECT_EQ(text, "Rock &amp; Roll &lt;Live&gt;");
+  EXPECT_EQ(XmlEscaped("say \"hi\""), "say &quot;hi&quot;");
+  EXPECT_EQ(XmlEscaped(std::string("a\0b\x01\x1f\tc\n", 8)), "ab\tc\n");
+  EXPECT_EQ(XmlEscaped("\xE9\x80"), "\xE9\x80");  // 8-bit characters stay
+  EXPECT_EQ(CommentSafeText("a--b"), "a- -b");
+  EXPECT_EQ(CommentSafeText("---"), "- - -");
+}
+
+TEST(Escaping, NonEnglishNames) {
+  EXPECT_EQ(EncodeNonEnglishName("C:\\My Songs\\Caf\xE9.ses", true), "C:\\My%20Songs\\Caf%E9.ses");
+  EXPECT_EQ(EncodeNonEnglishName("C:\\My Songs\\Caf\xE9.ses", false), "C:\\My Songs\\Caf\xE9.ses");
+  EXPECT_EQ(EncodeNonEnglishName("\"%\t?!#$&~", true), "%60%5D%79@%21%23%24&~");
+  EXPECT_EQ(EncodeNonEnglishName("\x7F\xFF", true), "%7F%FF");
+}
+
+TEST(Comments, SourceAndConverterLines) {
+  EXPECT_EQ(GetConversionComment(1, "C:\\Sessions\\Song.ses", "Audition 1.5"),
+            "<!-- Converted C:\\Sessions\\Song.ses (Audition 1.5) --> \n");
+  EXPECT_EQ(GetConversionComment(2, "ignored", "ignored"),
+            "<!-- Converted by Karvel - Version 1.5.00 --> \n");
+  EXPECT_EQ(GetConversionComment(1, "/a--b/A&B.ses", "x"),
+            "<!-- Converted /a- -b/A&amp;B.ses (x) --> \n");
+}
+
+class WriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetHooks().showMessage = [this](const std::string& title, const std::string& text,
+                                    MessageIcon) { messages.push_back(title + "|" + text); };
+  }
+  void TearDown() override { GetHooks() = Hooks{}; }
+
+  testing::TempDir dir;
+  SessionModel model;
+  Options options;
+  std::vector<std::string> messages;
+};
+
+TEST_F(WriteTest, FrameLinesAndComments) {
+  model.SessionHeader.SampleRate = 44100;
+  options.CurrentSESFile = "  C:\\Sessions\\Caf\xE9.ses  ";
+  options.LastSessionVersion = "Audition 1.5";
+  const std::string target = dir.file("A&B.sesx");
+  ASSERT_EQ(WriteSESXDocument(model, options, target), 0);
+  const std::string doc = testing::ReadWholeFile(target);
+  EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
+                      "<!DOCTYPE sesx>\n<sesx appVersion=\"5.0\" version=\"1.0\">\n\n"
+                      "<session audioChannelType=\"stereo\" bitDepth=\"32\" duration=\"0\" "
+                      "sampleRate=\"44100\">\n<name>A&amp;B.sesx</name>\n<tracks>\n",
+                      0),
+            0u);
+  // The document on disk is UTF-8: the windows-1252 e-acute arrives as two bytes.
+  const std::string tail =
+      "</sesx>\n<!-- Converted C:\\Sessions\\Caf\xC3\xA9.ses (Audition 1.5) --> \n"
+      "<!-- Converted by Karvel - Version 1.5.00 --> \n";
+  ASSERT_GE(doc.size(), tail.size());
+  EXPECT_EQ(doc.substr(doc.size() - tail.size()), tail);
+  EXPECT_EQ(options.CurrentSESFile, "C:\\Sessions\\Caf\xE9.ses");
+  testing::XmlDocument xml(doc);
+  EXPECT_TRUE(xml.ok()) << xml.error();
+
+  options.NonEnglishCheck = true;
+  options.CurrentSESFile = "C:\\My Songs\\Caf\xE9.ses";
+  ASSERT_EQ(WriteSESXDocument(model, options, target), 0);
+  EXPECT_NE(testing::ReadWholeFile(target).find("<!-- Converted C:\\My%20Songs\\Caf%E9.ses ("),
+            std::string::npos);
+}
+
+TEST_F(WriteTest, AReadOnlyTargetKeepsItsContent) {
+  const std::string target = dir.file("locked.sesx");
+  testing::WriteWholeFile(target, "old");
+  ::chmod(target.c_str(), 0444);
+  EXPECT_EQ(WriteSESXDocument(model, options, target), 70);
+  EXPECT_EQ(testing::ReadWholeFile(target), "old");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Error 70|Error Writing to File '" + target + "'.  \n", 0), 0u);
+  EXPECT_NE(messages[0].find("\n\nFile may be in use"), std::string::npos);
+}
+
+TEST_F(WriteTest, FailuresLeaveNothingBehind) {
+  EXPECT_EQ(WriteSESXDocument(model, options, dir.file("no/such/folder/x.sesx")), 76);
+  EXPECT_EQ(WriteSESXDocument(model, options, ""), 52);
+  std::filesystem::create_directory(dir.file("folder.sesx"));
+  EXPECT_EQ(WriteSESXDocument(model, options, dir.file("folder.sesx")), 75);
+  EXPECT_TRUE(messages.empty());  // only a permission failure shows a box
+  // No temporary file is left in the folder.
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(WriteTest, ReplacesAnExistingDocumentWhole) {
+  const std::string target = dir.file("x.sesx");
+  testing::WriteWholeFile(target, std::string(100000, 'x'));
+  ASSERT_EQ(WriteSESXDocument(model, options, target), 0);
+  EXPECT_EQ(testing::ReadWholeFile(target).find('x' + std::string(10, 'x')), std::string::npos);
+}
+
+}  // namespace
+}  // namespace karvel
