@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/hooks.h"
+#include "platform/library_binder.h"
 #include "platform/read_error.h"
 #include "testing/bytes.h"
 #include "testing/session_builder.h"
@@ -209,6 +210,14 @@ TEST_F(ImportTest, TruncatedAnywhereNeverWritesADocument) {
     }
     EXPECT_FALSE(std::filesystem::exists(target())) << "cut at " << n;
   }
+}
+
+TEST_F(ImportTest, IdentifyNeedsNoConversionLibrary) {
+  lib::SetLibraryPathForTesting(dir.file("missing/libKarvel.so"));
+  std::string version;
+  EXPECT_EQ(identify(SessionBuilder().header().version("Audition 2.0"), version), 0);
+  EXPECT_EQ(version, "Audition 2.0");
+  lib::SetLibraryPathForTesting("");
 }
 
 TEST_F(ImportTest, AMissingFileIsAReadError) {
