@@ -36,9 +36,11 @@ void OpenParameter(WriterState& state, int index, std::optional<std::string_view
                    std::string_view value);
 void CloseParameter(WriterState& state);
 
-// One keyframe: its sample offset and its value text in the caller's form.
+// One keyframe: its sample offset (written rounded half away from zero; a
+// double, so clip positions past the 32-bit range still come out right) and
+// its value text in the caller's form.
 struct Keyframe {
-  int32_t offset = 0;
+  double offset = 0;
   std::string value;
 };
 // <parameterKeyframes enableSplines="false"> ... </parameterKeyframes>
@@ -66,6 +68,8 @@ PointMatch CountTrackEnvelopePoints(WriterState& state, int kind, int32_t trackI
 // 3 SendParamPoints "Power On/Off", 4 SendParamPoints "Level" (3 and 4 also
 // need EntryIndex == sendSlot).
 PointMatch CountRackSendPoints(WriterState& state, int kind, int32_t trackId, int32_t sendSlot);
+// SendParamPoints "Pan" with EntryIndex == sendSlot (the send list's pan).
+PointMatch CountSendPanPoints(WriterState& state, int32_t trackId, int32_t sendSlot);
 // EffectParamPoints by track, trimmed name, entry index and slot.
 PointMatch CountEffectParamPoints(WriterState& state, int32_t trackId, std::string_view paramName,
                                   int32_t entryIndex, int32_t slotIndex);

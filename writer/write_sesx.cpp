@@ -4,6 +4,7 @@
 
 #include "platform/hooks.h"
 #include "platform/library_binder.h"
+#include "platform/read_error.h"
 #include "reader/text_helpers.h"
 #include "writer/document_file.h"
 #include "writer/escape.h"
@@ -99,6 +100,10 @@ int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::stri
     if (result == kErrorPermissionDenied) reportPermissionDenied(targetPath, error);
   } catch (const lib::LibraryError& error) {
     result = kErrorFileNotFound;
+    options.LastError = error.what();
+  } catch (const ReadError& error) {
+    // A helper that refuses its arguments (a range with equal ends, say).
+    result = kErrorInvalidArgument;
     options.LastError = error.what();
   }
   SetBusyPointer(false);

@@ -354,7 +354,7 @@ TEST(LeftRight, PanVolAOld) {
           // 65 dB is compressed to 56 dB before the pan is computed.
           {1.0, db65, -95.81, 0.01, 0.0, 1e-12},
           {db65, 1.0, 95.81, 0.01, 0.0, 1e-12},
-          // Issue 2: 61 dB does not give -100 (compressed to 55.6 dB); the
+          // 61 dB does not give -100 (it is compressed to 55.6 dB): the
           // algorithm holds, and full pan needs 115 dB or more.
           {1.0, std::pow(10.0, -61.0 / 20.0), -100.0 * std::sqrt(55.6 / 61.0), 1e-9, 0.0, 1e-12},
           {1.0, db120, -100.0, kExact, 0.0, 1e-12},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/hooks.h"
+#include "reader/builds.h"
 #include "testing/test_files.h"
 #include "testing/xml_check.h"
 #include "writer/escape.h"
@@ -108,6 +109,7 @@ class WriteTest : public ::testing::Test {
   void SetUp() override {
     GetHooks().showMessage = [this](const std::string& title, const std::string& text,
                                     MessageIcon) { messages.push_back(title + "|" + text); };
+    PrepareTempoTexts(model);  // as every full read leaves them
   }
   void TearDown() override { GetHooks() = Hooks{}; }
 

@@ -1,0 +1,222 @@
+#include "writer/components.h"
+
+#include <map>
+#include <tuple>
+
+#include "writer/number_text.h"
+
+namespace karvel {
+
+// ---- Element forms -------------------------------------------------------------
+
+namespace {
+
+const char* boolText(bool value) {
+  return value ? "true" : "false";
+}
+
+std::string parameterStart(int index, std::optional<std::string_view> name,
+                           std::string_view value) {
+  std::string text = "<parameter index=\"" + std::to_string(index) + "\"";
+  if (name) {
+    text += " name=\"";
+    text += *name;
+    text += "\"";
+  }
+  text += " parameterValue=\"";
+  text += value;
+  text += "\"";
+  return text;
+}
+
+}  // namespace
+
+void OpenComponent(WriterState& state, std::string_view componentId, std::string_view id,
+                   std::string_view name, bool powered) {
+  std::string text = "<component componentID=\"";
+  text += componentId;
+  text += "\" id=\"";
+  text += id;
+  text += "\" name=\"";
+  text += name;
+  text += "\" powered=\"";
+  text += boolText(powered);
+  text += "\">";
+  state.line(text);
+}
+
+void OpenComponentWithoutPowered(WriterState& state, std::string_view componentId,
+                                 std::string_view id, std::string_view name) {
+  std::string text = "<component componentID=\"";
+  text += componentId;
+  text += "\" id=\"";
+  text += id;
+  text += "\" name=\"";
+  text += name;
+  text += "\">";
+  state.line(text);
+}
+
+void OpenComponentIdPowered(WriterState& state, std::string_view id, bool powered) {
+  std::string text = "<component id=\"";
+  text += id;
+  text += "\" powered=\"";
+  text += boolText(powered);
+  text += "\">";
+  state.line(text);
+}
+
+void CloseComponent(WriterState& state) {
+  state.line("</component>");
+}
+
+void WriteEmptyParameter(WriterState& state, int index, std::optional<std::string_view> name,
+                         std::string_view value) {
+  state.line(parameterStart(index, name, value) + "/>");
+}
+
+void OpenParameter(WriterState& state, int index, std::optional<std::string_view> name,
+                   std::string_view value) {
+  state.line(parameterStart(index, name, value) + ">");
+}
+
+void CloseParameter(WriterState& state) {
+  state.line("</parameter>");
+}
+
+void WriteKeyframeList(WriterState& state, const std::vector<Keyframe>& keyframes) {
+  state.line("<parameterKeyframes enableSplines=\"false\">");
+  for (const Keyframe& keyframe : keyframes) {
+    state.line("<parameterKeyframe sampleOffset=\"" + IntegerText(keyframe.offset) +
+               "\" select=\"false\" type=\"linear\" value=\"" + keyframe.value + "\"/>");
+  }
+  state.line("</parameterKeyframes>");
+}
+
+// ---- Point counters -----------------------------------------------------------------
+
+// Every point table grouped by what a counter matches on, built at the first
+// count of a document: each list holds the matching table indexes in
+// ascending order, so a count costs one lookup instead of a scan of the table.
+struct PointIndex {
+  using Rows = std::vector<std::size_t>;
+  std::map<int32_t, Rows> volume, mute, pan;                                  // by TrackId
+  std::map<std::tuple<int32_t, std::string>, Rows> rackMix;                   // TrackId, name
+  std::map<std::tuple<int32_t, std::string, int32_t>, Rows> sendParams;       // + EntryIndex
+  std::map<std::tuple<int32_t, std::string, int32_t, int32_t>, Rows> effect;  // + SlotIndex
+};
+
+namespace {
+
+void indexKeyPoints(const Table<KeyPoint>& table, std::map<int32_t, PointIndex::Rows>& index) {
+  for (std::size_t i = 1; i <= table.count(); ++i) index[table[i].TrackId].push_back(i);
+}
+
+const PointIndex& pointIndex(WriterState& state) {
+  if (!state.pointIndex) {
+    auto index = std::make_shared<PointIndex>();
+    const SessionModel& model = state.model;
+    indexKeyPoints(model.TrackVolumePoints, index->volume);
+    indexKeyPoints(model.TrackMutePoints, index->mute);
+    indexKeyPoints(model.TrackPanPoints, index->pan);
+    // ParamName is held trimmed of blanks, which is the form names are matched in.
+    for (std::size_t i = 1; i <= model.RackMixPoints.count(); ++i) {
+      const ParamKeyframe& p = model.RackMixPoints[i];
+      index->rackMix[{p.TrackId, p.ParamName.str()}].push_back(i);
+    }
+    for (std::size_t i = 1; i <= model.SendParamPoints.count(); ++i) {
+      const ParamKeyframe& p = model.SendParamPoints[i];
+      index->sendParams[{p.TrackId, p.ParamName.str(), p.EntryIndex}].push_back(i);
+    }
+    for (std::size_t i = 1; i <= model.EffectParamPoints.count(); ++i) {
+      const ParamKeyframe& p = model.EffectParamPoints[i];
+      index->effect[{p.TrackId, p.ParamName.str(), p.EntryIndex, p.SlotIndex}].push_back(i);
+    }
+    state.pointIndex = std::move(index);
+  }
+  return *state.pointIndex;
+}
+
+// The counter's out-values from the matching rows of one table.
+template <class Row>
+PointMatch matchOf(const Table<Row>& table, const PointIndex::Rows* rows) {
+  PointMatch match;
+  if (rows == nullptr || rows->empty()) return match;
+  match.rows = *rows;
+  match.count = static_cast<int32_t>(rows->size());
+  match.found = true;
+  match.lastValue = table[rows->back()].Value;
+  match.firstIndex = static_cast<int32_t>(rows->front());
+  if (rows->size() >= 2) {
+    const double first = table[(*rows)[0]].Value;
+    const double second = table[(*rows)[1]].Value;
+    // Values that cannot be ordered (a NaN) count as equal.
+    match.firstTwoEqual = !(first < second) && !(first > second);
+  }
+  return match;
+}
+
+template <class Map, class Key>
+const PointIndex::Rows* find(const Map& map, const Key& key) {
+  const auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+bool WantsKeyframeList(const PointMatch& match) {
+  return match.count > 2 || (match.count == 2 && !match.firstTwoEqual);
+}
+
+PointMatch CountTrackEnvelopePoints(WriterState& state, int kind, int32_t trackId) {
+  const PointIndex& index = pointIndex(state);
+  const SessionModel& model = state.model;
+  switch (kind) {
+    case 1:
+      return matchOf(model.TrackVolumePoints, find(index.volume, trackId));
+    case 2:
+      return matchOf(model.TrackMutePoints, find(index.mute, trackId));
+    case 3:
+      return matchOf(model.TrackPanPoints, find(index.pan, trackId));
+    default:
+      return {};
+  }
+}
+
+PointMatch CountRackSendPoints(WriterState& state, int kind, int32_t trackId, int32_t sendSlot) {
+  const PointIndex& index = pointIndex(state);
+  const SessionModel& model = state.model;
+  switch (kind) {
+    case 1:
+      return matchOf(model.RackMixPoints,
+                     find(index.rackMix, std::tuple(trackId, std::string("Power On/Off"))));
+    case 2:
+      return matchOf(model.RackMixPoints,
+                     find(index.rackMix, std::tuple(trackId, std::string("Wet/Dry Mix"))));
+    case 3:
+      return matchOf(
+          model.SendParamPoints,
+          find(index.sendParams, std::tuple(trackId, std::string("Power On/Off"), sendSlot)));
+    case 4:
+      return matchOf(model.SendParamPoints,
+                     find(index.sendParams, std::tuple(trackId, std::string("Level"), sendSlot)));
+    default:
+      return {};
+  }
+}
+
+PointMatch CountSendPanPoints(WriterState& state, int32_t trackId, int32_t sendSlot) {
+  const PointIndex& index = pointIndex(state);
+  return matchOf(state.model.SendParamPoints,
+                 find(index.sendParams, std::tuple(trackId, std::string("Pan"), sendSlot)));
+}
+
+PointMatch CountEffectParamPoints(WriterState& state, int32_t trackId, std::string_view paramName,
+                                  int32_t entryIndex, int32_t slotIndex) {
+  const PointIndex& index = pointIndex(state);
+  return matchOf(
+      state.model.EffectParamPoints,
+      find(index.effect, std::tuple(trackId, std::string(paramName), entryIndex, slotIndex)));
+}
+
+}  // namespace karvel
