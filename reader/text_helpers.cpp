@@ -1,20 +1,179 @@
 #include "reader/text_helpers.h"
 
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "platform/file_system.h"
 
 namespace karvel {
 
-std::string ReplaceString(std::string_view find, std::string& text, std::string_view replacement) {
-  if (find.empty()) return text;
-  std::string out;
-  std::size_t from = 0;
-  for (std::size_t at = text.find(find); at != std::string::npos; at = text.find(find, from)) {
-    out.append(text, from, at - from);
-    out.append(replacement);
-    from = at + find.size();
+namespace {
+
+// Longest relative path the Windows function's 260-character buffer holds.
+constexpr std::size_t kMaxRelativePath = 259;
+
+// One windows-1252 character folded to lower case, as Windows compares path
+// names; locale-free.
+char foldCase(char ch) {
+  const auto b = static_cast<uint8_t>(ch);
+  if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 32);
+  if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 32);
+  switch (b) {
+    case 0x8A:
+      return static_cast<char>(0x9A);  // S caron
+    case 0x8C:
+      return static_cast<char>(0x9C);  // OE
+    case 0x8E:
+      return static_cast<char>(0x9E);  // Z caron
+    case 0x9F:
+      return static_cast<char>(0xFF);  // Y diaeresis
+    default:
+      return ch;
   }
-  out.append(text, from, std::string::npos);
-  text = out;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (foldCase(a[i]) != foldCase(b[i])) return false;
+  }
+  return true;
+}
+
+// A session path taken apart: its root ("C:" or "\\server\share") and the
+// components after it, empty ones (doubled or trailing "\") left out.
+struct RootedPath {
+  bool hasRoot = false;
+  std::string root;
+  std::vector<std::string> parts;
+};
+
+RootedPath splitRooted(std::string_view text) {
+  std::string p(text);
+  for (char& c : p) {
+    if (c == '/') c = '\\';
+  }
+  RootedPath out;
+  std::size_t rest = 0;
+  if (p.size() >= 2 && p[0] != '\\' && p[1] == ':') {
+    out.root = p.substr(0, 2);
+    rest = 2;
+  } else if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') {
+    const std::size_t serverEnd = p.find('\\', 2);
+    if (serverEnd == std::string::npos || serverEnd == 2) return out;
+    std::size_t shareEnd = p.find('\\', serverEnd + 1);
+    if (shareEnd == std::string::npos) shareEnd = p.size();
+    if (shareEnd == serverEnd + 1) return out;
+    out.root = p.substr(0, shareEnd);
+    rest = shareEnd;
+  } else {
+    return out;
+  }
+  out.hasRoot = true;
+  while (rest < p.size()) {
+    std::size_t end = p.find('\\', rest);
+    if (end == std::string::npos) end = p.size();
+    if (end > rest) out.parts.push_back(p.substr(rest, end - rest));
+    rest = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ReplaceString(std::string_view findView, std::string& text,
+                          std::string_view replacementView) {
+  if (text.empty() || findView.empty()) return text;
+  // Copies: find or replacement may be views into text.
+  const std::string find(findView);
+  const std::string replacement(replacementView);
+  std::string out;
+  out.reserve(text.size());
+  if (replacement.find(find) != std::string::npos) {
+    std::size_t from = 0;
+    for (std::size_t at = text.find(find); at != std::string::npos; at = text.find(find, from)) {
+      out.append(text, from, at - from);
+      out += replacement;
+      from = at + find.size();
+    }
+    out.append(text, from, std::string::npos);
+  } else {
+    // Searching again from the front after each replacement finds the
+    // occurrence that ends first; what is already in out holds none, so the
+    // scan goes on right where the replacement begins.
+    std::string pending;  // replacement characters still to scan, next one last
+    std::size_t next = 0;
+    while (!pending.empty() || next < text.size()) {
+      if (!pending.empty()) {
+        out.push_back(pending.back());
+        pending.pop_back();
+      } else {
+        out.push_back(text[next++]);
+      }
+      if (out.size() >= find.size() &&
+          out.compare(out.size() - find.size(), find.size(), find) == 0) {
+        out.resize(out.size() - find.size());
+        pending.append(replacement.rbegin(), replacement.rend());
+      }
+    }
+  }
+  text = std::move(out);
+  return text;
+}
+
+std::string GetRelativePath(std::string_view fromFolder, std::string_view toPath) {
+  const RootedPath from = splitRooted(fromFolder);
+  RootedPath to = splitRooted(toPath);
+  if (!from.hasRoot || !to.hasRoot || !sameText(from.root, to.root)) return {};
+
+  std::string file;
+  if (!to.parts.empty()) {
+    file = std::move(to.parts.back());
+    to.parts.pop_back();
+  }
+  std::size_t common = 0;
+  while (common < from.parts.size() && common < to.parts.size() &&
+         sameText(from.parts[common], to.parts[common])) {
+    ++common;
+  }
+
+  std::string out;
+  if (common == from.parts.size()) {
+    out = ".";
+  } else {
+    for (std::size_t i = common; i < from.parts.size(); ++i) {
+      if (!out.empty()) out += '\\';
+      out += "..";
+    }
+  }
+  for (std::size_t i = common; i < to.parts.size(); ++i) out += '\\' + to.parts[i];
+  if (!file.empty()) out += '\\' + file;
+  if (out.size() > kMaxRelativePath) return {};
+  return out;
+}
+
+int32_t GetPathAttributes(const std::string& localPath) {
+  if (localPath.empty()) return -1;
+  struct stat st {};
+  if (::stat(localPath.c_str(), &st) != 0) return -1;
+  int32_t attributes = 0;
+  if (S_ISDIR(st.st_mode)) attributes |= 16;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= 1;
+  std::size_t end = localPath.size();
+  while (end > 1 && localPath[end - 1] == '/') --end;
+  const std::size_t slash = localPath.rfind('/', end - 1);
+  const std::string_view name =
+      std::string_view(localPath).substr(slash == std::string::npos ? 0 : slash + 1,
+                                         end - (slash == std::string::npos ? 0 : slash + 1));
+  if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= 2;
+  return attributes;
+}
+
+std::string AddBackslash(std::string& text) {
+  if (text.empty() || text.back() != '\\') text += '\\';
   return text;
 }
 
@@ -25,6 +184,49 @@ std::string GetFileNameFromPath(std::string_view path) {
     return std::string(path.substr(slash + 1));
   }
   return GetFileName(path);
+}
+
+bool IsBitSet(int32_t value, int32_t bit) {
+  if (bit < 0) return false;
+  if (bit > 31) {
+    throw HelperError(HelperError::kOverflow,
+                      "bit " + std::to_string(bit) + " does not fit a 32-bit value");
+  }
+  return ((static_cast<uint32_t>(value) >> bit) & 1u) != 0;
+}
+
+std::string SetDecimalPoint(std::string_view text, int32_t decimals) {
+  if (decimals < 0 || text.size() < static_cast<std::size_t>(decimals) + 1) {
+    throw HelperError(
+        HelperError::kInvalidArgument,
+        "\"" + std::string(text) + "\" has no room for " + std::to_string(decimals) + " decimals");
+  }
+  const std::size_t d = static_cast<std::size_t>(decimals);
+  std::string out(text.substr(0, text.size() - (d + 1)));
+  out += '.';
+  out += text.substr(text.size() - d);
+  return out;
+}
+
+double GetRangeFraction(double low, double high, double value) {
+  if (high == low) {
+    // 0 / 0 is an overflow, anything else over 0 a division by zero.
+    if (value == low) throw HelperError(HelperError::kOverflow, "the range is empty");
+    throw HelperError(HelperError::kDivisionByZero, "the range is empty");
+  }
+  const double fraction = (value - low) / (high - low);
+  if (!std::isfinite(fraction)) {
+    throw HelperError(HelperError::kOverflow, "the range fraction is out of range");
+  }
+  return fraction;
+}
+
+double GetRangeValue(double low, double high, double fraction) {
+  const double value = low + (high - low) * fraction;
+  if (!std::isfinite(value)) {
+    throw HelperError(HelperError::kOverflow, "the range value is out of range");
+  }
+  return value;
 }
 
 }  // namespace karvel

@@ -1,9 +1,145 @@
+// The media file lists: "LIST" with 8-bit names, "WLST" with UTF-16 names.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/codepage.h"
 #include "reader/chunk_readers.h"
+#include "reader/chunks/chunk_counts.h"
+#include "reader/version.h"
 
 namespace karvel {
 
-// Not read yet: the walk passes over the data.
-void ReadFileListChunk(ChunkContext&, int64_t& pos, int32_t& size) { SkipChunkData(pos, size); }
-void ReadWideFileListChunk(ChunkContext&, int64_t& pos, int32_t& size) { SkipChunkData(pos, size); }
+namespace {
+
+// Cool Edit 2000 and Cool Edit Pro 1.0, 1.2 and 1.2a: entries without the two
+// trailing values, whose length counts the name plus 9.
+bool usesOlderEntryLayout(const std::string& v) {
+  return IsCoolEdit2000(v) || IsCoolEditPro10(v) || IsCoolEditPro12(v);
+}
+
+// Where the walk goes on after a "LIST" chunk with no data: these versions
+// leave 16 bytes behind it, the others 28.
+int64_t afterEmptyFileList(const std::string& v) {
+  const bool shortTail = IsCoolEditPro200(v) || IsCoolEditPro12a(v) || IsCoolEditPro21(v) ||
+                         IsCoolEditPro12(v) || IsAudition10(v);
+  return shortTail ? 16 : 28;
+}
+
+// The versions whose "LIST" names are read while the Unicode list is chosen;
+// the others take their names from "WLST" then.
+bool fileListReadWithUnicodeNames(const std::string& v) {
+  return IsCoolEdit2000(v) || IsCoolEditPro20(v) || IsCoolEditPro21(v) || IsCoolEditPro12(v) ||
+         IsAudition10(v);
+}
+
+// UTF-16 code units to the 8-bit code page; zero units stay in the text (the
+// file build removes them with the other zero characters).
+std::string wideName(std::string_view pairs) {
+  std::string out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    if (pairs[i] == '\0' && pairs[i + 1] == '\0') {
+      out += Utf16leToCp1252(pairs.substr(start, i - start));
+      out.push_back('\0');
+      start = i + 2;
+    }
+  }
+  out += Utf16leToCp1252(pairs.substr(start));
+  return out;
+}
+
+}  // namespace
+
+void ReadFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
+  const std::string& version = ctx.model.SessionVersion;
+  const int64_t data = pos;
+  if (size <= 0) {
+    pos = data + afterEmptyFileList(version);
+    return;
+  }
+  // The list's own length, not the chunk's size, tells where it ends.
+  const int64_t fileEnd = ctx.file.size() + 1;
+  const int32_t listLength = Cursor(ctx.file, data, fileEnd).i32();
+  if (listLength < 0) throw ReadError("the file list has a negative length");
+  size = listLength;
+  const int64_t entriesStart = data + 4;
+  const int64_t listEnd = entriesStart + listLength;
+  pos = listEnd;
+  if (ctx.options.NonEnglishCheck && !fileListReadWithUnicodeNames(version)) return;
+
+  const bool older = usesOlderEntryLayout(version);
+  const bool storesLength = IsAudition15(version) || IsAudition20(version) || IsAudition30(version);
+  Cursor entries(ctx.file, entriesStart, std::min(listEnd, fileEnd));
+  int64_t consumed = 0;
+  while (consumed < listLength) {
+    const int64_t entry = entries.pos();
+    const std::string kind = entries.bytes(4);
+    const int32_t entryLength = entries.i32();
+    if (kind == "LIST" && entryLength == FourCharCode("FILE")) break;
+    const int32_t id = entries.i32();
+    entries.skip(4);
+    // The entry length counts the name with its zero byte plus 8 (older
+    // layout) or 16.
+    const int64_t nameBytes = static_cast<int64_t>(entryLength) - (older ? 8 : 16);
+    if (nameBytes < 1 || nameBytes > entries.remaining()) {
+      throw ReadError("file list entry " + std::to_string(id) + " has a length of " +
+                      std::to_string(entryLength) + " that does not fit its name");
+    }
+    std::string name = entries.bytes(nameBytes);
+    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
+    // The walk moves on by the name's bytes, not by the entry length.
+    const int64_t n = static_cast<int64_t>(name.size());
+
+    SourceFileRecord& file = ctx.model.SourceFileList.append();
+    file.Id = id;
+    file.Name = name;
+    file.Kind = kind;
+    if (!older && storesLength) {
+      entries.seek(entry + n + 21);
+      file.Length = entries.i32();
+    }
+    const int64_t advance = n + (older ? 17 : 25);
+    consumed += advance;
+    if (consumed < listLength) entries.seek(entry + advance);
+  }
+}
+
+void ReadWideFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
+  const int64_t data = pos;
+  if (size <= 0) {
+    pos = data + 28;
+    return;
+  }
+  Cursor entries = ChunkData(ctx, data, size);
+  const int64_t chunkEnd = data + size;
+  int64_t entry = data;
+  do {
+    entries.seek(entry);
+    const std::string tag = entries.bytes(4);
+    const int32_t entryLength = entries.i32();
+    const int32_t id = entries.i32();
+    entries.skip(12);
+    // The length counts the 16 bytes after it and the name; anything shorter
+    // would not move the walk past this entry.
+    const int64_t nameBytes = static_cast<int64_t>(entryLength) - 16;
+    if (nameBytes < 0 || nameBytes > entries.remaining()) {
+      throw ReadError("wide file list entry " + std::to_string(id) + " has a length of " +
+                      std::to_string(entryLength) + " that does not fit its chunk");
+    }
+    if (nameBytes % 2 != 0) {
+      throw ReadError("wide file list entry " + std::to_string(id) +
+                      " has a name of an odd number of bytes");
+    }
+
+    SourceFileRecord& file = ctx.model.SourceFileList.append();
+    file.Id = id;
+    file.Name = wideName(entries.bytes(nameBytes));
+    file.Kind = tag == "wav " ? "wav " : "    ";
+    entry += 8 + static_cast<int64_t>(entryLength);
+  } while (entry < chunkEnd);
+  pos = chunkEnd;
+}
 
 }  // namespace karvel

@@ -1,0 +1,187 @@
+#include "reader/text_helpers.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/number_format.h"
+#include "testing/test_files.h"
+
+namespace karvel {
+namespace {
+
+// Every helper result as text, so that one table holds them all; a
+// HelperError shows as "error <code>".
+struct HelperCase {
+  const char* what;
+  std::function<std::string()> run;
+  std::string expected;
+};
+
+std::string Replaced(std::string find, std::string text, std::string replacement) {
+  return ReplaceString(find, text, replacement);
+}
+std::string Bit(int32_t value, int32_t bit) {
+  return IsBitSet(value, bit) ? "true" : "false";
+}
+std::string Number(double x) {
+  return GeneralNumberText(x, true);
+}
+std::string Backslashed(std::string text) {
+  return AddBackslash(text);
+}
+
+const std::string kLongName(257, 'n');
+
+const HelperCase kCases[] = {
+    {"thousands separators go", [] { return Replaced(",", "1,234,567", ""); }, "1234567"},
+    {"a replacement forms a new occurrence", [] { return Replaced("ab", "aabb", ""); }, ""},
+    {"formed with the text after it", [] { return Replaced("ab", "abb", "a"); }, "a"},
+    {"an empty text stays empty", [] { return Replaced("x", "", "y"); }, ""},
+    {"an empty find changes nothing", [] { return Replaced("", "abc", "x"); }, "abc"},
+    {"a replacement holding find is applied once", [] { return Replaced("&", "a&b&", "&amp;"); },
+     "a&amp;b&amp;"},
+    {"zero characters removed",
+     [] { return Replaced(std::string(1, '\0'), std::string("C:\\a\0.wav", 9), ""); }, "C:\\a.wav"},
+
+    {"sibling folder", [] { return GetRelativePath("C:\\a\\b", "C:\\a\\c\\x.wav"); },
+     "..\\c\\x.wav"},
+    {"file in the folder", [] { return GetRelativePath("C:\\a", "C:\\a\\x.wav"); }, ".\\x.wav"},
+    {"file in the drive root", [] { return GetRelativePath("C:\\", "C:\\x.wav"); }, ".\\x.wav"},
+    {"two folders up", [] { return GetRelativePath("C:\\a\\b", "C:\\x.wav"); }, "..\\..\\x.wav"},
+    {"deeper than the folder", [] { return GetRelativePath("C:\\a", "C:\\a\\b\\c\\x.wav"); },
+     ".\\b\\c\\x.wav"},
+    {"case-insensitive, to's case kept",
+     [] { return GetRelativePath("c:\\MEDIA", "C:\\media\\Take.wav"); }, ".\\Take.wav"},
+    {"accented letters fold too", [] { return GetRelativePath("C:\\\xC4ra", "C:\\\xE4RA\\x.wav"); },
+     ".\\x.wav"},
+    {"a prefix of a name is no common folder",
+     [] { return GetRelativePath("C:\\ab", "C:\\abc\\x.wav"); }, "..\\abc\\x.wav"},
+    {"trailing separator on the folder", [] { return GetRelativePath("C:\\a\\", "C:\\a\\x.wav"); },
+     ".\\x.wav"},
+    {"forward slashes", [] { return GetRelativePath("C:/a/b", "C:/a/x.wav"); }, "..\\x.wav"},
+    {"bare drive as root", [] { return GetRelativePath("C:", "C:\\a\\x.wav"); }, ".\\a\\x.wav"},
+    {"other drive", [] { return GetRelativePath("C:\\a", "D:\\a\\x.wav"); }, ""},
+    {"empty folder", [] { return GetRelativePath("", "C:\\x.wav"); }, ""},
+    {"bare file name", [] { return GetRelativePath("C:\\a", "x.wav"); }, ""},
+    {"root-relative path", [] { return GetRelativePath("\\a", "\\a\\x.wav"); }, ""},
+    {"same share", [] { return GetRelativePath("\\\\srv\\share\\a", "\\\\SRV\\Share\\b\\x.wav"); },
+     "..\\b\\x.wav"},
+    {"share root", [] { return GetRelativePath("\\\\srv\\share", "\\\\srv\\share\\x.wav"); },
+     ".\\x.wav"},
+    {"other server", [] { return GetRelativePath("\\\\srv1\\s", "\\\\srv2\\s\\x.wav"); }, ""},
+    {"other share", [] { return GetRelativePath("\\\\srv\\s1", "\\\\srv\\s2\\x.wav"); }, ""},
+    {"a share against a drive", [] { return GetRelativePath("\\\\srv\\s", "C:\\x.wav"); }, ""},
+    {"259 characters fit", [] { return GetRelativePath("C:\\a", "C:\\a\\" + kLongName); },
+     ".\\" + kLongName},
+    {"260 do not", [] { return GetRelativePath("C:\\a", "C:\\a\\" + kLongName + "x"); }, ""},
+
+    {"backslash added", [] { return Backslashed("C:\\Data"); }, "C:\\Data\\"},
+    {"backslash kept", [] { return Backslashed("C:\\"); }, "C:\\"},
+    {"empty gets a backslash", [] { return Backslashed(""); }, "\\"},
+
+    {"file name after the last backslash",
+     [] { return GetFileNameFromPath("C:\\Audio\\take1.wav"); }, "take1.wav"},
+    {"bare name", [] { return GetFileNameFromPath("take1.wav"); }, "take1.wav"},
+    {"trailing backslash: last component", [] { return GetFileNameFromPath("C:\\Audio\\"); },
+     "Audio"},
+    {"forward slashes: last component", [] { return GetFileNameFromPath("C:/Audio/a.wav"); },
+     "a.wav"},
+    {"empty path", [] { return GetFileNameFromPath(""); }, ""},
+
+    {"bit 1 of 6", [] { return Bit(6, 1); }, "true"},
+    {"bit 2 of 6", [] { return Bit(6, 2); }, "true"},
+    {"bit 0 of 6", [] { return Bit(6, 0); }, "false"},
+    {"bit 30", [] { return Bit(1 << 30, 30); }, "true"},
+    {"bit 31 of -1", [] { return Bit(-1, 31); }, "true"},
+    {"bit 31 of a positive value", [] { return Bit(0x7FFFFFFF, 31); }, "false"},
+    {"negative bit", [] { return Bit(-1, -1); }, "false"},
+    {"bit 32", [] { return Bit(-1, 32); }, "error 6"},
+
+    {"comma becomes point", [] { return SetDecimalPoint("3,1415927", 7); }, "3.1415927"},
+    {"point stays", [] { return SetDecimalPoint("12.50", 2); }, "12.50"},
+    {"negative number", [] { return SetDecimalPoint("-0,5", 1); }, "-0.5"},
+    {"just the separator and digits", [] { return SetDecimalPoint(",25", 2); }, ".25"},
+    {"text too short", [] { return SetDecimalPoint("5", 2); }, "error 5"},
+    {"negative decimals", [] { return SetDecimalPoint("5", -1); }, "error 5"},
+
+    {"fraction at low", [] { return Number(GetRangeFraction(20, 22050, 20)); }, "0"},
+    {"fraction at high", [] { return Number(GetRangeFraction(20, 22050, 22050)); }, "1"},
+    {"fraction beyond the range", [] { return Number(GetRangeFraction(0, 10, 15)); }, "1.5"},
+    {"value at the middle", [] { return Number(GetRangeValue(20, 22050, 0.5)); }, "11035"},
+    {"there and back",
+     [] { return Number(GetRangeValue(20, 22050, GetRangeFraction(20, 22050, 440))); }, "440"},
+    {"equal ends", [] { return Number(GetRangeFraction(5, 5, 7)); }, "error 11"},
+    {"equal ends and value", [] { return Number(GetRangeFraction(5, 5, 5)); }, "error 6"},
+    {"fraction too large", [] { return Number(GetRangeFraction(0, 1e-300, 1e300)); }, "error 6"},
+    {"value too large", [] { return Number(GetRangeValue(-1e308, 1e308, 1)); }, "error 6"},
+};
+
+TEST(TextHelpers, EdgeCases) {
+  for (const HelperCase& c : kCases) {
+    std::string got;
+    try {
+      got = c.run();
+    } catch (const HelperError& error) {
+      got = "error " + std::to_string(error.code());
+    }
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
+}
+
+TEST(TextHelpers, ChangeTheCallersTextWhereTheyShould) {
+  std::string text = "1,234,567";
+  const std::string result = ReplaceString(",", text, "");
+  EXPECT_EQ(text, "1234567");
+  EXPECT_EQ(result, text);
+
+  std::string folder = "C:\\Data";
+  EXPECT_EQ(AddBackslash(folder), "C:\\Data\\");
+  EXPECT_EQ(folder, "C:\\Data\\");
+
+  // find and replacement may be views into the text they change.
+  std::string self = "abab";
+  ReplaceString(std::string_view(self).substr(0, 2), self, std::string_view(self).substr(1, 1));
+  EXPECT_EQ(self, "bb");
+}
+
+TEST(TextHelpers, HelperErrorsEndAReadLikeAnyReadFault) {
+  EXPECT_THROW(IsBitSet(1, 40), ReadError);
+  EXPECT_THROW(SetDecimalPoint("", 0), ReadError);
+  EXPECT_THROW(GetRangeFraction(1, 1, 2), ReadError);
+}
+
+TEST(TextHelpers, ReplacementsThatGrowTheTextStillFinish) {
+  // Each "ab" becomes "bba": the a's move right past ever more b's, and every
+  // occurrence formed on the way is replaced too.
+  std::string text = "aab";
+  EXPECT_EQ(ReplaceString("ab", text, "bba"), "bbbbaa");
+  std::string many(10000, ',');
+  EXPECT_EQ(ReplaceString(",", many, ""), "");
+}
+
+TEST(PathAttributes, LocalFilesAndFolders) {
+  testing::TempDir dir;
+  const std::string file = dir.file("take.wav");
+  const std::string hidden = dir.file(".hidden");
+  const std::string readOnly = dir.file("locked.wav");
+  testing::WriteWholeFile(file, "x");
+  testing::WriteWholeFile(readOnly, "x");
+  std::filesystem::create_directory(hidden);
+  ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+
+  EXPECT_EQ(GetPathAttributes(""), -1);
+  EXPECT_EQ(GetPathAttributes(dir.file("missing.wav")), -1);
+  EXPECT_EQ(GetPathAttributes(file), 0);
+  EXPECT_EQ(GetPathAttributes(dir.path()), 16);
+  EXPECT_EQ(GetPathAttributes(dir.path() + "/"), 16);
+  EXPECT_EQ(GetPathAttributes(hidden), 16 | 2);
+  EXPECT_EQ(GetPathAttributes(readOnly), 1);
+  EXPECT_EQ(GetPathAttributes(dir.path() + "/."), 16);
+}
+
+}  // namespace
+}  // namespace karvel
