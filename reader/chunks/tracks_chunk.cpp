@@ -1,8 +1,373 @@
-#include "reader/chunk_readers.h"
+// The track list chunk: "trks" (fixed records with 8-bit names) and "TRKS"
+// (track objects with sections, sends and an effect rack).
+#include <string>
+#include <string_view>
+
+#include "platform/codepage.h"
+#include "platform/hooks.h"
+#include "platform/library_binder.h"
+#include "reader/chunks/track_objects.h"
+#include "reader/version.h"
 
 namespace karvel {
 
-// Not read yet: the walk passes over the data.
-void ReadTracksChunk(ChunkContext&, int64_t& pos, int32_t& size) { SkipChunkData(pos, size); }
+namespace {
+
+constexpr int32_t kSkippedKindFirst = 250000;
+constexpr int32_t kSkippedKindLast = 259999;
+constexpr int32_t kBusNumberEnd = 30000;
+constexpr uint8_t kNoOutputByte = 255;
+
+// The smallest object: a short one with an empty name.
+constexpr int64_t kMinObjectBytes = 24;
+
+// The values of the track being read. A step that is passed over leaves its
+// fields as they were: cleared for the track, except Height, PostFader,
+// AutomationMode and the id, which keep the previous track's values.
+struct TrackValues {
+  std::string name;
+  int32_t id = 0;
+  double left = 1.0;
+  double right = 1.0;
+  int32_t mode = 0;
+  int32_t solo = 0;
+  double pan = 0;
+  int32_t busNumber = 0;
+  int32_t outputBus = 0;
+  int32_t phase = 0;
+  int32_t height = 66;
+  int32_t postFader = 0;
+  int32_t automationMode = 1;
+
+  void clearForTrack() {
+    name.clear();
+    left = right = 1.0;
+    mode = solo = 0;
+    pan = 0;
+    busNumber = outputBus = 0;
+    phase = 0;
+  }
+};
+
+void AppendTrack(SessionModel& model, const TrackValues& v) {
+  TrackRecord& r = model.RawTrackList.append();
+  r.Name = v.name;
+  r.Id = v.id;
+  // GainA holds the larger level; equal levels or a NaN keep file order.
+  const bool swap = v.right > v.left;
+  r.GainA = swap ? v.right : v.left;
+  r.GainB = swap ? v.left : v.right;
+  r.BusNumber = v.busNumber;
+  r.OutputBus = v.outputBus;
+  r.Height = v.height;
+  r.Pan = v.pan;
+  r.PhaseInverted = v.phase;
+  r.PostFader = v.postFader;
+  r.AutomationMode = v.automationMode;
+  r.Mode = v.mode;
+  r.SoloDigit = v.solo;
+}
+
+// The versions whose track list has a second integer after the count
+// (Audition 2.0 and 3.0 among the supported ones).
+bool HasSecondCountWord(std::string_view v) {
+  return !(IsCoolEdit2000(v) || IsCoolEditPro12(v) || IsCoolEditPro12a(v) || IsCoolEditPro200(v) ||
+           IsCoolEditPro21(v) || IsAudition10(v) || IsAudition15(v));
+}
+
+// The first decimal digit of a byte's value (10 to 19 give 1, 255 gives 2).
+int32_t FirstDigit(uint8_t b) {
+  int32_t v = b;
+  while (v >= 10) v /= 10;
+  return v;
+}
+
+// Zero bytes left out, every other byte one 8-bit character.
+std::string NonZeroBytes(std::string_view bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    if (c != '\0') out.push_back(c);
+  }
+  return out;
+}
+
+// ---- "trks" ---------------------------------------------------------------------
+
+constexpr int64_t kTrksNameAt = 20;
+constexpr int64_t kTrksCheckIdAt = 36;  // from the name
+constexpr int64_t kTrksOutputAt = 73;
+constexpr int64_t kTrksIdAt = 76;
+
+struct TrksLayout {
+  int64_t stride;  // from the record's first byte to the next record's
+  bool hasOutputAndId;
+};
+
+TrksLayout TrksLayoutFor(std::string_view v) {
+  if (IsCoolEdit2000(v) || IsCoolEditPro12(v) || IsCoolEditPro12a(v))
+    return {kTrksNameAt + 52, false};
+  if (IsCoolEditPro200(v)) return {kTrksNameAt + 76, false};
+  if (IsCoolEditPro21(v) || IsAudition10(v)) return {kTrksNameAt + 84, true};
+  return {kTrksNameAt + 132, true};
+}
+
+void ReadTrksRecords(ChunkContext& ctx, int64_t pos, int32_t size) {
+  Cursor chunk = ChunkData(ctx, pos, size);
+  const std::string& version = ctx.model.SessionVersion;
+  const int32_t storedCount = chunk.i32();
+  if (HasSecondCountWord(version)) chunk.skip(4);
+  const TrksLayout layout = TrksLayoutFor(version);
+  const int32_t count = LoopCount(chunk, storedCount, layout.stride, "track records");
+
+  TrackValues v;
+  for (int32_t i = 1; i <= count; ++i) {
+    v.clearForTrack();
+    Cursor record = chunk.take(layout.stride);
+    const int64_t s = record.pos() + kTrksNameAt;
+    v.left = record.f64();
+    v.right = record.f64();
+    v.mode = record.i32();
+    v.name = record.zeroEnded();  // stops at the record's end
+    v.id = i;
+    if (layout.hasOutputAndId) {
+      record.seek(s + kTrksOutputAt);
+      const uint8_t output = record.u8();
+      if (output != kNoOutputByte) v.outputBus = kBusNumberBase + output;
+      record.seek(s + kTrksIdAt);
+      v.id = record.i32();
+      if (IsAudition15(version) && v.id != i) {
+        record.seek(s + kTrksCheckIdAt);
+        if (record.i32() == i) v.id = i;
+      }
+    }
+    double volume = 0;
+    lib::LeftRightToPanVolA_Old(v.left, v.right, v.pan, volume);
+    AppendTrack(ctx.model, v);
+    ProcessPendingEvents();
+  }
+}
+
+// ---- "TRKS" ---------------------------------------------------------------------
+
+bool IsSkippedKind(int32_t kind) {
+  return kind >= kSkippedKindFirst && kind <= kSkippedKindLast;
+}
+
+void AppendVideoTrack(SessionModel& model, const std::string& name) {
+  TrackRecord& r = model.RawTrackList.append();
+  r.Name = name;
+  r.Id = kVideoTrackId;
+  r.GainA = r.GainB = 1.0;
+  r.OutputBus = kMasterTrackId;
+}
+
+// One ordinary object being read: its steps share the position of the next
+// read and the track's values.
+struct ObjectRead {
+  TrackListState& state;
+  TrackObject object;
+  TrackValues& v;
+  int64_t p = 0;
+};
+
+// The object head after the size and the track record's own fields.
+void ReadRecordFields(ObjectRead& r) {
+  TrackValues& v = r.v;
+  RunTrackStep(r.state, [&] {
+    Cursor c = ObjectCursor(r.object, r.p);
+    v.id = c.i32();
+    r.p = c.pos();
+  });
+  r.object.id = v.id;
+  RunTrackStep(r.state, [&] {
+    Cursor c = ObjectCursor(r.object, r.p);
+    v.name = NonZeroBytes(ReadCountedBytes(c));
+    r.p = c.pos();
+  });
+  ProcessPendingEvents();
+  RunTrackStep(r.state, [&] {
+    Cursor c = ObjectCursor(r.object, r.p);
+    const std::string bytes = c.bytes(16);  // P1 solo, P5 mode, P11 height
+    v.solo = FirstDigit(static_cast<uint8_t>(bytes[0]));
+    v.mode = FirstDigit(static_cast<uint8_t>(bytes[4]));
+    v.height = static_cast<uint8_t>(bytes[10]);
+    r.p = c.pos();
+  });
+  RunTrackStep(r.state, [&] {
+    Cursor c = ObjectCursor(r.object, r.p);
+    int32_t l[8];
+    for (int32_t& x : l) x = c.i32();
+    v.busNumber = (l[3] > kBusNumberBase && l[3] < kBusNumberEnd) ? l[3] : 0;
+    v.automationMode = l[4];
+    r.p = c.pos();
+  });
+  RunTrackStep(r.state, [&] {
+    Cursor c = ObjectCursor(r.object, r.p);
+    SkipCountedText(c);
+    c.skip(4);
+    SkipCountedText(c);
+    SkipCountedText(c);
+    const int32_t output = c.i32();
+    SkipCountedText(c);
+    v.outputBus = (output >= kBusNumberBase && output <= kBusNumberEnd) ? output : 0;
+    r.p = c.pos();
+  });
+  RunTrackStep(r.state, [&] {
+    Cursor c = ObjectCursor(r.object, r.p);
+    c.skip(4);
+    const int32_t postFader = c.i32();
+    c.skip(12);
+    v.postFader = postFader;
+    r.p = c.pos();
+  });
+}
+
+// Sections 1 to 4 and the pan component. Each section body is read within the
+// section, and reading goes on at the section's end whatever the body covered.
+void ReadSections(ObjectRead& r) {
+  SessionModel& model = r.object.model;
+  for (int k = 1; k <= 4; ++k) {
+    std::size_t eqRow = 0;
+    if (k == 2) {
+      // One equaliser row per track object, also when its section holds nothing.
+      model.TrackEQList.append().TrackId = r.object.id;
+      eqRow = model.TrackEQList.count();
+    }
+    SectionSpan section;
+    if (!RunTrackStep(r.state, [&] { section = ReadSectionHead(r.object, r.p); })) continue;
+    RunTrackStep(r.state, [&] {
+      switch (k) {
+        case 1:
+          r.v.phase = ReadPhaseSection(r.object, section);
+          break;
+        case 2:
+          model.TrackEQList[eqRow] = ReadEqualiserSection(r.object, section);
+          break;
+        case 3:
+          r.v.left = r.v.right = ReadVolumeSection(r.object, section);
+          break;
+        case 4:
+          ReadMuteSection(r.object, section);
+          break;
+      }
+    });
+    r.p = section.end;
+  }
+  RunTrackStep(r.state, [&] {
+    const PanComponent pan = ReadPanComponent(r.object, r.p);
+    r.v.pan = pan.firstPan;
+    r.p = pan.next;
+  });
+}
+
+// The rack-mix component, then the send list at the component's end.
+void ReadRackMixAndSends(ObjectRead& r) {
+  RackMixSpan mix;
+  if (RunTrackStep(r.state, [&] { mix = ReadRackMixHead(r.object, r.p); })) {
+    RunTrackStep(r.state, [&] { ReadRackMixEntries(r.object, mix); });
+    r.p = mix.end;
+  }
+  SendListHead sends;
+  if (RunTrackStep(r.state, [&] { sends = ReadSendListHead(r.object, r.p); })) {
+    r.p = sends.first;
+    RunTrackStep(r.state, [&] { r.p = ReadSends(r.object, sends); });
+  }
+}
+
+// Reads the ordinary track object at `at` and appends its record; `at` moves
+// to the object's end. Returns false when the walk cannot go on: with failed
+// steps passed over, an object whose end cannot be found.
+bool ReadOrdinaryObject(ChunkContext& ctx, TrackListState& state, Cursor& chunk, int64_t& at,
+                        TrackValues& v) {
+  const int64_t o = at;
+  ObjectRead r{state, {ctx.file, ctx.model, o, 0, v.id}, v, o + 34};
+  const bool found = RunTrackStep(state, [&] {
+    chunk.seek(o + 30);
+    const int32_t objectSize = chunk.i32();
+    r.object.end = SkipSized(chunk, objectSize, "a track object");
+  });
+  if (!found) return false;
+
+  ReadRecordFields(r);
+  ReadSections(r);
+  ReadRackMixAndSends(r);
+  RunTrackStep(state, [&] { ReadTrackEffectRack(r.object, state, r.p); });
+
+  // The next object begins at this one's end, whatever its parts covered.
+  at = r.object.end;
+  AppendTrack(ctx.model, v);
+  return true;
+}
+
+// Reads the object at `at` (with the ordinary object that follows a video
+// object); `at` moves past what was read. Returns false when the walk ends.
+bool ReadTrackObject(ChunkContext& ctx, TrackListState& state, Cursor& chunk, int64_t& at,
+                     int32_t& i, TrackValues& v) {
+  const int64_t o = at;
+  int32_t kind = 0;
+  if (!RunTrackStep(state, [&] {
+        chunk.seek(o + 4);
+        kind = chunk.i32();
+      })) {
+    return false;
+  }
+  ProcessPendingEvents();
+  if (kind == kVideoTrackId || IsSkippedKind(kind)) {
+    std::string name;
+    int64_t next = 0;
+    if (!RunTrackStep(state, [&] {
+          const std::string bytes = ReadCountedBytes(chunk);
+          chunk.skip(12);
+          name = Utf16leToCp1252(bytes);
+          next = chunk.pos();
+        })) {
+      return false;
+    }
+    at = next;
+    if (IsSkippedKind(kind)) return true;
+    AppendVideoTrack(ctx.model, name);
+    ++i;
+    // The ordinary object that follows it is read in the same step, unless the
+    // video object ends the chunk.
+    if (at == chunk.end()) return true;
+  }
+  return ReadOrdinaryObject(ctx, state, chunk, at, v);
+}
+
+void ReadObjectWalk(ChunkContext& ctx, int64_t& pos, int32_t size, TrackListState& state) {
+  Cursor chunk = ChunkData(ctx, pos, size);
+  const int32_t storedCount = chunk.i32();
+  if (HasSecondCountWord(ctx.model.SessionVersion)) chunk.skip(4);
+  const int32_t count = LoopCount(chunk, storedCount, kMinObjectBytes, "track objects");
+
+  TrackValues v;
+  int64_t at = chunk.pos();
+  for (int32_t i = 1; i <= count; ++i) {
+    v.clearForTrack();
+    const bool goOn = ReadTrackObject(ctx, state, chunk, at, i, v);
+    ProcessPendingEvents();
+    if (!goOn) break;
+  }
+  pos = at;
+}
+
+}  // namespace
+
+void ReadTracksChunkWith(ChunkContext& ctx, int64_t& pos, int32_t& size, TrackListState& state) {
+  // The track list is that of the last track chunk; the other tables collect
+  // the rows of every such chunk.
+  ctx.model.RawTrackList.clear();
+  if (ctx.id == "trks") {
+    ReadTrksRecords(ctx, pos, size);
+    pos += size;
+  } else {
+    ReadObjectWalk(ctx, pos, size, state);
+  }
+}
+
+void ReadTracksChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
+  TrackListState state;
+  ReadTracksChunkWith(ctx, pos, size, state);
+}
 
 }  // namespace karvel

@@ -1,0 +1,188 @@
+#pragma once
+// The track list reader's pieces: the state of one chunk, the span of one
+// ordinary track object, and the readers of the object's sub-blocks, which the
+// object walk runs in file order (sections and pan component, rack mix and
+// sends, effect rack).
+//
+// Every sub-block reader reads into locals and touches the model only at its
+// very end, so a step that fails leaves nothing half-written. Reads never pass
+// the span they belong to (entry, section, component, object, chunk).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/binary_reader.h"
+#include "platform/read_error.h"
+#include "reader/chunk_readers.h"
+#include "reader/model.h"
+
+namespace karvel {
+
+// The state of one track list chunk, passed through its steps.
+struct TrackListState {
+  // Once on, to the end of the chunk, a step that fails is passed over and the
+  // next one runs. The effect-rack step turns it on.
+  bool skipFailures = false;
+};
+
+// Runs one step of the track list reader. Before the switch a failure ends the
+// read; after it (also when the step itself threw the switch) the step is
+// passed over. Returns whether the step ran to its end.
+template <class Step>
+bool RunTrackStep(TrackListState& state, Step&& step) {
+  try {
+    step();
+    return true;
+  } catch (const ReadError&) {
+    if (!state.skipFailures) throw;
+    return false;
+  }
+}
+
+// ReadTracksChunk under a given state, so that tests can read a chunk with
+// failed steps passed over from its start.
+void ReadTracksChunkWith(ChunkContext& ctx, int64_t& pos, int32_t& size, TrackListState& state);
+
+// One ordinary track object.
+struct TrackObject {
+  BinaryReader& file;
+  SessionModel& model;
+  int64_t start = 0;  // first byte
+  int64_t end = 0;    // where the next object begins
+  int32_t id = 0;     // the track's id, as stored
+};
+
+// ---- Small readers shared by the sub-blocks ----------------------------------
+
+// A cursor over the object, at pos (which must lie inside it).
+inline Cursor ObjectCursor(const TrackObject& object, int64_t pos) {
+  Cursor c(object.file, object.start, object.end);
+  c.seek(pos);
+  return c;
+}
+
+// A count read from the file as a loop bound: 0 or less reads nothing; more
+// records (of at least minBytes each) than the span can hold is a ReadError.
+inline int32_t LoopCount(Cursor& span, int32_t count, int64_t minBytes, const char* what) {
+  if (count <= 0) return 0;
+  span.requireRecords(count, minBytes, what);
+  return count;
+}
+
+// A 32-bit count n, then n UTF-16 code units: the 2n bytes.
+inline std::string ReadCountedBytes(Cursor& c) {
+  const int32_t n = c.i32();
+  if (n < 0) throw ReadError("a text length is negative");
+  return c.bytes(2 * static_cast<int64_t>(n));
+}
+inline void SkipCountedText(Cursor& c) {
+  const int32_t n = c.i32();
+  if (n < 0) throw ReadError("a text length is negative");
+  c.skip(2 * static_cast<int64_t>(n));
+}
+
+// Moves c on by a size read from the file; a negative size, or one that runs
+// past the span, is a ReadError. Returns the new position.
+inline int64_t SkipSized(Cursor& c, int32_t size, const char* what) {
+  if (size < 0) throw ReadError(std::string("the size of ") + what + " is negative");
+  c.skip(size);
+  return c.pos();
+}
+
+// ---- Automation parameter entry (rack mix, sends, phase, equaliser, pan) ------
+
+// Where one entry starts, where its second name stands and where it ends.
+struct ParamEntry {
+  int64_t start = 0;
+  int64_t secondName = 0;
+  int64_t end = 0;
+};
+
+// The smallest entry: a counted name with no characters and a size field.
+inline constexpr int64_t kMinParamEntryBytes = 8;
+
+// The entry at pos, inside a span that ends at spanEnd; it ends where its entry
+// size says (the phase, equaliser, pan and send readers step by this).
+ParamEntry ReadParamEntryBySize(BinaryReader& file, int64_t pos, int64_t spanEnd);
+// The same, ending where the size after its second name says (the rack mix
+// steps by this).
+ParamEntry ReadParamEntryByRestSize(BinaryReader& file, int64_t pos, int64_t spanEnd);
+
+struct StoredKeyframe {
+  int32_t offset = 0;
+  double value = 0;
+};
+
+// The entry's keyframes as stored; none (and nothing read) when it has fewer
+// than fewest.
+std::vector<StoredKeyframe> ReadEntryKeyframes(BinaryReader& file, const ParamEntry& entry,
+                                               int32_t fewest);
+// The parameter name: its bytes up to two zero bytes in a row (or the entry's
+// end), zero bytes left out; for a name below code 256, the name itself.
+std::string ReadParamName(BinaryReader& file, const ParamEntry& entry);
+// The double that begins `back` bytes before the entry's end.
+double ReadEntryValue(BinaryReader& file, const ParamEntry& entry, int64_t back);
+
+// The keyframe rows of a rack-mix or send parameter: values rounded to 12
+// decimals, a parameter named exactly "Pan" normalised to 0.5 - v/200.
+void AddParamKeyframes(std::vector<ParamKeyframe>& rows, int32_t trackId, int32_t entryIndex,
+                       const std::string& name, const std::vector<StoredKeyframe>& keyframes);
+
+// ---- Sections 1 to 4 and the pan component ----------------------------------
+
+// A section: its size field and its end.
+struct SectionSpan {
+  int64_t sizeField = 0;
+  int64_t end = 0;
+};
+
+// The counted name and size of the section at pos.
+SectionSpan ReadSectionHead(const TrackObject& object, int64_t pos);
+
+// The phase section's value, rounded half to even (PhaseInverted).
+int32_t ReadPhaseSection(const TrackObject& object, const SectionSpan& section);
+// The equaliser settings, TrackId set.
+TrackEQRecord ReadEqualiserSection(const TrackObject& object, const SectionSpan& section);
+// Appends the volume keyframes (and sets MasterVolume for the master track);
+// returns the track's level: the first keyframe's value, 1.0 when none.
+double ReadVolumeSection(TrackObject& object, const SectionSpan& section);
+// Appends the mute keyframes.
+void ReadMuteSection(TrackObject& object, const SectionSpan& section);
+
+struct PanComponent {
+  double firstPan = 0;  // as stored; 0 when there is no pan keyframe
+  int64_t next = 0;     // right after the last entry
+};
+// The pan component at pos (its counted name first); appends the pan keyframes.
+PanComponent ReadPanComponent(TrackObject& object, int64_t pos);
+
+// ---- Rack mix and sends ---------------------------------------------------------
+
+struct RackMixSpan {
+  int64_t body = 0;  // after the size field
+  int64_t end = 0;   // where the send list begins
+};
+// The rack-mix component's head at pos: its unused bytes, name and size.
+RackMixSpan ReadRackMixHead(const TrackObject& object, int64_t pos);
+// Its parameter entries, into RackMixPoints.
+void ReadRackMixEntries(TrackObject& object, const RackMixSpan& mix);
+
+struct SendListHead {
+  int32_t count = 0;
+  int64_t first = 0;    // the first send entry
+  std::size_t row = 0;  // the track's row in TrackSends
+};
+// Reads the send count and appends the track's TrackSends row, all slots zero.
+SendListHead ReadSendListHead(TrackObject& object, int64_t pos);
+// The sends into that row and SendParamPoints; returns the position after the
+// last send entry.
+int64_t ReadSends(TrackObject& object, const SendListHead& head);
+
+// ---- Effect rack ---------------------------------------------------------------
+
+// The effect rack at pos. The object walk goes on at the object's end whatever
+// this reads.
+void ReadTrackEffectRack(TrackObject& object, TrackListState& state, int64_t pos);
+
+}  // namespace karvel
