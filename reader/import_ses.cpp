@@ -4,6 +4,7 @@
 
 #include "platform/binary_reader.h"
 #include "platform/hooks.h"
+#include "platform/library_binder.h"
 #include "reader/builds.h"
 #include "reader/chunk_readers.h"
 #include "reader/version.h"
@@ -117,6 +118,12 @@ int32_t ImportSESFileInto(SessionModel& model, Options& options, const std::stri
       BuildClipEnvelopesAndOrder(model);
     }
   } catch (const ReadError& error) {
+    EmptyRawTables(model, true);
+    options.LastError = "\"" + sourcePath + "\": " + error.what();
+    throw ReadError(options.LastError);
+  } catch (const lib::LibraryError& error) {
+    // Without its conversion library no file can be read; the caller sees the
+    // same kind of failure as for a broken file.
     EmptyRawTables(model, true);
     options.LastError = "\"" + sourcePath + "\": " + error.what();
     throw ReadError(options.LastError);

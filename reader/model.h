@@ -330,6 +330,9 @@ struct SessionModel {
   std::string SessionVersion;
   double VolumeEnvelopeScale = 1.0;
   std::string MetronomeText;
+  // Set by the file build when the file list named a video file; only then is
+  // a clip of a video file made the video clip.
+  bool VideoFileListed = false;
 
   // Texts prepared for the writer at the end of a full read.
   std::string BeatsPerBarText;
