@@ -21,9 +21,9 @@ int32_t SizeOf(const Bytes& b) {
   return static_cast<int32_t>(b.size());
 }
 
-Bytes Keyframes(const std::vector<KeyframeSpec>& keyframes) {
+Bytes Keyframes(const std::vector<KeyframeLayout>& keyframes) {
   Bytes b;
-  for (const KeyframeSpec& k : keyframes) b.i32(k.offset).i32(0).f64(k.value);
+  for (const KeyframeLayout& k : keyframes) b.i32(k.offset).i32(0).f64(k.value);
   return b;
 }
 
@@ -39,26 +39,26 @@ Bytes Section(std::string_view name, const Bytes& body) {
 }
 
 // The phase and equaliser sections share their head.
-Bytes SettingsSection(std::string_view name, const std::vector<ParamEntrySpec>& entries) {
+Bytes SettingsSection(std::string_view name, const std::vector<ParamEntryLayout>& entries) {
   Bytes body;
   body.zeros(4).zeros(28).countedUtf16("").zeros(4).i32(static_cast<int32_t>(entries.size()));
-  for (const ParamEntrySpec& e : entries) body.append(ParamEntryBytes(e));
+  for (const ParamEntryLayout& e : entries) body.append(ParamEntryBytes(e));
   return Section(name, body);
 }
 
-Bytes VolumeSection(const std::vector<KeyframeSpec>& keyframes) {
+Bytes VolumeSection(const std::vector<KeyframeLayout>& keyframes) {
   Bytes body;
   body.zeros(412 - 4).i32(static_cast<int32_t>(keyframes.size())).append(Keyframes(keyframes));
   return Section("Volume", body);
 }
 
-Bytes MuteSection(const MuteSpec& mute) {
+Bytes MuteSection(const MuteLayout& mute) {
   // Offsets from the size field; the body starts 4 bytes after it.
   std::string body(786, '\0');
   Put(body, 770 - 4, mute.count);
   Put(body, 786 - 4, mute.shiftedCount);
   std::size_t at = (mute.shifted ? 790 : 774) - 4;
-  for (const KeyframeSpec& k : mute.keyframes) {
+  for (const KeyframeLayout& k : mute.keyframes) {
     Put(body, at, k.offset);
     Put(body, at + 4, int32_t{0});
     Put(body, at + 8, k.value);
@@ -67,30 +67,30 @@ Bytes MuteSection(const MuteSpec& mute) {
   return Section("Mute", Bytes(body));
 }
 
-Bytes PanComponent(const std::vector<ParamEntrySpec>& entries) {
+Bytes PanComponent(const std::vector<ParamEntryLayout>& entries) {
   Bytes rest;
   rest.zeros(4).zeros(8).zeros(12).zeros(4).countedUtf16("").zeros(4);
   rest.i32(static_cast<int32_t>(entries.size()));
-  for (const ParamEntrySpec& e : entries) rest.append(ParamEntryBytes(e));
+  for (const ParamEntryLayout& e : entries) rest.append(ParamEntryBytes(e));
   return Bytes().countedUtf16("Pan").i32(SizeOf(rest)).append(rest);
 }
 
-Bytes RackMix(const std::vector<ParamEntrySpec>& entries, const std::string& tail) {
+Bytes RackMix(const std::vector<ParamEntryLayout>& entries, const std::string& tail) {
   Bytes body;
   body.zeros(4).zeros(8).zeros(12).zeros(8).countedUtf16("").zeros(4);
   body.i32(static_cast<int32_t>(entries.size()));
-  for (const ParamEntrySpec& e : entries) body.append(ParamEntryBytes(e));
+  for (const ParamEntryLayout& e : entries) body.append(ParamEntryBytes(e));
   body.append(tail);
   return Bytes().zeros(16).countedUtf16("Mix").i32(SizeOf(body)).append(body);
 }
 
-Bytes SendList(const std::vector<SendSpec>& sends) {
+Bytes SendList(const std::vector<SendLayout>& sends) {
   Bytes b;
   b.i32(static_cast<int32_t>(sends.size()));
-  for (const SendSpec& s : sends) {
+  for (const SendLayout& s : sends) {
     Bytes list;
     list.i32(static_cast<int32_t>(s.params.size()));
-    for (const ParamEntrySpec& e : s.params) list.append(ParamEntryBytes(e));
+    for (const ParamEntryLayout& e : s.params) list.append(ParamEntryBytes(e));
     list.f64(s.level);
     b.countedUtf16("Send").zeros(32).countedUtf16("").i32(SizeOf(list)).append(list);
     b.zeros(12).i32(s.destination).i32(s.preFader);
@@ -100,7 +100,7 @@ Bytes SendList(const std::vector<SendSpec>& sends) {
 
 }  // namespace
 
-Bytes ParamEntryBytes(const ParamEntrySpec& entry) {
+Bytes ParamEntryBytes(const ParamEntryLayout& entry) {
   // From the second name up to the keyframe count: the second name, the rest
   // size, an unused integer and the parameter name, padded.
   const Bytes secondName = Bytes().countedUtf16("");
@@ -120,23 +120,23 @@ Bytes ParamEntryBytes(const ParamEntrySpec& entry) {
   return Bytes().countedUtf16("Param").i32(SizeOf(afterSize)).append(afterSize);
 }
 
-Bytes TrackObjectBytes(const TrackObjectSpec& spec) {
+Bytes TrackObjectBytes(const TrackObjectLayout& layout) {
   Bytes body;  // from the id to the object's end
-  body.i32(spec.id).countedUtf16(spec.name);
-  for (const uint8_t p : spec.properties) body.u8(p);
-  for (const int32_t l : spec.integers) body.i32(l);
+  body.i32(layout.id).countedUtf16(layout.name);
+  for (const uint8_t p : layout.properties) body.u8(p);
+  for (const int32_t l : layout.integers) body.i32(l);
   body.countedUtf16("T1").i32(0).countedUtf16("T2").countedUtf16("T3");
-  body.i32(spec.outputBus).countedUtf16("T4");
-  for (const int32_t f : spec.fiveIntegers) body.i32(f);
-  body.append(SettingsSection("Phase", spec.phase));
-  body.append(SettingsSection("EQ", spec.equaliser));
-  body.append(VolumeSection(spec.volume));
-  body.append(MuteSection(spec.mute));
-  body.append(PanComponent(spec.pan));
-  body.append(RackMix(spec.rackMix, spec.rackMixTail));
-  body.append(SendList(spec.sends));
-  body.append(spec.effectRack).append(spec.tail);
-  return Bytes().i32(0).i32(spec.kind).zeros(22).i32(SizeOf(body)).append(body);
+  body.i32(layout.outputBus).countedUtf16("T4");
+  for (const int32_t f : layout.fiveIntegers) body.i32(f);
+  body.append(SettingsSection("Phase", layout.phase));
+  body.append(SettingsSection("EQ", layout.equaliser));
+  body.append(VolumeSection(layout.volume));
+  body.append(MuteSection(layout.mute));
+  body.append(PanComponent(layout.pan));
+  body.append(RackMix(layout.rackMix, layout.rackMixTail));
+  body.append(SendList(layout.sends));
+  body.append(layout.effectRack).append(layout.tail);
+  return Bytes().i32(0).i32(layout.kind).zeros(22).i32(SizeOf(body)).append(body);
 }
 
 Bytes ShortObjectBytes(int32_t kind, std::string_view name) {
@@ -158,27 +158,27 @@ int64_t TrksRecordStride(std::string_view v) {
   return 152;
 }
 
-Bytes TrksRecordBytes(const TrksRecordSpec& spec, std::string_view version) {
+Bytes TrksRecordBytes(const TrksRecordLayout& layout, std::string_view version) {
   const std::size_t stride = static_cast<std::size_t>(TrksRecordStride(version));
   std::string r(stride, '\0');
-  Put(r, 0, spec.left);
-  Put(r, 8, spec.right);
-  Put(r, 16, spec.mode);
+  Put(r, 0, layout.left);
+  Put(r, 8, layout.right);
+  Put(r, 16, layout.mode);
   const std::size_t s = 20;
-  r.replace(s, std::min(spec.name.size(), stride - s), spec.name, 0, stride - s);
+  r.replace(s, std::min(layout.name.size(), stride - s), layout.name, 0, stride - s);
   if (stride >= 104) {
-    r[s + 73] = static_cast<char>(spec.outputByte);
-    Put(r, s + 76, spec.storedId);
+    r[s + 73] = static_cast<char>(layout.outputByte);
+    Put(r, s + 76, layout.storedId);
   }
-  if (stride == 152) Put(r, s + 36, spec.checkId);
+  if (stride == 152) Put(r, s + 36, layout.checkId);
   return Bytes(r);
 }
 
-Bytes TrksChunkData(std::string_view version, const std::vector<TrksRecordSpec>& records) {
+Bytes TrksChunkData(std::string_view version, const std::vector<TrksRecordLayout>& records) {
   Bytes b;
   b.i32(static_cast<int32_t>(records.size()));
   if (TrksRecordStride(version) == 152 && !version.starts_with("Audition 1.5")) b.i32(0);
-  for (const TrksRecordSpec& r : records) b.append(TrksRecordBytes(r, version));
+  for (const TrksRecordLayout& r : records) b.append(TrksRecordBytes(r, version));
   return b;
 }
 

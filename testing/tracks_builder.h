@@ -16,23 +16,23 @@
 
 namespace karvel::testing {
 
-struct KeyframeSpec {
+struct KeyframeLayout {
   int32_t offset = 0;
   double value = 0;
 };
 
 // One automation parameter entry.
-struct ParamEntrySpec {
+struct ParamEntryLayout {
   std::string name;  // the parameter name (UTF-16, ending with a zero unit)
-  std::vector<KeyframeSpec> keyframes;
+  std::vector<KeyframeLayout> keyframes;
   double value = 0;                            // the current value: the entry's last 8 bytes
   double phaseValue = 0;                       // the double 24 bytes before the entry's end
   std::optional<int32_t> storedKeyframeCount;  // instead of keyframes.size()
 };
-Bytes ParamEntryBytes(const ParamEntrySpec& entry);
+Bytes ParamEntryBytes(const ParamEntryLayout& entry);
 
-struct SendSpec {
-  std::vector<ParamEntrySpec> params;
+struct SendLayout {
+  std::vector<ParamEntryLayout> params;
   double level = 0;
   int32_t destination = 0;
   int32_t preFader = 0;
@@ -40,14 +40,14 @@ struct SendSpec {
 
 // The mute section's two counts. Unshifted, the keyframes begin right after
 // the first count, and the first keyframe's value covers the second count.
-struct MuteSpec {
+struct MuteLayout {
   int32_t count = 0;
   int32_t shiftedCount = 0;
   bool shifted = false;  // keyframes after the second count
-  std::vector<KeyframeSpec> keyframes;
+  std::vector<KeyframeLayout> keyframes;
 };
 
-struct TrackObjectSpec {
+struct TrackObjectLayout {
   int32_t kind = 1;  // any kind but 490000 and 250000 to 259999
   int32_t id = 1;
   std::string name = "Track";
@@ -55,20 +55,20 @@ struct TrackObjectSpec {
   std::array<int32_t, 8> integers{};     // L4 bus number, L5 automation mode
   int32_t outputBus = 0;
   std::array<int32_t, 5> fiveIntegers{};  // the second: post-fader
-  std::vector<ParamEntrySpec> phase;      // the second entry's phaseValue is used
-  std::vector<ParamEntrySpec> equaliser;
-  std::vector<KeyframeSpec> volume;
-  MuteSpec mute;
-  std::vector<ParamEntrySpec> pan;  // the fourth entry holds the pan automation
-  std::vector<ParamEntrySpec> rackMix;
+  std::vector<ParamEntryLayout> phase;      // the second entry's phaseValue is used
+  std::vector<ParamEntryLayout> equaliser;
+  std::vector<KeyframeLayout> volume;
+  MuteLayout mute;
+  std::vector<ParamEntryLayout> pan;  // the fourth entry holds the pan automation
+  std::vector<ParamEntryLayout> rackMix;
   std::string rackMixTail;  // bytes after the rack-mix entries, inside the component
-  std::vector<SendSpec> sends;
+  std::vector<SendLayout> sends;
   std::string effectRack = std::string(4, '\0');  // an effect count of 0
   std::string tail;                               // bytes after the rack, inside the object
 };
 // An ordinary track object: empty sections, a pan component without entries,
-// no rack-mix parameters, no sends and no effects unless the spec says so.
-Bytes TrackObjectBytes(const TrackObjectSpec& spec);
+// no rack-mix parameters, no sends and no effects unless the layout asks for them.
+Bytes TrackObjectBytes(const TrackObjectLayout& layout);
 
 // A short object: the video object (kind 490000) or one that is no track
 // (250000 to 259999).
@@ -81,7 +81,7 @@ Bytes TracksChunkData(int32_t count, const std::vector<Bytes>& objects,
 
 // ---- "trks" -------------------------------------------------------------------
 
-struct TrksRecordSpec {
+struct TrksRecordLayout {
   double left = 1.0;
   double right = 1.0;
   int32_t mode = 0;
@@ -93,10 +93,10 @@ struct TrksRecordSpec {
 
 // Bytes from one record's start to the next's, by version: 72, 96, 104, 152.
 int64_t TrksRecordStride(std::string_view version);
-Bytes TrksRecordBytes(const TrksRecordSpec& spec, std::string_view version);
+Bytes TrksRecordBytes(const TrksRecordLayout& layout, std::string_view version);
 // "trks" data: the count (and the second integer where the version has it),
 // then the records.
-Bytes TrksChunkData(std::string_view version, const std::vector<TrksRecordSpec>& records);
+Bytes TrksChunkData(std::string_view version, const std::vector<TrksRecordLayout>& records);
 
 // ---- Running the reader -----------------------------------------------------------
 

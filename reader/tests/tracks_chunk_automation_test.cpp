@@ -17,33 +17,33 @@
 namespace karvel {
 namespace {
 
-using testing::KeyframeSpec;
-using testing::MuteSpec;
-using testing::ParamEntrySpec;
+using testing::KeyframeLayout;
+using testing::MuteLayout;
+using testing::ParamEntryLayout;
 using testing::ReadTracksData;
-using testing::SendSpec;
+using testing::SendLayout;
 using testing::TrackObjectBytes;
-using testing::TrackObjectSpec;
+using testing::TrackObjectLayout;
 using testing::TracksChunkData;
 
-ParamEntrySpec Entry(std::string name, std::vector<KeyframeSpec> keyframes = {}, double value = 0) {
-  ParamEntrySpec e;
+ParamEntryLayout Entry(std::string name, std::vector<KeyframeLayout> keyframes = {}, double value = 0) {
+  ParamEntryLayout e;
   e.name = std::move(name);
   e.keyframes = std::move(keyframes);
   e.value = value;
   return e;
 }
 
-ParamEntrySpec ValueEntry(double value) {
+ParamEntryLayout ValueEntry(double value) {
   return Entry("x", {}, value);
 }
 
 // The track object alone in an Audition 3.0 "TRKS" chunk.
-SessionModel Read(const TrackObjectSpec& spec, bool skipFailures = false) {
+SessionModel Read(const TrackObjectLayout& layout, bool skipFailures = false) {
   SessionModel m;
   m.SessionVersion = "Audition 3.0";
   m.SessionHeader.MasterVolume = 0.9;
-  ReadTracksData(m, "TRKS", TracksChunkData(1, {TrackObjectBytes(spec)}), "", skipFailures);
+  ReadTracksData(m, "TRKS", TracksChunkData(1, {TrackObjectBytes(layout)}), "", skipFailures);
   return m;
 }
 
@@ -61,7 +61,7 @@ std::vector<double> Values(const Table<ParamKeyframe>& t) {
 // ---- Volume, mute, pan ------------------------------------------------------------
 
 TEST(TrackVolume, MasterTrackGivesTheMasterVolume) {
-  TrackObjectSpec s;
+  TrackObjectLayout s;
   s.id = kMasterTrackId;
   s.volume = {{0, 0.5}, {4410, 0.8}};
   const SessionModel m = Read(s);
@@ -74,7 +74,7 @@ TEST(TrackVolume, MasterTrackGivesTheMasterVolume) {
 }
 
 TEST(TrackVolume, OtherTracksAndEmptySections) {
-  TrackObjectSpec s;
+  TrackObjectLayout s;
   s.id = 7;
   s.volume = {{0, 0.25}};  // a single point counts
   SessionModel m = Read(s);
@@ -91,21 +91,21 @@ TEST(TrackVolume, OtherTracksAndEmptySections) {
 
 // A keyframe whose value's upper 32 bits are `high`: unshifted, that value
 // covers the mute section's second count.
-KeyframeSpec WithHighWord(int32_t high) {
+KeyframeLayout WithHighWord(int32_t high) {
   const uint64_t bits = static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32;
   return {1, std::bit_cast<double>(bits)};
 }
 
 struct MuteCase {
   const char* what;
-  MuteSpec mute;
+  MuteLayout mute;
   std::size_t expectedCount;
   int32_t expectedFirstOffset;
 };
 
 TEST(TrackMute, TheTwoCountsChooseTheLayout) {
-  auto many = [](KeyframeSpec first, int n) {
-    std::vector<KeyframeSpec> k{first};
+  auto many = [](KeyframeLayout first, int n) {
+    std::vector<KeyframeLayout> k{first};
     for (int i = 1; i < n; ++i) k.push_back({i + 1, 0});
     return k;
   };
@@ -119,7 +119,7 @@ TEST(TrackMute, TheTwoCountsChooseTheLayout) {
   };
   for (const MuteCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TrackObjectSpec s;
+    TrackObjectLayout s;
     s.mute = c.mute;
     const SessionModel m = Read(s);
     ASSERT_EQ(m.TrackMutePoints.count(), c.expectedCount);
@@ -129,7 +129,7 @@ TEST(TrackMute, TheTwoCountsChooseTheLayout) {
 
 TEST(TrackMute, ValuesOtherThanZeroAndOneAreRoundedTo12Decimals) {
   const double inf = std::numeric_limits<double>::infinity();
-  TrackObjectSpec s;
+  TrackObjectLayout s;
   s.mute = {5, 0, false, {{0, -0.5}, {1, 0}, {2, 0.1234567890123456}, {3, inf}, {4, std::nan("")}}};
   const SessionModel m = Read(s);
   ASSERT_EQ(m.TrackMutePoints.count(), 5u);
@@ -144,7 +144,7 @@ TEST(TrackMute, ValuesOtherThanZeroAndOneAreRoundedTo12Decimals) {
 }
 
 TEST(TrackPan, FourthEntryHoldsThePanAutomation) {
-  TrackObjectSpec s;
+  TrackObjectLayout s;
   s.id = 4;
   s.pan = {Entry("a", {{0, 7}, {1, 8}}), Entry("b"), Entry("c"),
            Entry("Pan", {{10, -100}, {20, 0}, {30, 50}}), Entry("e", {{0, 9}, {1, 9}})};
@@ -156,7 +156,7 @@ TEST(TrackPan, FourthEntryHoldsThePanAutomation) {
 }
 
 TEST(TrackPan, FewEntriesSinglePointAndNaN) {
-  TrackObjectSpec s;
+  TrackObjectLayout s;
   s.pan = {Entry("a"), Entry("b"), Entry("c", {{0, 40}})};
   SessionModel m = Read(s);
   EXPECT_TRUE(m.TrackPanPoints.empty());
@@ -182,9 +182,9 @@ TEST(TrackPhase, SecondEntryRoundedHalfToEven) {
   const Case cases[] = {{{7, 1}, 1}, {{0, 0.5}, 0}, {{0, 1.5}, 2},
                         {{1}, 0},    {{}, 0},       {{0, 1, 9}, 1}};
   for (const Case& c : cases) {
-    TrackObjectSpec s;
+    TrackObjectLayout s;
     for (const double v : c.phaseValues) {
-      ParamEntrySpec e = Entry("Phase");
+      ParamEntryLayout e = Entry("Phase");
       e.phaseValue = v;
       s.phase.push_back(e);
     }
@@ -195,14 +195,14 @@ TEST(TrackPhase, SecondEntryRoundedHalfToEven) {
 TEST(TrackEqualiser, FirstValueRoundedHalfToEven) {
   const std::pair<double, int32_t> cases[] = {{1, 1}, {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}};
   for (const auto& [value, enabled] : cases) {
-    TrackObjectSpec s;
+    TrackObjectLayout s;
     s.equaliser = {ValueEntry(value)};
     EXPECT_EQ(Read(s).TrackEQList[1].Enabled, enabled) << value;
   }
 }
 
 TEST(TrackEqualiser, EntriesByPosition) {
-  TrackObjectSpec s;
+  TrackObjectLayout s;
   s.id = 12;
   for (int r = 1; r <= 12; ++r) s.equaliser.push_back(ValueEntry(r == 1 ? 1 : r * 10));
   const SessionModel m = Read(s);
@@ -224,7 +224,7 @@ TEST(TrackEqualiser, EntriesByPosition) {
 }
 
 TEST(TrackEqualiser, EmptySectionStillGivesARow) {
-  TrackObjectSpec s;
+  TrackObjectLayout s;
   s.id = 6;
   const SessionModel m = Read(s);
   ASSERT_EQ(m.TrackEQList.count(), 1u);
@@ -233,7 +233,7 @@ TEST(TrackEqualiser, EmptySectionStillGivesARow) {
 }
 
 TEST(TrackEqualiser, SwitchBeyondAnIntegerFailsOrIsPassedOver) {
-  TrackObjectSpec s;
+  TrackObjectLayout s;
   s.equaliser = {ValueEntry(std::nan("")), ValueEntry(440)};
   EXPECT_THROW(Read(s), ReadError);
   const SessionModel m = Read(s, true);
@@ -248,14 +248,14 @@ TEST(TrackEqualiser, SwitchBeyondAnIntegerFailsOrIsPassedOver) {
 // ---- Rack mix ---------------------------------------------------------------------
 
 TEST(RackMix, KeyframesOfParametersWithTwoOrMore) {
-  TrackObjectSpec s;
+  TrackObjectLayout s;
   s.id = 3;
   s.rackMix = {Entry("Power On/Off", {{0, 1}}),
                Entry("Wet/Dry Mix", {{0, 0.1234567890123456}, {100, 0.75}}),
                Entry(std::string(30, 'w'), {{0, 1}, {1, 0}})};
   // Bytes after the entries: the send list begins at the component's end.
   s.rackMixTail = std::string(40, '\x7f');
-  SendSpec send;
+  SendLayout send;
   send.destination = 20001;
   s.sends = {send};
   const SessionModel m = Read(s);
@@ -273,7 +273,7 @@ TEST(RackMix, KeyframesOfParametersWithTwoOrMore) {
 
 TEST(RackMix, NonFiniteValuesAreKept) {
   const double inf = std::numeric_limits<double>::infinity();
-  TrackObjectSpec s;
+  TrackObjectLayout s;
   s.rackMix = {Entry("Wet/Dry Mix", {{0, std::nan("")}, {1, -inf}})};
   const SessionModel m = Read(s);
   ASSERT_EQ(m.RackMixPoints.count(), 2u);
@@ -284,10 +284,10 @@ TEST(RackMix, NonFiniteValuesAreKept) {
 // ---- Sends ----------------------------------------------------------------------
 
 TEST(Sends, SeventeenSends) {
-  TrackObjectSpec s;
+  TrackObjectLayout s;
   s.id = 2;
   for (int k = 1; k <= 17; ++k) {
-    SendSpec send;
+    SendLayout send;
     send.destination = 20000 + k;
     send.level = k / 100.0;
     send.preFader = k % 2;
@@ -314,13 +314,13 @@ TEST(Sends, SeventeenSends) {
 }
 
 TEST(Sends, PanParameterByExactName) {
-  TrackObjectSpec s;
-  SendSpec upper;
+  TrackObjectLayout s;
+  SendLayout upper;
   upper.params = {Entry("Level", {{0, 1}, {1, 1}}, 0.5),
                   Entry("Pan", {{0, 0}, {1, 50}, {2, -100}}, -20)};
-  SendSpec lower;
+  SendLayout lower;
   lower.params = {Entry("pan", {{0, 0}, {1, 50}, {2, -100}}, -20)};
-  SendSpec twice;
+  SendLayout twice;
   twice.params = {Entry("Pan", {}, -20), Entry("Pan", {}, 30)};
   s.sends = {upper, lower, twice};
   const SessionModel m = Read(s);
@@ -334,7 +334,7 @@ TEST(Sends, PanParameterByExactName) {
 }
 
 TEST(Sends, NoSendsStillGiveARow) {
-  TrackObjectSpec s;
+  TrackObjectLayout s;
   s.id = 11;
   const SessionModel m = Read(s);
   ASSERT_EQ(m.TrackSends.count(), 1u);

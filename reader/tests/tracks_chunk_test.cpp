@@ -20,16 +20,16 @@ namespace karvel {
 namespace {
 
 using testing::Bytes;
-using testing::KeyframeSpec;
-using testing::ParamEntrySpec;
+using testing::KeyframeLayout;
+using testing::ParamEntryLayout;
 using testing::ReadTracksData;
-using testing::SendSpec;
+using testing::SendLayout;
 using testing::ShortObjectBytes;
 using testing::TrackObjectBytes;
-using testing::TrackObjectSpec;
+using testing::TrackObjectLayout;
 using testing::TracksChunkData;
 using testing::TrksChunkData;
-using testing::TrksRecordSpec;
+using testing::TrksRecordLayout;
 
 constexpr int32_t kHuge = std::numeric_limits<int32_t>::max();
 
@@ -100,12 +100,12 @@ TEST(TrksChunk, EveryRecordStride) {
   };
   for (const StrideCase& c : cases) {
     SCOPED_TRACE(c.version);
-    TrksRecordSpec a;
+    TrksRecordLayout a;
     a.name = "  One  ";
     a.mode = 3;
     a.storedId = 41;
     a.outputByte = 3;
-    TrksRecordSpec b;
+    TrksRecordLayout b;
     b.name = "Two";
     b.left = 0.25;
     b.right = 0.125;
@@ -134,9 +134,9 @@ TEST(TrksChunk, EveryRecordStride) {
 }
 
 TEST(TrksChunk, NameScanStopsAtTheRecordsEnd) {
-  TrksRecordSpec full;
+  TrksRecordLayout full;
   full.name = std::string(52, 'n');  // fills the field: no zero byte
-  TrksRecordSpec next;
+  TrksRecordLayout next;
   next.left = 0.5;  // bytes that must not join the name
   const std::string data = TrksChunkData("Cool Edit 2000 1.0", {full, next});
   SessionModel m = ModelFor("Cool Edit 2000 1.0");
@@ -146,7 +146,7 @@ TEST(TrksChunk, NameScanStopsAtTheRecordsEnd) {
 }
 
 TEST(TrksChunk, NaNLevelKeepsFileOrder) {
-  TrksRecordSpec r;
+  TrksRecordLayout r;
   r.left = std::nan("");
   r.right = 0.5;
   SessionModel m = ModelFor("Audition 1.0");
@@ -157,7 +157,7 @@ TEST(TrksChunk, NaNLevelKeepsFileOrder) {
 }
 
 TEST(TrksChunk, CountBeyondTheChunkFails) {
-  std::string data = TrksChunkData("Audition 1.5", {TrksRecordSpec{}});
+  std::string data = TrksChunkData("Audition 1.5", {TrksRecordLayout{}});
   Put(data, 0, kHuge);
   SessionModel m = ModelFor("Audition 1.5");
   EXPECT_THROW(ReadTracksData(m, "trks", data, std::string(4096, '\0')), ReadError);
@@ -172,7 +172,7 @@ TEST(TrksChunk, CountBeyondTheChunkFails) {
 // "Audition 1.5" records at positions 1 to 3; the third stores storedId and
 // checkId.
 std::string Audition15Records(int32_t storedId, int32_t checkId) {
-  std::vector<TrksRecordSpec> records(3);
+  std::vector<TrksRecordLayout> records(3);
   records[0].storedId = 1;
   records[1].storedId = 2;
   records[2].storedId = storedId;
@@ -180,37 +180,37 @@ std::string Audition15Records(int32_t storedId, int32_t checkId) {
   return TrksChunkData("Audition 1.5", records);
 }
 std::string Audition10Record(uint8_t outputByte, int32_t storedId, int32_t checkAt36) {
-  TrksRecordSpec r;
+  TrksRecordLayout r;
   r.outputByte = outputByte;
   r.storedId = storedId;
   std::string data = TrksChunkData("Audition 1.0", {r});
   Put(data, 4 + 20 + 36, checkAt36);  // Audition 1.5's check field, not Audition 1.0's
   return data;
 }
-std::string ObjectWith(void (*edit)(TrackObjectSpec&, int32_t), int32_t value) {
-  TrackObjectSpec s;
+std::string ObjectWith(void (*edit)(TrackObjectLayout&, int32_t), int32_t value) {
+  TrackObjectLayout s;
   edit(s, value);
   return TracksChunkData(1, {TrackObjectBytes(s)});
 }
-void SetP1(TrackObjectSpec& s, int32_t v) {
+void SetP1(TrackObjectLayout& s, int32_t v) {
   s.properties[0] = static_cast<uint8_t>(v);
 }
-void SetP5(TrackObjectSpec& s, int32_t v) {
+void SetP5(TrackObjectLayout& s, int32_t v) {
   s.properties[4] = static_cast<uint8_t>(v);
 }
-void SetP11(TrackObjectSpec& s, int32_t v) {
+void SetP11(TrackObjectLayout& s, int32_t v) {
   s.properties[10] = static_cast<uint8_t>(v);
 }
-void SetL4(TrackObjectSpec& s, int32_t v) {
+void SetL4(TrackObjectLayout& s, int32_t v) {
   s.integers[3] = v;
 }
-void SetL5(TrackObjectSpec& s, int32_t v) {
+void SetL5(TrackObjectLayout& s, int32_t v) {
   s.integers[4] = v;
 }
-void SetOutput(TrackObjectSpec& s, int32_t v) {
+void SetOutput(TrackObjectLayout& s, int32_t v) {
   s.outputBus = v;
 }
-void SetPostFader(TrackObjectSpec& s, int32_t v) {
+void SetPostFader(TrackObjectLayout& s, int32_t v) {
   s.fiveIntegers[1] = v;
 }
 
@@ -280,7 +280,7 @@ TEST(TrackRecordFields, IdRuleDigitRuleAndBusBounds) {
 // ---- "TRKS" walk ----------------------------------------------------------------
 
 TEST(TrksObjects, VideoOrdinaryAndSkippedObjects) {
-  TrackObjectSpec gtr;
+  TrackObjectLayout gtr;
   gtr.id = 5;
   gtr.name = "Gtr";
   const Bytes objects[] = {ShortObjectBytes(kVideoTrackId, "Video"), TrackObjectBytes(gtr),
@@ -310,7 +310,7 @@ TEST(TrksObjects, VideoOrdinaryAndSkippedObjects) {
 TEST(TrksObjects, VideoObjectAtTheChunksEndStopsThere) {
   const Bytes data =
       TracksChunkData(2, {TrackObjectBytes({}), ShortObjectBytes(kVideoTrackId, "V")});
-  TrackObjectSpec after;  // what follows the chunk, which must not be read
+  TrackObjectLayout after;  // what follows the chunk, which must not be read
   after.name = "After";
   SessionModel m = ModelFor("Audition 3.0");
   EXPECT_EQ(ReadTracksData(m, "TRKS", data, TrackObjectBytes(after)),
@@ -353,9 +353,9 @@ TEST(TrksObjects, EmptyChunkAndSecondCountWord) {
 }
 
 TEST(TrksObjects, SecondTrackChunkReplacesTheTracksOnly) {
-  TrackObjectSpec a;
+  TrackObjectLayout a;
   a.name = "First";
-  TrackObjectSpec b;
+  TrackObjectLayout b;
   b.name = "Second";
   SessionModel m = ModelFor("Audition 3.0");
   ReadTracksData(m, "TRKS", TracksChunkData(1, {TrackObjectBytes(a)}));
@@ -521,7 +521,7 @@ TEST(TrksObjects, HostileValuesFailTheRead) {
 }
 
 TEST(TrksObjects, PassedOverStepsLetTheRestBeRead) {
-  TrackObjectSpec next;
+  TrackObjectLayout next;
   next.name = "Next";
   next.volume = {{0, 0.5}};
   for (const Patch& p : kPatches) {
@@ -546,24 +546,24 @@ TEST(TrksObjects, PassedOverStepsLetTheRestBeRead) {
 TEST(TrksObjects, FailureBeforeTheSwitchEndsTheReadAfterItTheStepIsPassedOver) {
   // The second send's keyframe count cannot be held: the send step fails after
   // the first send has been read.
-  TrackObjectSpec broken;
+  TrackObjectLayout broken;
   broken.id = 8;
   broken.name = "Broken";
   broken.volume = {{0, 0.5}};
-  SendSpec fine;
+  SendLayout fine;
   fine.destination = 20001;
   fine.level = 0.5;
-  ParamEntrySpec level;
+  ParamEntryLayout level;
   level.name = "Level";
   level.keyframes = {{0, 0.1}, {10, 0.2}};
   fine.params = {level};
-  SendSpec bad;
-  ParamEntrySpec badParam;
+  SendLayout bad;
+  ParamEntryLayout badParam;
   badParam.name = "Level";
   badParam.storedKeyframeCount = kHuge;
   bad.params = {badParam};
   broken.sends = {fine, bad};
-  TrackObjectSpec next;
+  TrackObjectLayout next;
   next.id = 9;
   next.name = "Next";
   next.sends = {fine};
@@ -590,9 +590,9 @@ TEST(TrksObjects, FailureBeforeTheSwitchEndsTheReadAfterItTheStepIsPassedOver) {
 TEST(TrksObjects, PassedOverStepKeepsThePreviousTracksValue) {
   // Height is not cleared per track: a properties step that fails leaves the
   // previous track's height.
-  TrackObjectSpec first;
+  TrackObjectLayout first;
   first.properties[10] = 90;
-  TrackObjectSpec second;
+  TrackObjectLayout second;
   second.name = std::string(4, 'x');
   std::string secondBytes = TrackObjectBytes(second).str();
   // Cut the object right after its name, so every later step fails.
