@@ -12,6 +12,7 @@
 #include "reader/text_helpers.h"
 #include "writer/clip_fades.h"
 #include "writer/components.h"
+#include "writer/media_lookup.h"
 #include "writer/number_text.h"
 #include "writer/sections.h"
 
@@ -19,14 +20,13 @@ namespace karvel {
 
 // The tables a clip draws on, grouped once per document by what a clip looks
 // them up by, so writing a clip costs lookups instead of scans of every table.
-// Each keeps the match a scan in table order would make: the first file row
-// of an id names the clip's file, the last one gives its stretch length; the
-// first loop row of a clip decides looped and stretch; every fade row of a
-// clip applies in table order; envelope points stay in table order.
+// Each keeps the match a scan in table order would make: the clip's file is
+// the first row of its id (FileRowOf), the last one gives its stretch length;
+// the first loop row of a clip decides looped and stretch; every fade row of
+// a clip applies in table order; envelope points stay in table order.
 struct ClipLookup {
   using Rows = std::vector<std::size_t>;
   std::unordered_map<int32_t, Rows> clipsByTrack;  // SessionClips rows by TrackId
-  std::unordered_map<int32_t, std::size_t> firstFileById;
   std::unordered_map<int32_t, std::size_t> lastFileById;
   std::unordered_map<int32_t, Rows> fadesByClip;
   std::unordered_map<int32_t, std::size_t> firstLoopByClip;
@@ -46,7 +46,6 @@ const ClipLookup& clipLookup(WriterState& state) {
       lookup->clipsByTrack[model.SessionClips[i].TrackId].push_back(i);
     }
     for (std::size_t i = 1; i <= model.SessionFiles.count(); ++i) {
-      lookup->firstFileById.try_emplace(model.SessionFiles[i].Id, i);
       lookup->lastFileById[model.SessionFiles[i].Id] = i;
     }
     for (std::size_t i = 1; i <= model.ClipFades.count(); ++i) {
@@ -156,8 +155,8 @@ void WriteAudioClips(WriterState& state, SessionTrackRecord& track) {
   int32_t clipId = 0;  // numbers the written clips of this track from 0
   for (const std::size_t clipRow : clipRows->second) {
     SessionClipRecord& clip = model.SessionClips[clipRow];
-    const std::optional<std::size_t> fileRow = lookupRow(lookup.firstFileById, clip.FileId);
-    if (!fileRow) continue;  // a clip without its file is left out
+    const std::size_t fileRow = FileRowOf(state, clip.FileId);
+    if (fileRow == 0) continue;  // a clip without its file is left out
 
     const std::optional<std::size_t> loopRow = lookupRow(lookup.firstLoopByClip, clip.ClipId);
     const bool looped = loopRow && clip.HasLoop == 1;
@@ -167,7 +166,7 @@ void WriteAudioClips(WriterState& state, SessionTrackRecord& track) {
         fadeRows == lookup.fadesByClip.end() ? std::span<const std::size_t>()
                                              : std::span<const std::size_t>(fadeRows->second));
 
-    writeStartTag(state, clip, clipRow, *fileRow, clipId, looped, fades);
+    writeStartTag(state, clip, clipRow, fileRow, clipId, looped, fades);
     if (clip.GroupId > 0) clip.SesxClipId = clipId;  // the clip groups name clips by it
     ++clipId;
 

@@ -15,6 +15,7 @@
 #include "platform/binary_reader.h"
 #include "platform/read_error.h"
 #include "reader/chunk_readers.h"
+#include "reader/chunks/chunk_counts.h"
 #include "reader/model.h"
 
 namespace karvel {
@@ -62,13 +63,6 @@ inline Cursor ObjectCursor(const TrackObject& object, int64_t pos) {
   return c;
 }
 
-// A count read from the file as a loop bound: 0 or less reads nothing; more
-// records (of at least minBytes each) than the span can hold is a ReadError.
-inline int32_t LoopCount(Cursor& span, int32_t count, int64_t minBytes, const char* what) {
-  if (count <= 0) return 0;
-  span.requireRecords(count, minBytes, what);
-  return count;
-}
 
 // A 32-bit count n, then n UTF-16 code units: the 2n bytes.
 inline std::string ReadCountedBytes(Cursor& c) {

@@ -48,7 +48,7 @@ int32_t ReadSettingsHead(Cursor& c) {
 
 std::vector<KeyPoint> ReadKeyPoints(Cursor& c, int32_t count, int32_t trackId) {
   std::vector<KeyPoint> points(
-      static_cast<std::size_t>(LoopCount(c, count, kKeyframeBytes, "keyframes")));
+      static_cast<std::size_t>(RecordCount(c, count, kKeyframeBytes, "keyframes")));
   for (KeyPoint& p : points) {
     p.TrackId = trackId;
     p.Offset = c.i32();
@@ -182,7 +182,7 @@ PanComponent ReadPanComponent(TrackObject& object, int64_t pos) {
   c.skip(32);
   SkipCountedText(c);
   c.skip(4);
-  const int32_t count = LoopCount(c, c.i32(), kMinParamEntryBytes, "pan parameters");
+  const int32_t count = RecordCount(c, c.i32(), kMinParamEntryBytes, "pan parameters");
   PanComponent pan;
   std::vector<KeyPoint> points;
   int64_t at = c.pos();

@@ -47,7 +47,7 @@ std::vector<StoredKeyframe> ReadEntryKeyframes(BinaryReader& file, const ParamEn
   const int32_t count = c.i32();
   std::vector<StoredKeyframe> keyframes;
   if (count < fewest) return keyframes;
-  keyframes.resize(static_cast<std::size_t>(LoopCount(c, count, kKeyframeBytes, "keyframes")));
+  keyframes.resize(static_cast<std::size_t>(RecordCount(c, count, kKeyframeBytes, "keyframes")));
   for (StoredKeyframe& k : keyframes) {
     k.offset = c.i32();
     c.skip(4);
@@ -110,7 +110,7 @@ void ReadRackMixEntries(TrackObject& object, const RackMixSpan& mix) {
   c.skip(32);  // an integer, a double, three integers and eight bytes, none used
   SkipCountedText(c);
   c.skip(4);
-  const int32_t count = LoopCount(c, c.i32(), kMinParamEntryBytes, "rack-mix parameters");
+  const int32_t count = RecordCount(c, c.i32(), kMinParamEntryBytes, "rack-mix parameters");
   std::vector<ParamKeyframe> rows;
   int64_t at = c.pos();
   for (int32_t r = 1; r <= count; ++r) {
@@ -135,7 +135,7 @@ SendListHead ReadSendListHead(TrackObject& object, int64_t pos) {
 
 int64_t ReadSends(TrackObject& object, const SendListHead& head) {
   Cursor list = ObjectCursor(object, head.first);
-  const int32_t count = LoopCount(list, head.count, kMinSendBytes, "sends");
+  const int32_t count = RecordCount(list, head.count, kMinSendBytes, "sends");
   SendsRecord sends = object.model.TrackSends[head.row];
   std::vector<ParamKeyframe> rows;
   for (int32_t k = 1; k <= count; ++k) {
@@ -149,7 +149,7 @@ int64_t ReadSends(TrackObject& object, const SendListHead& head) {
 
     Cursor params(object.file, paramsStart, z);
     const int32_t paramCount =
-        LoopCount(params, params.i32(), kMinParamEntryBytes, "send parameters");
+        RecordCount(params, params.i32(), kMinParamEntryBytes, "send parameters");
     double pan = 0;
     int64_t at = params.pos();
     for (int32_t e = 1; e <= paramCount; ++e) {

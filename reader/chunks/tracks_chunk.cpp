@@ -117,7 +117,7 @@ void ReadTrksRecords(ChunkContext& ctx, int64_t pos, int32_t size) {
   const int32_t storedCount = chunk.i32();
   if (HasSecondCountWord(version)) chunk.skip(4);
   const TrksLayout layout = TrksLayoutFor(version);
-  const int32_t count = LoopCount(chunk, storedCount, layout.stride, "track records");
+  const int32_t count = RecordCount(chunk, storedCount, layout.stride, "track records");
 
   TrackValues v;
   for (int32_t i = 1; i <= count; ++i) {
@@ -338,7 +338,7 @@ void ReadObjectWalk(ChunkContext& ctx, int64_t& pos, int32_t size, TrackListStat
   Cursor chunk = ChunkData(ctx, pos, size);
   const int32_t storedCount = chunk.i32();
   if (HasSecondCountWord(ctx.model.SessionVersion)) chunk.skip(4);
-  const int32_t count = LoopCount(chunk, storedCount, kMinObjectBytes, "track objects");
+  const int32_t count = RecordCount(chunk, storedCount, kMinObjectBytes, "track objects");
 
   TrackValues v;
   int64_t at = chunk.pos();
