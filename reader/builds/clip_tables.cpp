@@ -170,8 +170,14 @@ void buildFromBlockTable(ClipBuild& build, Table<Row>& rows) {
 void buildFromBlock25List(ClipBuild& build) {
   SessionModel& model = build.model;
   const std::string& v = build.version;
+  // A loop names its block by the block's stored id; raised by the same rule
+  // as the block's own id, so that small ids still find their clip here and
+  // in the writer.
   std::unordered_set<int32_t> loopedClips;
-  for (const LoopRecord& loop : model.LoopList) loopedClips.insert(loop.ClipId);
+  for (LoopRecord& loop : model.LoopList) {
+    loop.ClipId = ClipIdRule(loop.ClipId);
+    loopedClips.insert(loop.ClipId);
+  }
 
   for (std::size_t r = 1; r <= model.Block25List.count(); ++r) {
     BlockRecord72& row = model.Block25List[r];

@@ -237,6 +237,17 @@ TEST_F(ClipBuild, HasLoopFromTheLoopList) {
   EXPECT_EQ(m.SessionClips[3].HasLoop, 1);
 }
 
+TEST_F(ClipBuild, ALoopNamingASmallBlockIdFindsItsClip) {
+  // Blocks with small ids are raised into the clip range; their loops with them.
+  m.LoopList.append().ClipId = 3;
+  block25(3, 1, 1);
+  block25(4, 1, 1);
+  build("Audition 1.5");
+  EXPECT_EQ(m.SessionClips[1].HasLoop, 1);
+  EXPECT_EQ(m.SessionClips[2].HasLoop, 0);
+  EXPECT_EQ(m.LoopList[1].ClipId, 300000003);  // the writer finds the loop by the clip's id
+}
+
 TEST_F(ClipBuild, SourceChoice) {
   // The longer of "bk20" and "blk " blocks; "blk " on a tie.
   block20(1, 1, 1);
