@@ -1,0 +1,500 @@
+#include "testing/session_fixtures.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "testing/block_builder.h"
+#include "testing/bytes.h"
+#include "testing/file_list_builder.h"
+#include "testing/session_builder.h"
+#include "testing/tracks_builder.h"
+
+namespace karvel::testing {
+
+namespace {
+
+constexpr int32_t kSampleRate = 44100;
+constexpr int32_t kMasterId = 10000;
+constexpr int32_t kVideoTrack = 490000;
+constexpr int32_t kBusNumber = 20001;
+constexpr int32_t kGroupId = 1;
+// The "bk25" head's offset of the video block's tail.
+constexpr int32_t kVideoTailOffset = 72;
+constexpr int32_t kVideoTailLength = 522;
+// File offsets of the two values a full read takes from fixed places: the time
+// format and the volume envelope scale. The header chunk covers both.
+constexpr std::size_t kTimeFormatOffset = 320;
+constexpr std::size_t kEnvelopeScaleOffset = 372;
+constexpr std::size_t kHeaderDataOffset = 8 + 4 + 8;  // magic, size, chunk header
+
+// Where each version keeps its clips.
+enum class Blocks {
+  InputLayout,    // "blk " of the second layout, colours in "blk2"
+  FileLayout,     // "blk " of the first layout
+  Block20,        // "bk20"; its "blk " chunk is one the version passes over
+  Block20AndBlk,  // "bk20" and "blk " of the stored layout, the same clips
+  Block20And88,   // "bk20", and "bk25" of 88-byte records that carry no clip
+  Block25,        // "bk25"
+  Block25Fades,   // "bk25" with a fade record after each block, and a video block
+};
+
+struct Traits {
+  const char* name;
+  bool newerFileList;  // entries with the two trailing values
+  bool trackObjects;   // "TRKS" objects rather than "trks" records
+  Blocks blocks;
+  bool oldEnvelopes;         // "envp" rather than "ep20"
+  bool positionsFromSource;  // envelope positions count from the clip's source start
+  bool typedCues;            // a cue stores its type
+  bool storesFlags;          // the block layout holds the lock and mute flags
+  bool keepsGroups;          // the clips keep the group their block names
+  bool readsLoops;
+  bool readsTempo;
+  double envelopeScale;  // what the header marks for volume envelope values
+};
+
+// The first "blk " layout stores neither the lock and mute flags nor a group;
+// of the others, only Cool Edit 2000's "blk " and "bk25" keep a clip's group.
+// clang-format off
+const Traits kTraits[] = {
+  // name                  newer  objs   blocks                  envp   fromSrc typed flags groups loops tempo scale
+  {"Cool Edit 2000 1.0",   false, false, Blocks::InputLayout,   true,  true,   true,  true,  true,  false, true,  1.0},
+  {"Cool Edit Pro 1.2",    false, false, Blocks::FileLayout,    true,  true,   false, false, false, false, true,  1.0},
+  {"Cool Edit Pro 1.2a",   false, false, Blocks::FileLayout,    true,  true,   false, false, false, false, true,  1.0},
+  {"Cool Edit Pro 2.00",   true,  false, Blocks::Block20,       false, false,  true,  true,  false, false, true,  1.0},
+  {"Cool Edit Pro 2.1",    true,  false, Blocks::Block20AndBlk, false, false,  true,  true,  false, false, true,  1.0},
+  {"Audition 1.0",         true,  false, Blocks::Block20And88,  false, false,  true,  true,  false, false, false, 1.0},
+  {"Audition 1.5",         true,  false, Blocks::Block25,       false, false,  true,  true,  true,  true,  true,  1.0},
+  {"Audition 2.0",         true,  true,  Blocks::Block25,       false, false,  true,  true,  true,  true,  true,  1.0},
+  {"Audition 3.0",         true,  true,  Blocks::Block25Fades,  false, false,  true,  true,  true,  true,  true,  2.0},
+};
+// clang-format on
+
+const Traits& traitsOf(std::string_view version) {
+  for (const Traits& t : kTraits) {
+    if (version == t.name) return t;
+  }
+  throw std::invalid_argument("no session is built for version \"" + std::string(version) + "\"");
+}
+
+bool isAudition15(const Traits& t) {
+  return std::string_view(t.name) == "Audition 1.5";
+}
+bool isAudition30(const Traits& t) {
+  return std::string_view(t.name) == "Audition 3.0";
+}
+
+// ---- What the session holds ---------------------------------------------------
+
+struct PlannedClip {
+  int32_t id;
+  std::size_t track;
+  std::size_t file;
+  int32_t start;
+  int32_t length;
+  int32_t sourceIn;
+  bool flagged;  // locked and muted
+  bool faded;
+  bool grouped;  // and looped
+  bool enveloped;
+};
+
+// Two clips on the first and second track, one on the third; none overlap.
+const PlannedClip kPlan[] = {
+    {1, 0, 0, 0, 20000, 300, false, false, false, true},
+    {2, 1, 1, 44100, 22050, 0, false, true, false, false},
+    {3, 2, 0, 88200, 10000, 1000, false, false, true, false},
+    {4, 0, 1, 30000, 5000, 0, false, false, false, false},
+    {5, 1, 0, 70000, 8000, 0, true, false, false, false},
+};
+// The video block stands between the second and the third block.
+constexpr std::size_t kVideoBlockBefore = 2;
+
+const std::array<const char*, 3> kTrackNames = {"Drums", "Bass", "Vox"};
+const std::array<const char*, 2> kFilePaths = {"C:\\Session\\drums.wav", "C:\\Session\\bass.wav"};
+constexpr const char* kVideoPath = "C:\\Session\\picture.avi";
+constexpr int32_t kFileLength = 441000;
+
+// The colours the blocks store (the "blk2" records theirs apart), by the
+// block's place in the plan.
+int32_t blockColourOf(std::size_t index) {
+  return 20 * static_cast<int32_t>(index + 1);
+}
+uint8_t block2ColourOf(std::size_t index) {
+  return static_cast<uint8_t>(30 * (index + 1));
+}
+constexpr int32_t kDefaultColour = 112;
+
+// The colour a clip keeps: Cool Edit 2000 from its colour records, Cool Edit
+// Pro 1.2 none of its own, Cool Edit Pro 2.00 none at all, the others the one
+// their block (or, for Cool Edit Pro 2.1, its "bk20" twin) stores.
+int32_t keptColourOf(const Traits& t, std::size_t index) {
+  switch (t.blocks) {
+    case Blocks::InputLayout:
+      return block2ColourOf(index);
+    case Blocks::FileLayout:
+      return kDefaultColour;
+    case Blocks::Block20:
+      return 0;
+    default:
+      return blockColourOf(index);
+  }
+}
+
+const BlockFadeRecord kStoredFade{1000, 2000, 1, 2, 1, 0};
+const BlockFadeRecord kNoFade{0, 0, 19, 19, 0, 0};
+
+// The envelope of the first clip, as the model holds it.
+const RichEnvelopePoint kEnvelope[] = {{1, 0, 1.0}, {1, 10000, 0.5}, {2, 5000, -0.25}};
+
+// Audition 2.0 and 3.0 store clip ids in the range the model keeps as it is;
+// the older versions store small ones, which the read raises (and the loops
+// and envelopes that name them with them).
+int32_t clipIdOf(const Traits& t, const PlannedClip& c) {
+  return t.trackObjects ? 100000 + c.id : c.id;
+}
+int32_t videoClipIdOf() {
+  return 100009;
+}
+
+int32_t fileIdOf(const Traits& t, std::size_t file) {
+  return (isAudition30(t) ? 100001 : 1) + static_cast<int32_t>(file);
+}
+int32_t videoFileIdOf() {
+  return 100003;
+}
+
+// The id a track list stores for track index t (0-based).
+int32_t storedTrackIdOf(const Traits& t, std::size_t track) {
+  const auto n = static_cast<int32_t>(track);
+  if (t.trackObjects) return 10001 + n;
+  if (isAudition15(t)) return 5 + n;  // apart from the places, which the blocks name
+  return 1 + n;
+}
+// What a block stores for its track: Audition 1.5 the track's place in the list.
+int32_t blockTrackIdOf(const Traits& t, std::size_t track) {
+  return isAudition15(t) ? static_cast<int32_t>(track) + 1 : storedTrackIdOf(t, track);
+}
+int32_t busIdOf() {
+  return 10004;
+}
+
+// ---- Chunks ---------------------------------------------------------------------
+
+std::string headerData(const Traits& t) {
+  std::string data = HeaderChunkData(kSampleRate, 0.8, 0);
+  data.resize(400, '\0');
+  const std::string timeFormat = Bytes().i16(0).str();
+  const std::string scale = Bytes().f64(t.envelopeScale).str();
+  data.replace(kTimeFormatOffset - kHeaderDataOffset, timeFormat.size(), timeFormat);
+  data.replace(kEnvelopeScaleOffset - kHeaderDataOffset, scale.size(), scale);
+  return data;
+}
+
+std::string fileListData(const Traits& t) {
+  std::string entries;
+  const auto audio = [&](std::size_t f) {
+    return t.newerFileList ? NewerFileListEntry("wav ", fileIdOf(t, f), kFilePaths[f], kFileLength)
+                           : OlderFileListEntry("wav ", fileIdOf(t, f), kFilePaths[f]);
+  };
+  entries += audio(0);
+  if (isAudition30(t)) entries += NewerFileListEntry("VDEO", videoFileIdOf(), kVideoPath, 0);
+  entries += audio(1);
+  entries += FileListEndMarker();
+  return FileListData(entries);
+}
+
+std::string trksData(const Traits& t) {
+  std::vector<TrksRecordLayout> records;
+  for (std::size_t i = 0; i < kTrackNames.size(); ++i) {
+    TrksRecordLayout r;
+    r.name = kTrackNames[i];
+    r.left = 1.0;
+    r.right = 0.5;
+    r.storedId = storedTrackIdOf(t, i);
+    records.push_back(r);
+  }
+  return TrksChunkData(t.name, records);
+}
+
+std::string tracksObjectData(const Traits& t) {
+  std::vector<Bytes> objects;
+  if (isAudition30(t)) objects.push_back(ShortObjectBytes(kVideoTrack, "Video"));
+  TrackObjectLayout master;
+  master.id = kMasterId;
+  master.name = "Master";
+  objects.push_back(TrackObjectBytes(master));
+  for (std::size_t i = 0; i < kTrackNames.size(); ++i) {
+    TrackObjectLayout track;
+    track.id = storedTrackIdOf(t, i);
+    track.name = kTrackNames[i];
+    track.properties[10] = 80;  // height
+    track.integers[4] = 1;      // automation mode
+    if (i == 2) track.outputBus = kBusNumber;
+    track.volume = {{0, 0.9}};
+    objects.push_back(TrackObjectBytes(track));
+  }
+  TrackObjectLayout bus;
+  bus.id = busIdOf();
+  bus.name = "Bus A";
+  bus.integers[3] = kBusNumber;  // the object is itself a bus
+  objects.push_back(TrackObjectBytes(bus));
+  return TracksChunkData(static_cast<int32_t>(objects.size()), objects);
+}
+
+BlockRecord72 block72Of(const Traits& t, const PlannedClip& c, std::size_t index) {
+  BlockRecord72 b;
+  b.ClipId = clipIdOf(t, c);
+  b.FileId = fileIdOf(t, c.file);
+  b.GainLeft = b.GainRight = 0.5;
+  b.Start = c.start;
+  b.Length = c.length;
+  b.SourceIn = c.sourceIn;
+  b.Flags = c.flagged ? 6 : 0;
+  b.TrackId = blockTrackIdOf(t, c.track);
+  b.GroupId = c.grouped ? kGroupId : 0;
+  b.Colour = blockColourOf(index);
+  return b;
+}
+
+BlockRecord blockOf(const Traits& t, const PlannedClip& c) {
+  BlockRecord b;
+  b.GainLeft = b.GainRight = 0.5;
+  b.Start = c.start;
+  b.Length = c.length;
+  b.ClipId = clipIdOf(t, c);
+  b.Flags = c.flagged ? 6 : 0;
+  b.FileId = fileIdOf(t, c.file);
+  b.TrackId = blockTrackIdOf(t, c.track);
+  b.GroupId = c.grouped ? kGroupId : 0;
+  // The stored layout keeps two source offsets; Cool Edit Pro 2.1 uses the
+  // second, so the first holds something else.
+  b.SourceIn = t.blocks == Blocks::Block20AndBlk ? c.sourceIn + 7 : c.sourceIn;
+  b.SourceIn2 = c.sourceIn;
+  return b;
+}
+
+std::string videoBlockBytes() {
+  BlockRecord72 b;
+  b.ClipId = videoClipIdOf();
+  b.FileId = videoFileIdOf();
+  b.GainLeft = b.GainRight = 1.0;
+  b.Length = kFileLength;
+  b.TrackId = kVideoTrack;
+  return StoredBlock72Bytes(b) + std::string(kVideoTailLength, '\0');
+}
+
+void addBlockChunks(SessionBuilder& file, const Traits& t) {
+  const auto n = static_cast<int32_t>(std::size(kPlan));
+  std::string bk20, bk25, layoutA, layoutB, layoutC, blk2;
+  for (std::size_t i = 0; i < std::size(kPlan); ++i) {
+    const PlannedClip& c = kPlan[i];
+    if (t.blocks == Blocks::Block25Fades && i == kVideoBlockBefore) bk25 += videoBlockBytes();
+    bk20 += Block20RecordBytes(block72Of(t, c, i));
+    bk25 += StoredBlock72Bytes(block72Of(t, c, i));
+    if (t.blocks == Blocks::Block25Fades)
+      bk25 += BlockFadeRecordBytes(c.faded ? kStoredFade : kNoFade);
+    layoutA += BlockFileRecordBytes(blockOf(t, c));
+    layoutB += BlockInputRecordBytes(blockOf(t, c));
+    layoutC += StoredBlockRecordBytes(blockOf(t, c));
+    blk2 += Block2RecordBytes(clipIdOf(t, c), block2ColourOf(i));
+  }
+  switch (t.blocks) {
+    case Blocks::InputLayout:
+      file.chunk("blk ", BlockChunkData(n, layoutB)).chunk("blk2", BlockChunkData(n, blk2));
+      break;
+    case Blocks::FileLayout:
+      file.chunk("blk ", BlockChunkData(n, layoutA));
+      break;
+    case Blocks::Block20:
+      // One block more than "bk20": read, these would win.
+      file.chunk("bk20", Block20ChunkData(n, bk20))
+          .chunk("blk ", BlockChunkData(n + 1, layoutC + layoutC.substr(0, 88)));
+      break;
+    case Blocks::Block20AndBlk:
+      file.chunk("bk20", Block20ChunkData(n, bk20)).chunk("blk ", BlockChunkData(n, layoutC));
+      break;
+    case Blocks::Block20And88:
+      file.chunk("bk20", Block20ChunkData(n, bk20))
+          .chunk("bk25", Block25ChunkData(n, kVideoTailOffset, layoutC, true));
+      break;
+    case Blocks::Block25:
+      file.chunk("bk25", Block25ChunkData(n, kVideoTailOffset, bk25));
+      break;
+    case Blocks::Block25Fades:
+      file.chunk("bk25", Block25ChunkData(n + 1, kVideoTailOffset, bk25));
+      break;
+  }
+}
+
+// The envelope of the first clip, in the positions and values the file stores.
+std::vector<RichEnvelopePoint> storedEnvelope(const Traits& t) {
+  std::vector<RichEnvelopePoint> points;
+  for (RichEnvelopePoint p : kEnvelope) {
+    if (t.positionsFromSource) p.position += kPlan[0].sourceIn;
+    if (p.kind == 1) p.value /= t.envelopeScale;
+    points.push_back(p);
+  }
+  return points;
+}
+
+std::string envelope20Data(const Traits& t) {
+  Bytes volume, pan;
+  int32_t volumeCount = 0;
+  int32_t panCount = 0;
+  for (const RichEnvelopePoint& p : storedEnvelope(t)) {
+    (p.kind == 1 ? volume : pan).i32(p.position).f64(p.value);
+    ++(p.kind == 1 ? volumeCount : panCount);
+  }
+  return Bytes()
+      .i32(1)
+      .i32(0)
+      .i32(0)
+      .i32(clipIdOf(t, kPlan[0]))
+      .i32(2)
+      .i32(volumeCount)
+      .i32(1)
+      .i32(0)
+      .append(volume)
+      .i32(panCount)
+      .i32(2)
+      .i32(0)
+      .append(pan)
+      .str();
+}
+
+std::string envelopeData(const Traits& t) {
+  Bytes volume, pan;
+  int32_t volumeCount = 0;
+  int32_t panCount = 0;
+  for (const RichEnvelopePoint& p : storedEnvelope(t)) {
+    (p.kind == 1 ? volume : pan).i32(p.position).i32(0).f64(p.value).i32(0).i32(0);
+    ++(p.kind == 1 ? volumeCount : panCount);
+  }
+  return Bytes()
+      .i32(1)
+      .i32(0)
+      .i32(clipIdOf(t, kPlan[0]))
+      .i32(volumeCount)
+      .i32(panCount)
+      .append(volume)
+      .append(pan)
+      .str();
+}
+
+const RichMarker kMarkers[] = {{"Intro", "count-in", 0, 0}, {"Verse", "first verse", 44100, 22050}};
+
+std::string cuesData(const Traits& t) {
+  Bytes b;
+  b.i32(static_cast<int32_t>(std::size(kMarkers)));
+  for (const RichMarker& m : kMarkers) {
+    b.i32(m.start).i32(m.length).i16(0).i16(0).zText(m.name);
+    if (t.typedCues) b.text(m.length > 0 ? "rgn " : "cue ");
+    b.zText(m.description);
+  }
+  return b.str();
+}
+
+std::string groupsData() {
+  return Bytes().i32(1).i32(kGroupId).i32(1).i32(0).i32(0).str();
+}
+
+std::string loopData(const Traits& t) {
+  for (const PlannedClip& c : kPlan) {
+    if (!c.grouped) continue;
+    Bytes record;
+    record.i32(clipIdOf(t, c)).zeros(36).i32(c.length).zeros(132);
+    return Bytes().i32(1).append(record).str();
+  }
+  return {};
+}
+
+std::string tempoData() {
+  return Bytes().f64(98.5).i32(3).i32(8).zeros(16).i32(4).str();
+}
+
+std::string viewStateData() {
+  return Bytes().zeros(32).i32(1000).i32(5000).zeros(8).str();
+}
+
+std::string metronomeData() {
+  const std::string pattern("1 3 3\0", 6);
+  return Bytes()
+      .zeros(40)
+      .i32(1)
+      .i32(0)
+      .i32(0)
+      .i32(static_cast<int32_t>(pattern.size()))
+      .text(pattern)
+      .i32(0)
+      .str();
+}
+
+}  // namespace
+
+const std::vector<std::string>& SessionVersions() {
+  static const std::vector<std::string> versions = [] {
+    std::vector<std::string> v;
+    for (const Traits& t : kTraits) v.emplace_back(t.name);
+    return v;
+  }();
+  return versions;
+}
+
+RichSession BuildRichSession(std::string_view version) {
+  const Traits& t = traitsOf(version);
+
+  SessionBuilder file;
+  file.chunk("hdr ", headerData(t)).version(t.name);
+  file.chunk("stat", viewStateData()).chunk("tmpo", tempoData()).chunk("mtro", metronomeData());
+  file.chunk("LIST", fileListData(t));
+  file.chunk(t.trackObjects ? "TRKS" : "trks", t.trackObjects ? tracksObjectData(t) : trksData(t));
+  addBlockChunks(file, t);
+  file.chunk(t.oldEnvelopes ? "envp" : "ep20",
+             t.oldEnvelopes ? envelopeData(t) : envelope20Data(t));
+  file.chunk("grps", groupsData());
+  if (t.readsLoops) file.chunk("loop", loopData(t));
+  file.chunk("cues", cuesData(t));
+
+  RichSession s;
+  s.version = t.name;
+  s.bytes = file.bytes();
+  for (const char* name : kTrackNames) s.trackNames.emplace_back(name);
+  if (t.trackObjects) {
+    s.busName = "Bus A";
+    s.masterName = "Master";
+    s.trackIntoBus = 2;
+  }
+  for (const char* path : kFilePaths) s.audioFiles.emplace_back(path);
+  if (isAudition30(t)) s.videoFile = kVideoPath;
+  for (std::size_t i = 0; i < std::size(kPlan); ++i) {
+    const PlannedClip& c = kPlan[i];
+    RichClip clip;
+    clip.storedId = clipIdOf(t, c);
+    clip.track = c.track;
+    clip.file = c.file;
+    clip.start = c.start;
+    clip.length = c.length;
+    clip.sourceIn = c.sourceIn;
+    clip.lockedAndMuted = c.flagged && t.storesFlags;
+    clip.colour = keptColourOf(t, i);
+    if (c.faded && t.blocks == Blocks::Block25Fades) {
+      clip.fadeInLength = kStoredFade.FadeInLength;
+      clip.fadeOutLength = kStoredFade.FadeOutLength;
+    }
+    clip.groupId = c.grouped && t.keepsGroups ? kGroupId : 0;
+    clip.looped = c.grouped && t.readsLoops;
+    if (c.enveloped) clip.envelope.assign(std::begin(kEnvelope), std::end(kEnvelope));
+    s.clips.push_back(clip);
+  }
+  s.groupId = kGroupId;
+  s.markers.assign(std::begin(kMarkers), std::end(kMarkers));
+  s.tempo = t.readsTempo ? 98.5 : 0;
+  return s;
+}
+
+std::string RichSessionBytes(std::string_view version) {
+  return BuildRichSession(version).bytes;
+}
+
+}  // namespace karvel::testing
