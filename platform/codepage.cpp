@@ -1,6 +1,7 @@
 #include "platform/codepage.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace karvel {
 
@@ -47,6 +48,101 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// The windows-1252 byte of a code point, or 0 when the code page has none.
+char cp1252Byte(char32_t u) {
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return static_cast<char>(u);
+  for (int k = 0; k < 32; ++k) {
+    if (kHigh[k] != 0 && kHigh[k] == u) return static_cast<char>(0x80 + k);
+  }
+  return 0;
+}
+
+// Decodes one UTF-8 sequence at text[i]; returns its length, 0 when invalid.
+std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& out) {
+  const auto b0 = static_cast<uint8_t>(text[i]);
+  std::size_t n = 0;
+  char32_t c = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    n = 2;
+    c = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    n = 3;
+    c = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    n = 4;
+    c = b0 & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + n > text.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto b = static_cast<uint8_t>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (b & 0x3F);
+  }
+  const char32_t minimum = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  out = c;
+  return n;
+}
+
+// Calls take(codePoint) for each character of a local text; a byte that is not
+// part of valid UTF-8 counts as the windows-1252 character it would be.
+template <class Take>
+void forEachLocalCharacter(std::string_view utf8, Take take) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<uint8_t>(utf8[i]);
+    char32_t c = 0;
+    const std::size_t n = b < 0x80 ? 0 : decodeUtf8(utf8, i, c);
+    if (n == 0) {
+      const char16_t high = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : 0;
+      take(b >= 0x80 && b < 0xA0 ? (high != 0 ? char32_t{high} : char32_t{0xFFFD}) : char32_t{b});
+      ++i;
+    } else {
+      take(c);
+      i += n;
+    }
+  }
+}
+
+void appendReference(std::string& out, char32_t c) {
+  char ref[16];
+  std::snprintf(ref, sizeof ref, "&#x%X;", static_cast<unsigned>(c));
+  out += ref;
+}
+
+}  // namespace
+
+std::string Utf8ToCp1252(std::string_view utf8, bool numericReferences) {
+  std::string out;
+  out.reserve(utf8.size());
+  forEachLocalCharacter(utf8, [&](char32_t c) {
+    if (const char mapped = cp1252Byte(c); mapped != 0 || c == 0) {
+      out.push_back(mapped);
+    } else if (numericReferences) {
+      appendReference(out, c);
+    } else {
+      out.push_back('?');
+    }
+  });
+  return out;
+}
+
+std::string Utf8ToAsciiWithReferences(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  forEachLocalCharacter(utf8, [&](char32_t c) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      appendReference(out, c);
+    }
+  });
+  return out;
+}
+
 std::string Utf16leToCp1252(std::string_view pairs) {
   std::string out;
   out.reserve(pairs.size() / 2);
@@ -54,18 +150,8 @@ std::string Utf16leToCp1252(std::string_view pairs) {
     const char16_t u = static_cast<char16_t>(static_cast<uint8_t>(pairs[i]) |
                                              (static_cast<uint8_t>(pairs[i + 1]) << 8));
     if (u == 0) continue;
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      out.push_back(static_cast<char>(u));
-      continue;
-    }
-    char mapped = '?';
-    for (int k = 0; k < 32; ++k) {
-      if (kHigh[k] == u) {
-        mapped = static_cast<char>(0x80 + k);
-        break;
-      }
-    }
-    out.push_back(mapped);
+    const char mapped = cp1252Byte(u);
+    out.push_back(mapped != 0 ? mapped : '?');
   }
   return out;
 }

@@ -14,6 +14,16 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // unit the code page cannot hold becomes "?" and a zero unit is left out.
 std::string Utf16leToCp1252(std::string_view bytePairs);
 
+// A local (UTF-8) text as windows-1252 bytes. A character the code page lacks
+// becomes "?" or, with numericReferences, an XML character reference
+// ("&#x65E5;"). A byte that is not part of valid UTF-8 is taken as the
+// windows-1252 character it would be, so names in that code page survive.
+std::string Utf8ToCp1252(std::string_view utf8, bool numericReferences);
+
+// A local (UTF-8) text in plain ASCII: every other character as an XML
+// character reference, so the text reads the same in any character set.
+std::string Utf8ToAsciiWithReferences(std::string_view utf8);
+
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

@@ -95,7 +95,8 @@ void* Resolve(Slot slot, const char* name) {
   void* address = dlsym(state.handle, name);
   if (address == nullptr) {
     throw LibraryError(std::string("the conversion library ") + state.handle_path +
-                       " has no export " + name + ": " + DlErrorText());
+                           " has no export " + name + ": " + DlErrorText(),
+                       true);
   }
   state.slots[slot].store(address, std::memory_order_release);
   return address;

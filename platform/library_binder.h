@@ -25,7 +25,13 @@ namespace karvel::lib {
 // that it lacks (its message names the export and the path).
 class LibraryError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit LibraryError(const std::string& what, bool missingExport = false)
+      : std::runtime_error(what), missingExport_(missingExport) {}
+  // True when the library loaded but lacks the export.
+  bool missingExport() const { return missingExport_; }
+
+ private:
+  bool missingExport_;
 };
 
 // ---- Level conversions ---------------------------------------------------------

@@ -110,7 +110,7 @@ void WriteTrackElements(WriterState& state) {
     track.Name = storableName(name);
 
     if (track.Id == kVideoTrackId) {
-      WriteVideoTrack(state, track);
+      WriteVideoTrack(state, track, name);
       continue;
     }
     const TrackKind kind = track.BusNumber > kBusNumberBase ? TrackKind::Bus

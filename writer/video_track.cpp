@@ -50,11 +50,11 @@ void writeVideoClip(WriterState& state, const SessionClipRecord& clip, std::size
 
 }  // namespace
 
-void WriteVideoTrack(WriterState& state, SessionTrackRecord& track) {
+void WriteVideoTrack(WriterState& state, SessionTrackRecord& track,
+                     const std::string& escapedName) {
   state.line(R"(<videoTrack id="0" select="false">)");
   state.line(R"(<trackParameters trackHeight=")" + PlainNumberText(track.TrackHeight) + R"(">)");
-  // The track walk has already stored the escaped name.
-  state.line("<name>" + track.Name.str() + "</name>");
+  state.line("<name>" + escapedName + "</name>");
   state.line("</trackParameters>");
   for (const SessionClipRecord& clip : state.model.SessionClips) {
     if (clip.TrackId != track.Id) continue;

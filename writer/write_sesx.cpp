@@ -1,11 +1,12 @@
 #include "writer/write_sesx.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "platform/codepage.h"
 #include "platform/hooks.h"
 #include "platform/library_binder.h"
 #include "platform/read_error.h"
-#include "reader/text_helpers.h"
 #include "writer/document_file.h"
 #include "writer/escape.h"
 #include "writer/number_text.h"
@@ -40,6 +41,15 @@ bool PrepareModelForWriting(SessionModel& model) {
   return master != nullptr;
 }
 
+std::string DocumentNameText(const std::string& targetPath, bool nonEnglish) {
+  // A local path: its last component as the operating system names it.
+  const std::string name(TrimBlanks(std::filesystem::path(targetPath).filename().string()));
+  // Re-read later in the chosen language's character set, the name must be
+  // plain ASCII to read the same.
+  return nonEnglish ? Utf8ToAsciiWithReferences(XmlEscaped(name))
+                    : Utf8ToCp1252(XmlEscaped(name), true);
+}
+
 namespace {
 
 void writeDocument(WriterState& state) {
@@ -53,8 +63,8 @@ void writeDocument(WriterState& state) {
              IntegerText(model.SessionHeader.BitDepth) + R"(" duration=")" +
              IntegerText(sessionDuration) + R"(" sampleRate=")" +
              IntegerText(model.SessionHeader.SampleRate) + R"(">)");
-  std::string name(TrimBlanks(GetFileNameFromPath(state.targetPath)));
-  state.line("<name>" + EscapeXMLText(name) + "</name>");
+  state.line("<name>" + DocumentNameText(state.targetPath, state.options.NonEnglishCheck) +
+             "</name>");
   state.line("<tracks>");
   WriteTrackElements(state);
   if (!state.masterTrackFound) WriteDefaultMasterTrack(state);
@@ -67,11 +77,15 @@ void writeDocument(WriterState& state) {
   WriteFileList(state);
   state.line("</sesx>");
 
+  // The source is a local path (UTF-8); the comment takes it in the
+  // document's code page, encoded when the language option is on.
   Options& options = state.options;
-  options.CurrentSESFile = EncodeNonEnglishName(TrimBlanks(options.CurrentSESFile),
-                                                options.NonEnglishCheck);
-  state.write(GetConversionComment(1, options.CurrentSESFile, options.LastSessionVersion));
-  state.write(GetConversionComment(2, options.CurrentSESFile, options.LastSessionVersion));
+  const std::string source(TrimBlanks(options.CurrentSESFile));
+  const std::string sourceText =
+      EncodeNonEnglishName(Utf8ToCp1252(source, false), options.NonEnglishCheck);
+  options.CurrentSESFile = options.NonEnglishCheck ? sourceText : source;
+  state.write(GetConversionComment(1, sourceText, options.LastSessionVersion));
+  state.write(GetConversionComment(2, sourceText, options.LastSessionVersion));
 }
 
 void reportPermissionDenied(const std::string& targetPath, const WriteError& error) {
@@ -99,7 +113,7 @@ int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::stri
     options.LastError = error.what();
     if (result == kErrorPermissionDenied) reportPermissionDenied(targetPath, error);
   } catch (const lib::LibraryError& error) {
-    result = kErrorFileNotFound;
+    result = error.missingExport() ? kErrorEntryPointNotFound : kErrorFileNotFound;
     options.LastError = error.what();
   } catch (const ReadError& error) {
     // A helper that refuses its arguments (a range with equal ends, say).

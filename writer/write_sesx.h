@@ -22,4 +22,8 @@ int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::stri
 // number and start. Returns whether a master row was found.
 bool PrepareModelForWriting(SessionModel& model);
 
+// The text of the document's name element: the target's file name (a local,
+// UTF-8 path), escaped, in the document's 8-bit text.
+std::string DocumentNameText(const std::string& targetPath, bool nonEnglish);
+
 }  // namespace karvel

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/hooks.h"
+#include "platform/library_binder.h"
 #include "reader/builds.h"
 #include "testing/test_files.h"
 #include "testing/xml_check.h"
@@ -149,6 +150,33 @@ TEST_F(WriteTest, FrameLinesAndComments) {
             std::string::npos);
 }
 
+TEST(DocumentName, TheTargetIsALocalPath) {
+  // A UTF-8 file name arrives as itself; a character the 8-bit code page
+  // lacks as a reference; a backslash is part of a local name.
+  EXPECT_EQ(DocumentNameText("/out/Caf\xC3\xA9 & co.sesx", false), "Caf\xE9 &amp; co.sesx");
+  EXPECT_EQ(DocumentNameText("/out/\xE6\x97\xA5.sesx", false), "&#x65E5;.sesx");
+  EXPECT_EQ(DocumentNameText("/out/Rock\\Roll.sesx", false), "Rock\\Roll.sesx");
+  EXPECT_EQ(DocumentNameText("/out/Caf\xC3\xA9.sesx", true), "Caf&#xE9;.sesx");
+}
+
+TEST_F(WriteTest, LocalNamesReadBackInTheDocument) {
+  options.CurrentSESFile = "/home/u/Caf\xC3\xA9.ses";
+  const std::string target = dir.file("\xE6\x97\xA5 Caf\xC3\xA9.sesx");
+  ASSERT_EQ(WriteSESXDocument(model, options, target), 0);
+  const std::string doc = testing::ReadWholeFile(target);
+  testing::XmlDocument xml(doc);
+  ASSERT_TRUE(xml.ok()) << xml.error();
+  EXPECT_EQ(xml.values("/sesx/session/name"),
+            std::vector<std::string>{"\xE6\x97\xA5 Caf\xC3\xA9.sesx"});
+  EXPECT_NE(doc.find("<!-- Converted /home/u/Caf\xC3\xA9.ses ("), std::string::npos);
+
+  options.NonEnglishCheck = true;
+  options.CurrentSESFile = "/home/u/Caf\xC3\xA9.ses";
+  ASSERT_EQ(WriteSESXDocument(model, options, target), 0);
+  EXPECT_NE(testing::ReadWholeFile(target).find("<!-- Converted /home/u/Caf%E9.ses ("),
+            std::string::npos);
+}
+
 TEST_F(WriteTest, AReadOnlyTargetKeepsItsContent) {
   const std::string target = dir.file("locked.sesx");
   testing::WriteWholeFile(target, "old");
@@ -170,6 +198,21 @@ TEST_F(WriteTest, FailuresLeaveNothingBehind) {
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(WriteTest, AMissingLibraryOrExportIsAFailureWithItsNumber) {
+  // Volume automation needs the library's fader conversion.
+  SessionTrackRecord& t = model.SessionTracks.append(track(10001, "a"));
+  t.GainA = 1;
+  for (int32_t offset : {0, 1000, 2000}) model.TrackVolumePoints.append({10001, offset, 0.5});
+  const std::string target = dir.file("x.sesx");
+  lib::SetLibraryPathForTesting(dir.file("missing.so"));
+  EXPECT_EQ(WriteSESXDocument(model, options, target), 53);
+  lib::SetLibraryPathForTesting("libm.so.6");  // loads, but has none of the exports
+  EXPECT_EQ(WriteSESXDocument(model, options, target), 453);
+  lib::SetLibraryPathForTesting("");
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_EQ(WriteSESXDocument(model, options, target), 0);
 }
 
 TEST_F(WriteTest, ReplacesAnExistingDocumentWhole) {

@@ -240,6 +240,12 @@ TEST_F(DocumentTest, LongEscapedNameIsWrittenWholeAndStoredWithoutABrokenEntity)
   const std::string stored = model.SessionTracks[1].Name.str();
   EXPECT_EQ(stored.size(), 251u);  // "a" and fifty whole "&amp;"
   EXPECT_EQ(stored.substr(stored.size() - 5), "&amp;");
+
+  // The video track too gets its whole name.
+  const std::string video = std::string(250, 'v') + "&&X";
+  addTrack(model, kVideoTrackId, video);
+  write();
+  EXPECT_EQ(values("//videoTrack/trackParameters/name"), Strings{video});
 }
 
 TEST_F(DocumentTest, SoloOfAnyRowShowsOnTheDefaultMaster) {

@@ -39,7 +39,7 @@ class VideoTrackTest : public ::testing::Test {
   }
   // The written video track with the video row given.
   std::string write(SessionTrackRecord& row) {
-    WriteVideoTrack(state, row);
+    WriteVideoTrack(state, row, row.Name.str());
     return state.out;
   }
 
