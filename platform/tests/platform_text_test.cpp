@@ -24,6 +24,18 @@ TEST(CodePage, Utf16ToWindows1252) {
   EXPECT_EQ(Utf16leToCp1252(std::string("A\0B", 3)), "A");         // odd byte left out
 }
 
+TEST(CodePage, LocalTextsIntoTheEightBitDocument) {
+  EXPECT_EQ(Utf8ToCp1252("Caf\xC3\xA9 \xE2\x82\xAC", false), "Caf\xE9 \x80");
+  EXPECT_EQ(Utf8ToCp1252("\xE6\x97\xA5", false), "?");
+  EXPECT_EQ(Utf8ToCp1252("\xE6\x97\xA5", true), "&#x65E5;");
+  EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x8E\xB5", true), "&#x1F3B5;");
+  // Bytes that are no UTF-8 are taken as windows-1252 characters.
+  EXPECT_EQ(Utf8ToCp1252("Caf\xE9", false), "Caf\xE9");
+  EXPECT_EQ(Utf8ToCp1252("\xC3", false), "\xC3");
+  EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80", false), "\xED\xA0\x80");  // a surrogate is no UTF-8
+  EXPECT_EQ(Utf8ToAsciiWithReferences("a\xC3\xA9\xE9\x80"), "a&#xE9;&#xE9;&#x20AC;");
+}
+
 struct PathCase {
   const char* path;
   const char* parent;
