@@ -1,5 +1,6 @@
 #include "reader/import_ses.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/binary_reader.h"
@@ -31,14 +32,15 @@ std::string versionFromData(const std::string& data) {
   return version;
 }
 
-void readHeaderChunk(BinaryReader& file, SessionModel& model, int64_t data, int32_t containerSize) {
+void readHeaderChunk(BinaryReader& file, SessionModel& model, int64_t data, int32_t size,
+                     int32_t containerSize) {
+  // The three values of the first 36 bytes; one that lies beyond a shorter
+  // chunk is not taken from the next chunk's bytes and keeps its reset value.
   SessionHeaderRecord& header = model.SessionHeader;
-  Cursor hdr(file, data, data + 36);
-  header.SampleRate = hdr.i32();
-  hdr.skip(12);
-  header.MasterVolume = hdr.f64();
-  hdr.skip(8);
-  header.CTIPosition = hdr.i32();
+  const int64_t end = data + std::min(size, 36);
+  if (data + 4 <= end) header.SampleRate = file.i32(data);
+  if (data + 24 <= end) header.MasterVolume = file.f64(data + 16);
+  if (data + 36 <= end) header.CTIPosition = file.i32(data + 32);
   if (containerSize > 324) header.TimeFormat = file.i16(321);
   double scale = 1.0;
   if (containerSize > 372) scale = file.f64(373);
@@ -66,7 +68,7 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
     if (next > file.size() + 1) throw ReadError("chunk \"" + id + "\" runs past the end of the file");
 
     if (id == "hdr ") {
-      if (!identifyOnly) readHeaderChunk(file, model, data, containerSize);
+      if (!identifyOnly) readHeaderChunk(file, model, data, size, containerSize);
     } else if (id == "vers") {
       Cursor vers(file, data, data + size);
       model.SessionVersion = versionFromData(vers.bytes(size));

@@ -117,7 +117,9 @@ void ReadTrksRecords(ChunkContext& ctx, int64_t pos, int32_t size) {
   const int32_t storedCount = chunk.i32();
   if (HasSecondCountWord(version)) chunk.skip(4);
   const TrksLayout layout = TrksLayoutFor(version);
-  const int32_t count = RecordCount(chunk, storedCount, layout.stride, "track records");
+  // A count beyond the records the chunk holds (a damaged file) reads the
+  // whole records there are and keeps them.
+  const int32_t count = WholeRecordsUpTo(chunk, storedCount, layout.stride);
 
   TrackValues v;
   for (int32_t i = 1; i <= count; ++i) {
@@ -338,11 +340,13 @@ void ReadObjectWalk(ChunkContext& ctx, int64_t& pos, int32_t size, TrackListStat
   Cursor chunk = ChunkData(ctx, pos, size);
   const int32_t storedCount = chunk.i32();
   if (HasSecondCountWord(ctx.model.SessionVersion)) chunk.skip(4);
-  const int32_t count = RecordCount(chunk, storedCount, kMinObjectBytes, "track objects");
+  // A count beyond the objects the chunk holds ends the walk at the chunk's
+  // end, keeping the tracks read.
+  const int32_t count = WholeRecordsUpTo(chunk, storedCount, kMinObjectBytes);
 
   TrackValues v;
   int64_t at = chunk.pos();
-  for (int32_t i = 1; i <= count; ++i) {
+  for (int32_t i = 1; i <= count && at < chunk.end(); ++i) {
     v.clearForTrack();
     const bool goOn = ReadTrackObject(ctx, state, chunk, at, i, v);
     ProcessPendingEvents();

@@ -157,6 +157,16 @@ TEST_F(ImportTest, HeaderAndFixedOffsets) {
   EXPECT_TRUE(options.LastDocumentWritten);
 }
 
+TEST_F(ImportTest, AShortHeaderChunkTakesNothingFromTheNextChunk) {
+  SessionBuilder b;
+  b.chunk("hdr ", Bytes().i32(22050).str()).version("Audition 3.0");
+  EXPECT_EQ(convert(b), 0);
+  EXPECT_EQ(model.SessionHeader.SampleRate, 22050);
+  EXPECT_EQ(model.SessionHeader.MasterVolume, 1.0);
+  EXPECT_EQ(model.SessionHeader.CTIPosition, 0);
+  EXPECT_TRUE(options.LastDocumentWritten);
+}
+
 TEST_F(ImportTest, ZeroSizeChunksAndSmallContainers) {
   SessionBuilder b;
   b.header().version("Audition 3.0").chunk("ABCD", "").chunk("TRKM", "").chunk("MTRO", "");

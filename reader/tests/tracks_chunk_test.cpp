@@ -156,11 +156,15 @@ TEST(TrksChunk, NaNLevelKeepsFileOrder) {
   EXPECT_EQ(m.RawTrackList[1].GainB, 0.5);
 }
 
-TEST(TrksChunk, CountBeyondTheChunkFails) {
-  std::string data = TrksChunkData("Audition 1.5", {TrksRecordLayout{}});
+TEST(TrksChunk, CountBeyondTheChunkKeepsTheRecordsThere) {
+  // A damaged count: the whole records of the chunk are read and kept, and
+  // nothing past the chunk is taken for a record.
+  std::string data = TrksChunkData("Audition 1.5", {TrksRecordLayout{}, TrksRecordLayout{}});
   Put(data, 0, kHuge);
   SessionModel m = ModelFor("Audition 1.5");
-  EXPECT_THROW(ReadTracksData(m, "trks", data, std::string(4096, '\0')), ReadError);
+  EXPECT_EQ(ReadTracksData(m, "trks", data, std::string(4096, '\0')),
+            1 + static_cast<int64_t>(data.size()));
+  EXPECT_EQ(m.RawTrackList.count(), 2u);
   // A negative count reads no record.
   Put(data, 0, int32_t{-1});
   EXPECT_EQ(ReadTracksData(m, "trks", data), 1 + static_cast<int64_t>(data.size()));
@@ -515,9 +519,14 @@ TEST(TrksObjects, HostileValuesFailTheRead) {
         ReadTracksData(m, "TRKS", TracksChunkData(1, {Bytes(object)}), std::string(4096, '\0')),
         ReadError);
   }
+}
+
+TEST(TrksObjects, CountBeyondTheObjectsKeepsTheTracksRead) {
   SessionModel m = ModelFor("Audition 3.0");
-  EXPECT_THROW(ReadTracksData(m, "TRKS", TracksChunkData(kHuge, {Bytes(LiteralObject())})),
-               ReadError);
+  const Bytes data = TracksChunkData(kHuge, {Bytes(LiteralObject()), TrackObjectBytes({})});
+  EXPECT_EQ(ReadTracksData(m, "TRKS", data, std::string(4096, '\0')),
+            1 + static_cast<int64_t>(data.size()));
+  EXPECT_EQ(m.RawTrackList.count(), 2u);
 }
 
 TEST(TrksObjects, PassedOverStepsLetTheRestBeRead) {
