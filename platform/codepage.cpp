@@ -1,7 +1,12 @@
 #include "platform/codepage.h"
 
+#include <iconv.h>
+#include <strings.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace karvel {
 
@@ -153,6 +158,55 @@ std::string Utf16leToCp1252(std::string_view pairs) {
     const char mapped = cp1252Byte(u);
     out.push_back(mapped != 0 ? mapped : '?');
   }
+  return out;
+}
+
+std::string IconvCharsetName(std::string_view charset) {
+  static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
+      {"X-EUC", "EUC-JP"}, {"SHIFT-JIS", "CP932"}, {"ks_c_5601-1987", "CP949"}};
+  for (const auto& [name, iconvName] : kAliases) {
+    if (charset.size() == name.size() &&
+        ::strncasecmp(charset.data(), name.data(), name.size()) == 0) {
+      return std::string(iconvName);
+    }
+  }
+  return std::string(charset);
+}
+
+std::string Utf16leToCharset(std::string_view pairs, std::string_view charset) {
+  const std::string target = IconvCharsetName(charset);
+  if (target.empty() || ::strcasecmp(target.c_str(), "windows-1252") == 0) {
+    return Utf16leToCp1252(pairs);
+  }
+  iconv_t cd = ::iconv_open(target.c_str(), "UTF-16LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return Utf16leToCp1252(pairs);
+
+  std::string units;  // without the zero units
+  units.reserve(pairs.size());
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    if (pairs[i] != '\0' || pairs[i + 1] != '\0') units.append(pairs.substr(i, 2));
+  }
+  std::string out;
+  char buffer[256];
+  char* in = units.data();
+  std::size_t inLeft = units.size();
+  while (inLeft > 0) {
+    char* o = buffer;
+    std::size_t oLeft = sizeof buffer;
+    const std::size_t r = ::iconv(cd, &in, &inLeft, &o, &oLeft);
+    out.append(buffer, static_cast<std::size_t>(o - buffer));
+    if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    // A character the set lacks, or a broken surrogate: "?" for its unit.
+    out.push_back('?');
+    const std::size_t skip = std::min<std::size_t>(2, inLeft);
+    in += skip;
+    inLeft -= skip;
+  }
+  char* o = buffer;
+  std::size_t oLeft = sizeof buffer;
+  ::iconv(cd, nullptr, nullptr, &o, &oLeft);  // the set's closing shift, if any
+  out.append(buffer, static_cast<std::size_t>(o - buffer));
+  ::iconv_close(cd);
   return out;
 }
 

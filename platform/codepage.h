@@ -24,6 +24,17 @@ std::string Utf8ToCp1252(std::string_view utf8, bool numericReferences);
 // character reference, so the text reads the same in any character set.
 std::string Utf8ToAsciiWithReferences(std::string_view utf8);
 
+// The name iconv knows a character set by, for the names the language table
+// uses: "X-EUC" is EUC-JP, "SHIFT-JIS" is CP932 (which keeps "\"), and
+// "ks_c_5601-1987" is CP949; other names stand as they are.
+std::string IconvCharsetName(std::string_view charset);
+
+// UTF-16 code units (little-endian byte pairs) to the bytes of a character
+// set; empty or "windows-1252" is the 8-bit code page. A character the set
+// lacks becomes "?", a zero unit is left out. A set iconv does not know falls
+// back to windows-1252.
+std::string Utf16leToCharset(std::string_view bytePairs, std::string_view charset);
+
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

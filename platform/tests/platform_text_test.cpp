@@ -36,6 +36,17 @@ TEST(CodePage, LocalTextsIntoTheEightBitDocument) {
   EXPECT_EQ(Utf8ToAsciiWithReferences("a\xC3\xA9\xE9\x80"), "a&#xE9;&#xE9;&#x20AC;");
 }
 
+TEST(CodePage, Utf16ToTheChosenCharacterSet) {
+  const std::string music("\xF3\x97\x7D\x69", 4);  // U+97F3 U+697D
+  EXPECT_EQ(Utf16leToCharset(music, "SHIFT-JIS"), "\x89\xB9\x8A\x79");
+  EXPECT_EQ(Utf16leToCharset(music, "x-euc"), "\xB2\xBB\xB3\xDA");
+  EXPECT_EQ(Utf16leToCharset(std::string("A\0\x42\x30", 4), "ISO-8859-2"), "A?");
+  EXPECT_EQ(Utf16leToCharset(std::string("A\0\0\0\xE9\0", 6), ""), "A\xE9");
+  EXPECT_EQ(Utf16leToCharset(std::string("\x1A\x04", 2), "WINDOWS-1251"), "\xCA");  // U+041A
+  EXPECT_EQ(Utf16leToCharset(std::string("\0\xD8" "A\0", 4), "BIG5"), "?A");  // a lone surrogate
+  EXPECT_EQ(Utf16leToCharset(std::string("A\0", 2), "NO-SUCH-SET"), "A");
+}
+
 struct PathCase {
   const char* path;
   const char* parent;

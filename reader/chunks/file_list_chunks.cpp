@@ -34,19 +34,20 @@ bool fileListReadWithUnicodeNames(const std::string& v) {
          IsAudition10(v);
 }
 
-// UTF-16 code units to the 8-bit code page; zero units stay in the text (the
-// file build removes them with the other zero characters).
-std::string wideName(std::string_view pairs) {
+// UTF-16 code units to the document's 8-bit character set (the chosen
+// language's, since this list is read only with re-encoding on); zero units
+// stay in the text (the file build removes them with the other zeros).
+std::string wideName(std::string_view pairs, std::string_view charset) {
   std::string out;
   std::size_t start = 0;
   for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
     if (pairs[i] == '\0' && pairs[i + 1] == '\0') {
-      out += Utf16leToCp1252(pairs.substr(start, i - start));
+      out += Utf16leToCharset(pairs.substr(start, i - start), charset);
       out.push_back('\0');
       start = i + 2;
     }
   }
-  out += Utf16leToCp1252(pairs.substr(start));
+  out += Utf16leToCharset(pairs.substr(start), charset);
   return out;
 }
 
@@ -135,7 +136,7 @@ void ReadWideFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
 
     SourceFileRecord& file = ctx.model.SourceFileList.append();
     file.Id = id;
-    file.Name = wideName(entries.bytes(nameBytes));
+    file.Name = wideName(entries.bytes(nameBytes), ctx.options.Charset);
     file.Kind = tag == "wav " ? "wav " : "    ";
     entry += 8 + static_cast<int64_t>(entryLength);
   } while (entry < chunkEnd);

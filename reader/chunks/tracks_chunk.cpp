@@ -320,7 +320,8 @@ bool ReadTrackObject(ChunkContext& ctx, TrackListState& state, Cursor& chunk, in
     if (!RunTrackStep(state, [&] {
           const std::string bytes = ReadCountedBytes(chunk);
           chunk.skip(12);
-          name = Utf16leToCp1252(bytes);
+          // A true UTF-16 name, in the document's 8-bit character set.
+          name = Utf16leToCharset(bytes, ctx.options.NonEnglishCheck ? ctx.options.Charset : "");
           next = chunk.pos();
         })) {
       return false;

@@ -241,6 +241,13 @@ TEST_F(FileLists, WideEntries) {
   EXPECT_EQ(call.next(), static_cast<int64_t>(data.size()));
 }
 
+TEST_F(FileLists, WideNamesInTheChosenLanguagesCharacterSet) {
+  // The document will be read back in that set, so the names are made in it.
+  options.Charset = "SHIFT-JIS";
+  ReadWide(WideFileListEntry("wav ", 1, u"C:\\\u97F3\u697D\\take.wav"));
+  EXPECT_EQ(Row(1).Name.str(), "C:\\\x89\xB9\x8A\x79\\take.wav");
+}
+
 TEST_F(FileLists, WideEntryWithAnEmptyName) {
   const std::string data = WideFileListEntry("wav ", 1, u"") + WideFileListEntry("wav ", 2, u"b");
   ReadWide(data);
