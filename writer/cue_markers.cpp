@@ -26,19 +26,6 @@ std::string cleanedText(std::string_view stored) {
   return std::string(TrimBlanks(XmlEscaped(TrimBlanks(text))));
 }
 
-// What the fixed-width field keeps of an escaped text: cut before an entity
-// that would not fit whole, so the model never holds half an "&amp;".
-template <std::size_t Width>
-void storeBack(FixedText<Width>& field, const std::string& escaped) {
-  std::size_t cut = escaped.size();
-  if (cut > Width) {
-    cut = Width;
-    const std::size_t amp = escaped.rfind('&', cut - 1);
-    if (amp != std::string::npos && escaped.find(';', amp) >= cut) cut = amp;
-  }
-  field = std::string_view(escaped).substr(0, cut);
-}
-
 }  // namespace
 
 void WriteCueMarkers(WriterState& state) {
@@ -65,8 +52,8 @@ void WriteCueMarkers(WriterState& state) {
     // hold all of it.
     const std::string name = cleanedText(marker.Name.str());
     const std::string description = cleanedText(marker.Description.str());
-    storeBack(marker.Name, name);
-    storeBack(marker.Description, description);
+    StoreEscaped(marker.Name, name);
+    StoreEscaped(marker.Description, description);
     state.line(R"(<rdf:li rdf:parseType="Resource">)");
     state.line("<xmpDM:startTime>" + IntegerText(marker.Start) + "f" + rate + "</xmpDM:startTime>");
     state.line("<xmpDM:duration>" + IntegerText(marker.Length) + "f" + rate + "</xmpDM:duration>");

@@ -39,6 +39,14 @@ std::string EscapeXMLText(std::string& text) {
   return text;
 }
 
+std::string CutOutsideEntity(const std::string& escaped, std::size_t width) {
+  if (escaped.size() <= width) return escaped;
+  std::string cut = escaped.substr(0, width);
+  const std::size_t amp = cut.rfind('&');
+  if (amp != std::string::npos && cut.find(';', amp) == std::string::npos) cut.resize(amp);
+  return cut;
+}
+
 std::string CommentSafeText(std::string_view text) {
   std::string out = XmlEscaped(text);
   for (std::size_t i = out.find("--"); i != std::string::npos; i = out.find("--", i)) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "reader/fixed_text.h"
+
 namespace karvel {
 
 // "&", "<", ">" and the double quote as entities; C0 controls other than tab,
@@ -14,6 +16,17 @@ std::string XmlEscaped(std::string_view text);
 
 // XmlEscaped, also stored back into text.
 std::string EscapeXMLText(std::string& text);
+
+// An escaped text cut to width bytes, but never inside an entity.
+std::string CutOutsideEntity(const std::string& escaped, std::size_t width);
+
+// Stores an escaped text back into a fixed-width field of the model: the
+// document gets the whole text, the field what it can hold without half an
+// entity.
+template <std::size_t Width>
+void StoreEscaped(FixedText<Width>& field, const std::string& escaped) {
+  field = CutOutsideEntity(escaped, Width);
+}
 
 // XmlEscaped, with every "--" broken up so the text can stand in a comment.
 std::string CommentSafeText(std::string_view text);

@@ -25,7 +25,7 @@ void WriteFileList(WriterState& state) {
     const std::string path = file.Path.str();
     const std::string escapedPath = XmlEscaped(path);
     const std::string id = IntegerText(static_cast<double>(f - 1));  // files count from 0
-    file.Path = escapedPath;
+    StoreEscaped(file.Path, escapedPath);
 
     if (state.options.DontUseSESPathNames) {
       state.line("<file absolutePath=\"" + XmlEscaped(GetFileName(path)) + "\" id=\"" + id +

@@ -15,17 +15,6 @@ const char* boolText(bool value) {
   return value ? "true" : "false";
 }
 
-// The escaped name as the row's field keeps it: cut to the field's width, but
-// never inside an entity, so the stored text stays well-formed.
-std::string storableName(const std::string& escaped) {
-  constexpr std::size_t width = decltype(SessionTrackRecord::Name)::kWidth;
-  if (escaped.size() <= width) return escaped;
-  std::string cut = escaped.substr(0, width);
-  const std::size_t amp = cut.rfind('&');
-  if (amp != std::string::npos && cut.find(';', amp) == std::string::npos) cut.resize(amp);
-  return cut;
-}
-
 // The track a row feeds: the last row carrying its output bus number, or the
 // master.
 std::string outputLine(WriterState& state, const SessionTrackRecord& track) {
@@ -107,7 +96,7 @@ void WriteTrackElements(WriterState& state) {
     // The document gets the whole escaped name; the row keeps what its field
     // can hold.
     const std::string name = XmlEscaped(track.Name.str());
-    track.Name = storableName(name);
+    StoreEscaped(track.Name, name);
 
     if (track.Id == kVideoTrackId) {
       WriteVideoTrack(state, track, name);

@@ -87,6 +87,11 @@ TEST(Escaping, EveryMarkupCharacterAndNoControls) {
   EXPECT_EQ(XmlEscaped("\xE9\x80"), "\xE9\x80");  // 8-bit characters stay
   EXPECT_EQ(CommentSafeText("a--b"), "a- -b");
   EXPECT_EQ(CommentSafeText("---"), "- - -");
+  // A field keeps an escaped text without half an entity.
+  EXPECT_EQ(CutOutsideEntity("a&amp;b", 7), "a&amp;b");
+  EXPECT_EQ(CutOutsideEntity("a&amp;b", 6), "a&amp;");
+  EXPECT_EQ(CutOutsideEntity("a&amp;b", 4), "a");
+  EXPECT_EQ(CutOutsideEntity("ab;c&lt;", 5), "ab;c");
 }
 
 TEST(Escaping, NonEnglishNames) {
