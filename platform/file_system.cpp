@@ -6,7 +6,9 @@
 namespace karvel {
 
 namespace {
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 // Length of a root that cannot be split further: "X:" with its separator,
 // "\\server\share" with its separator, or a leading separator.

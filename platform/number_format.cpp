@@ -21,11 +21,11 @@ Decimal toDecimal(double x, int significant /* 0 = shortest round trip */) {
   Decimal d;
   d.negative = std::signbit(x);
   char buf[64];
-  std::to_chars_result r = significant > 0
-                               ? std::to_chars(buf, buf + sizeof buf, std::fabs(x),
-                                               std::chars_format::scientific, significant - 1)
-                               : std::to_chars(buf, buf + sizeof buf, std::fabs(x),
-                                               std::chars_format::scientific);
+  std::to_chars_result r =
+      significant > 0
+          ? std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific,
+                          significant - 1)
+          : std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
   std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
   const std::size_t e = text.find('e');
   const std::string_view mantissa = text.substr(0, e);
@@ -80,9 +80,13 @@ char digitAt(const Decimal& d, int i) {  // i-th digit, 0 = first, zeros outside
 
 }  // namespace
 
-double RoundHalfEven(double x) { return std::nearbyint(x); }  // default mode: to nearest even
+double RoundHalfEven(double x) {
+  return std::nearbyint(x);
+}  // default mode: to nearest even
 
-double RoundHalfAwayFromZero(double x) { return std::round(x); }
+double RoundHalfAwayFromZero(double x) {
+  return std::round(x);
+}
 
 double RoundToDecimals(double x, int n) {
   if (!std::isfinite(x)) return x;
@@ -92,7 +96,9 @@ double RoundToDecimals(double x, int n) {
   return v;
 }
 
-std::string WholeNumberText(double x) { return FixedDecimalsText(x, 0); }
+std::string WholeNumberText(double x) {
+  return FixedDecimalsText(x, 0);
+}
 
 std::string FixedDecimalsText(double x, int n) {
   if (!std::isfinite(x)) x = 0;

@@ -25,7 +25,7 @@ ChunkReader FindChunkReader(const std::string& id, const SessionModel& model,
   if (id == "bk25") return ReadBlock25Chunk;
   if (id == "bk20") {
     return (IsCoolEditPro20(v) || IsCoolEditPro21(v) || IsAudition10(v)) ? ReadBlock20Chunk
-                                                                          : ReadBlock25Chunk;
+                                                                         : ReadBlock25Chunk;
   }
   if (id == "blk2") return IsCoolEdit2000(v) ? ReadBlock2Chunk : nullptr;
   if (id == "tkeq") return ReadTrackEQChunk;

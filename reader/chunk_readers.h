@@ -27,7 +27,9 @@ using ChunkReader = void (*)(ChunkContext& ctx, int64_t& pos, int32_t& size);
 Cursor ChunkData(ChunkContext& ctx, int64_t pos, int32_t size);
 
 // Moves pos past the chunk's data.
-inline void SkipChunkData(int64_t& pos, int32_t size) { pos += size; }
+inline void SkipChunkData(int64_t& pos, int32_t size) {
+  pos += size;
+}
 
 // Small chunks.
 void ReadStatChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);

@@ -20,9 +20,9 @@ class FixedText {
 
   FixedText() = default;
   // Implicit on purpose: a field takes any text the way an assignment does.
-  FixedText(std::string_view value) { assign(value); }  // NOLINT
+  FixedText(std::string_view value) { assign(value); }    // NOLINT
   FixedText(const std::string& value) { assign(value); }  // NOLINT
-  FixedText(const char* value) { assign(value); }  // NOLINT
+  FixedText(const char* value) { assign(value); }         // NOLINT
   FixedText& operator=(std::string_view value) {
     assign(value);
     return *this;
@@ -30,9 +30,7 @@ class FixedText {
   FixedText& operator=(const std::string& value) { return *this = std::string_view(value); }
   FixedText& operator=(const char* value) { return *this = std::string_view(value); }
 
-  void assign(std::string_view value) {
-    value_ = TrimBlanks(value.substr(0, Width));
-  }
+  void assign(std::string_view value) { value_ = TrimBlanks(value.substr(0, Width)); }
 
   const std::string& str() const { return value_; }
   operator std::string_view() const { return value_; }  // NOLINT

@@ -65,7 +65,8 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
     const int64_t data = pos + 8;
     if (size < 0) throw ReadError("chunk \"" + id + "\" has a negative size");
     int64_t next = data + size;
-    if (next > file.size() + 1) throw ReadError("chunk \"" + id + "\" runs past the end of the file");
+    if (next > file.size() + 1)
+      throw ReadError("chunk \"" + id + "\" runs past the end of the file");
 
     if (id == "hdr ") {
       if (!identifyOnly) readHeaderChunk(file, model, data, size, containerSize);

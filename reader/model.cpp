@@ -55,6 +55,8 @@ void EmptyRawTables(SessionModel& model, bool includeBlock2List) {
   model.ReorderedTracks.clear();
 }
 
-void ResetWholeModel(SessionModel& model) { model = SessionModel{}; }
+void ResetWholeModel(SessionModel& model) {
+  model = SessionModel{};
+}
 
 }  // namespace karvel

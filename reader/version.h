@@ -13,19 +13,41 @@ inline bool VersionStartsWith(std::string_view version, std::string_view name) {
   return version.substr(0, name.size()) == name;
 }
 
-inline bool IsCoolEdit2000(std::string_view v) { return VersionStartsWith(v, "Cool Edit 2000 1.0"); }
-inline bool IsCoolEditPro10(std::string_view v) { return VersionStartsWith(v, "Cool Edit Pro 1.0"); }
+inline bool IsCoolEdit2000(std::string_view v) {
+  return VersionStartsWith(v, "Cool Edit 2000 1.0");
+}
+inline bool IsCoolEditPro10(std::string_view v) {
+  return VersionStartsWith(v, "Cool Edit Pro 1.0");
+}
 // Cool Edit Pro 1.2 and 1.2a.
-inline bool IsCoolEditPro12(std::string_view v) { return VersionStartsWith(v, "Cool Edit Pro 1.2"); }
-inline bool IsCoolEditPro12a(std::string_view v) { return VersionStartsWith(v, "Cool Edit Pro 1.2a"); }
+inline bool IsCoolEditPro12(std::string_view v) {
+  return VersionStartsWith(v, "Cool Edit Pro 1.2");
+}
+inline bool IsCoolEditPro12a(std::string_view v) {
+  return VersionStartsWith(v, "Cool Edit Pro 1.2a");
+}
 // Any text that begins with "Cool Edit Pro 2.0".
-inline bool IsCoolEditPro20(std::string_view v) { return VersionStartsWith(v, "Cool Edit Pro 2.0"); }
-inline bool IsCoolEditPro200(std::string_view v) { return VersionStartsWith(v, "Cool Edit Pro 2.00"); }
-inline bool IsCoolEditPro21(std::string_view v) { return VersionStartsWith(v, "Cool Edit Pro 2.1"); }
-inline bool IsAudition10(std::string_view v) { return VersionStartsWith(v, "Audition 1.0"); }
-inline bool IsAudition15(std::string_view v) { return VersionStartsWith(v, "Audition 1.5"); }
-inline bool IsAudition20(std::string_view v) { return VersionStartsWith(v, "Audition 2.0"); }
-inline bool IsAudition30(std::string_view v) { return VersionStartsWith(v, "Audition 3.0"); }
+inline bool IsCoolEditPro20(std::string_view v) {
+  return VersionStartsWith(v, "Cool Edit Pro 2.0");
+}
+inline bool IsCoolEditPro200(std::string_view v) {
+  return VersionStartsWith(v, "Cool Edit Pro 2.00");
+}
+inline bool IsCoolEditPro21(std::string_view v) {
+  return VersionStartsWith(v, "Cool Edit Pro 2.1");
+}
+inline bool IsAudition10(std::string_view v) {
+  return VersionStartsWith(v, "Audition 1.0");
+}
+inline bool IsAudition15(std::string_view v) {
+  return VersionStartsWith(v, "Audition 1.5");
+}
+inline bool IsAudition20(std::string_view v) {
+  return VersionStartsWith(v, "Audition 2.0");
+}
+inline bool IsAudition30(std::string_view v) {
+  return VersionStartsWith(v, "Audition 3.0");
+}
 
 // The version check of a full read.
 inline bool IsSupportedVersion(std::string_view v) {

@@ -17,10 +17,20 @@ class Bytes {
   Bytes& i16(int16_t v) { return put(v); }
   Bytes& i32(int32_t v) { return put(v); }
   Bytes& f64(double v) { return put(v); }
-  Bytes& zeros(std::size_t n) { s_.append(n, '\0'); return *this; }
-  Bytes& text(std::string_view t) { s_.append(t); return *this; }
+  Bytes& zeros(std::size_t n) {
+    s_.append(n, '\0');
+    return *this;
+  }
+  Bytes& text(std::string_view t) {
+    s_.append(t);
+    return *this;
+  }
   // Text followed by a zero byte.
-  Bytes& zText(std::string_view t) { s_.append(t); s_.push_back('\0'); return *this; }
+  Bytes& zText(std::string_view t) {
+    s_.append(t);
+    s_.push_back('\0');
+    return *this;
+  }
   // A 32-bit count of code units, then the text as UTF-16LE (ASCII/Latin-1 only).
   Bytes& countedUtf16(std::string_view t) {
     i32(static_cast<int32_t>(t.size()));
@@ -33,10 +43,19 @@ class Bytes {
     }
     return *this;
   }
-  Bytes& append(const Bytes& other) { s_.append(other.s_); return *this; }
-  Bytes& append(std::string_view raw) { s_.append(raw); return *this; }
+  Bytes& append(const Bytes& other) {
+    s_.append(other.s_);
+    return *this;
+  }
+  Bytes& append(std::string_view raw) {
+    s_.append(raw);
+    return *this;
+  }
   // Pads with zero bytes up to a total length of n.
-  Bytes& padTo(std::size_t n) { if (s_.size() < n) s_.resize(n, '\0'); return *this; }
+  Bytes& padTo(std::size_t n) {
+    if (s_.size() < n) s_.resize(n, '\0');
+    return *this;
+  }
 
   const std::string& str() const { return s_; }
   std::size_t size() const { return s_.size(); }

@@ -55,7 +55,7 @@ struct TrackObjectLayout {
   std::array<int32_t, 8> integers{};     // L4 bus number, L5 automation mode
   int32_t outputBus = 0;
   std::array<int32_t, 5> fiveIntegers{};  // the second: post-fader
-  std::vector<ParamEntryLayout> phase;      // the second entry's phaseValue is used
+  std::vector<ParamEntryLayout> phase;    // the second entry's phaseValue is used
   std::vector<ParamEntryLayout> equaliser;
   std::vector<KeyframeLayout> volume;
   MuteLayout mute;

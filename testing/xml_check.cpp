@@ -46,6 +46,8 @@ std::vector<std::string> XmlDocument::values(const std::string& xpath) const {
   return out;
 }
 
-std::size_t XmlDocument::count(const std::string& xpath) const { return values(xpath).size(); }
+std::size_t XmlDocument::count(const std::string& xpath) const {
+  return values(xpath).size();
+}
 
 }  // namespace karvel::testing

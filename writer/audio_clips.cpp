@@ -77,7 +77,9 @@ const char* boolText(bool value) {
 
 // A keyframe's sample offset: the point's position on the source file's
 // sample scale.
-double keyframeOffset(int32_t position, double sourceIn) { return position + sourceIn; }
+double keyframeOffset(int32_t position, double sourceIn) {
+  return position + sourceIn;
+}
 
 // Volume points are linear gains, written as fader positions; positions too
 // small to matter are written as 0.

@@ -54,7 +54,7 @@ struct PointMatch {
   bool found = false;
   double lastValue = 0;  // of the last matching row; meaningful when found
   int32_t firstIndex = 0;
-  bool firstTwoEqual = false;  // two values that cannot be ordered count as equal
+  bool firstTwoEqual = false;     // two values that cannot be ordered count as equal
   std::vector<std::size_t> rows;  // table indexes of every matching row
 };
 

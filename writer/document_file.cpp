@@ -18,13 +18,19 @@ namespace {
 [[noreturn]] void fail(int err, const std::string& what) {
   int32_t number = kErrorPathFileAccess;
   switch (err) {
-    case EACCES: case EPERM: case EROFS: case ETXTBSY: case EBUSY:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
       number = kErrorPermissionDenied;
       break;
-    case ENOENT: case ENOTDIR:
+    case ENOENT:
+    case ENOTDIR:
       number = kErrorPathNotFound;
       break;
-    case ENOSPC: case EDQUOT:
+    case ENOSPC:
+    case EDQUOT:
       number = kErrorDiskFull;
       break;
     default:
@@ -91,6 +97,8 @@ void ReplaceFileAtomically(const std::string& targetPath, std::string_view bytes
   }
 }
 
-std::string DocumentAsUtf8(std::string_view document) { return Cp1252ToUtf8(document); }
+std::string DocumentAsUtf8(std::string_view document) {
+  return Cp1252ToUtf8(document);
+}
 
 }  // namespace karvel

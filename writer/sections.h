@@ -19,8 +19,7 @@ void WriteAudioClips(WriterState& state, SessionTrackRecord& track);
 
 // The whole videoTrack element for the video row, named by the walk's
 // escaped name (the row's field may hold only part of it).
-void WriteVideoTrack(WriterState& state, SessionTrackRecord& track,
-                     const std::string& escapedName);
+void WriteVideoTrack(WriterState& state, SessionTrackRecord& track, const std::string& escapedName);
 
 // After the track rows, when the model has no master row.
 void WriteDefaultMasterTrack(WriterState& state);

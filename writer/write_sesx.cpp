@@ -89,10 +89,10 @@ void writeDocument(WriterState& state) {
 }
 
 void reportPermissionDenied(const std::string& targetPath, const WriteError& error) {
-  ShowMessage("Error " + std::to_string(error.number()),
-              "Error Writing to File '" + targetPath + "'.  \n" + error.what() +
-                  "\n\nFile may be in use",
-              MessageIcon::Critical);
+  ShowMessage(
+      "Error " + std::to_string(error.number()),
+      "Error Writing to File '" + targetPath + "'.  \n" + error.what() + "\n\nFile may be in use",
+      MessageIcon::Critical);
 }
 
 }  // namespace
@@ -106,8 +106,8 @@ int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::stri
   try {
     CheckTargetWritable(targetPath);
     writeDocument(state);
-    ReplaceFileAtomically(targetPath, options.NonEnglishCheck ? state.out
-                                                              : DocumentAsUtf8(state.out));
+    ReplaceFileAtomically(targetPath,
+                          options.NonEnglishCheck ? state.out : DocumentAsUtf8(state.out));
   } catch (const WriteError& error) {
     result = error.number();
     options.LastError = error.what();

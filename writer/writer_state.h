@@ -27,7 +27,7 @@ class WriteError : public std::runtime_error {
 };
 
 // Result numbers of the writer's failures.
-inline constexpr int32_t kErrorOverflow = 6;  // a value beyond its integer range
+inline constexpr int32_t kErrorOverflow = 6;       // a value beyond its integer range
 inline constexpr int32_t kErrorTypeMismatch = 13;  // a text that should hold a number
 inline constexpr int32_t kErrorInvalidArgument = 5;
 inline constexpr int32_t kErrorBadFileName = 52;

@@ -14,8 +14,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct GeneralCase {
   double x;
-  const char* plain;         // without a leading zero
-  const char* leadingZero;   // with one
+  const char* plain;        // without a leading zero
+  const char* leadingZero;  // with one
 };
 
 TEST(NumberFormat, GeneralForm) {
@@ -56,11 +56,20 @@ struct FixedCase {
 
 TEST(NumberFormat, FixedDecimalsRoundHalfAwayOnTheDecimalValue) {
   const FixedCase cases[] = {
-      {0.12345678, 7, "0.1234568"}, {3, 2, "3.00"},         {-0.5, 8, "-0.50000000"},
-      {98.125, 2, "98.13"},         {1.005, 2, "1.01"},     {2.5, 0, "3"},
-      {-2.5, 0, "-3"},              {0.4, 0, "0"},          {-0.4, 0, "0"},
-      {-0.0001, 2, "0.00"},         {9.995, 2, "10.00"},    {999.5, 0, "1000"},
-      {123456789012.0, 1, "123456789012.0"},                {1e-20, 3, "0.000"},
+      {0.12345678, 7, "0.1234568"},
+      {3, 2, "3.00"},
+      {-0.5, 8, "-0.50000000"},
+      {98.125, 2, "98.13"},
+      {1.005, 2, "1.01"},
+      {2.5, 0, "3"},
+      {-2.5, 0, "-3"},
+      {0.4, 0, "0"},
+      {-0.4, 0, "0"},
+      {-0.0001, 2, "0.00"},
+      {9.995, 2, "10.00"},
+      {999.5, 0, "1000"},
+      {123456789012.0, 1, "123456789012.0"},
+      {1e-20, 3, "0.000"},
       {kNaN, 2, "0.00"},
   };
   for (const auto& c : cases) EXPECT_EQ(FixedDecimalsText(c.x, c.n), c.text) << c.x << " " << c.n;

@@ -10,8 +10,8 @@ namespace {
 TEST(CodePage, Windows1252ToUtf8) {
   EXPECT_EQ(Cp1252ToUtf8("abc"), "abc");
   EXPECT_EQ(Cp1252ToUtf8("Caf\xE9"), "Caf\xC3\xA9");
-  EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");      // euro sign
-  EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");      // undefined: U+FFFD
+  EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");  // euro sign
+  EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");  // undefined: U+FFFD
   EXPECT_EQ(Cp1252ToUtf8("\x9F\xFF"), "\xC5\xB8\xC3\xBF");
   EXPECT_EQ(Cp1252ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
@@ -21,7 +21,7 @@ TEST(CodePage, Utf16ToWindows1252) {
   EXPECT_EQ(Utf16leToCp1252(std::string("\xAC\x20", 2)), "\x80");  // U+20AC
   EXPECT_EQ(Utf16leToCp1252(std::string("\x42\x30", 2)), "?");     // not in the code page
   EXPECT_EQ(Utf16leToCp1252(std::string("A\0\0\0B\0", 6)), "AB");
-  EXPECT_EQ(Utf16leToCp1252(std::string("A\0B", 3)), "A");         // odd byte left out
+  EXPECT_EQ(Utf16leToCp1252(std::string("A\0B", 3)), "A");  // odd byte left out
 }
 
 TEST(CodePage, LocalTextsIntoTheEightBitDocument) {
@@ -43,7 +43,11 @@ TEST(CodePage, Utf16ToTheChosenCharacterSet) {
   EXPECT_EQ(Utf16leToCharset(std::string("A\0\x42\x30", 4), "ISO-8859-2"), "A?");
   EXPECT_EQ(Utf16leToCharset(std::string("A\0\0\0\xE9\0", 6), ""), "A\xE9");
   EXPECT_EQ(Utf16leToCharset(std::string("\x1A\x04", 2), "WINDOWS-1251"), "\xCA");  // U+041A
-  EXPECT_EQ(Utf16leToCharset(std::string("\0\xD8" "A\0", 4), "BIG5"), "?A");  // a lone surrogate
+  EXPECT_EQ(Utf16leToCharset(std::string("\0\xD8"
+                                         "A\0",
+                                         4),
+                             "BIG5"),
+            "?A");  // a lone surrogate
   EXPECT_EQ(Utf16leToCharset(std::string("A\0", 2), "NO-SUCH-SET"), "A");
 }
 

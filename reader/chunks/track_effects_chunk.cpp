@@ -3,6 +3,8 @@
 namespace karvel {
 
 // Not read yet: the walk passes over the data.
-void ReadTrackEffectsChunk(ChunkContext&, int64_t& pos, int32_t& size) { SkipChunkData(pos, size); }
+void ReadTrackEffectsChunk(ChunkContext&, int64_t& pos, int32_t& size) {
+  SkipChunkData(pos, size);
+}
 
 }  // namespace karvel

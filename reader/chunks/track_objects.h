@@ -63,7 +63,6 @@ inline Cursor ObjectCursor(const TrackObject& object, int64_t pos) {
   return c;
 }
 
-
 // A 32-bit count n, then n UTF-16 code units: the 2n bytes.
 inline std::string ReadCountedBytes(Cursor& c) {
   const int32_t n = c.i32();

@@ -68,17 +68,20 @@ TEST(DocumentText, HostileTextsInEverySlotStayWellFormed) {
       1, 72,
       testing::StoredBlock72Bytes(block) +
           testing::BlockFadeRecordBytes(BlockFadeRecord{0, 0, 19, 19, 0, 0}));
-  const std::string cues = Bytes().i32(2).append(cue(10, 0, kHostile, "cue ", kHostile)).append(
-      cue(20, 5, "region", "rgn ", std::string("]]>") + '\0'));
+  const std::string cues = Bytes()
+                               .i32(2)
+                               .append(cue(10, 0, kHostile, "cue ", kHostile))
+                               .append(cue(20, 5, "region", "rgn ", std::string("]]>") + '\0'));
 
-  const std::string source = SessionBuilder()
-                                 .header(44100)
-                                 .version(version)
-                                 .chunk("LIST", files)
-                                 .chunk("TRKS", testing::TracksChunkData(1, {testing::TrackObjectBytes(track)}))
-                                 .chunk("bk25", blocks)
-                                 .chunk("cues", cues)
-                                 .writeTo(dir.file("in.ses"));
+  const std::string source =
+      SessionBuilder()
+          .header(44100)
+          .version(version)
+          .chunk("LIST", files)
+          .chunk("TRKS", testing::TracksChunkData(1, {testing::TrackObjectBytes(track)}))
+          .chunk("bk25", blocks)
+          .chunk("cues", cues)
+          .writeTo(dir.file("in.ses"));
   options.CurrentSESFile = "C:\\" + kHostile + ".ses";
   const std::string target = dir.file("a&b<c>--\xC3\xA9.sesx");
   std::string versionText;

@@ -23,8 +23,8 @@ using testing::SessionBuilder;
 
 const char* const kVersions[] = {
     "Cool Edit 2000 1.0", "Cool Edit Pro 1.2", "Cool Edit Pro 1.2a",
-    "Cool Edit Pro 2.00", "Cool Edit Pro 2.1",  "Audition 1.0",
-    "Audition 1.5",       "Audition 2.0",       "Audition 3.0",
+    "Cool Edit Pro 2.00", "Cool Edit Pro 2.1", "Audition 1.0",
+    "Audition 1.5",       "Audition 2.0",      "Audition 3.0",
 };
 
 class ImportTest : public ::testing::Test {
@@ -106,8 +106,8 @@ TEST_F(ImportTest, UnsupportedVersionsAreRefusedWithTheirMessage) {
     messages.clear();
     EXPECT_EQ(convert(SessionBuilder().header().version(v)), 0);
     ASSERT_EQ(messages.size(), 1u) << v;
-    EXPECT_EQ(messages[0], std::string("Importing Audition Session file|") + v +
-                               " is not currently supported");
+    EXPECT_EQ(messages[0],
+              std::string("Importing Audition Session file|") + v + " is not currently supported");
     EXPECT_FALSE(options.LastDocumentWritten);
     EXPECT_FALSE(std::filesystem::exists(target())) << v;
   }
@@ -186,17 +186,21 @@ TEST_F(ImportTest, HostileContainersFailWithoutADocument) {
     SessionBuilder builder;
   };
   std::vector<Case> cases;
-  cases.push_back({"negative size",
-                   SessionBuilder().header().version("Audition 3.0").chunkWithSize("cues", -8, "")});
-  cases.push_back({"size past the end",
-                   SessionBuilder().header().version("Audition 3.0").chunkWithSize("xxxx", 1000, "ab")});
+  cases.push_back(
+      {"negative size",
+       SessionBuilder().header().version("Audition 3.0").chunkWithSize("cues", -8, "")});
+  cases.push_back(
+      {"size past the end",
+       SessionBuilder().header().version("Audition 3.0").chunkWithSize("xxxx", 1000, "ab")});
   cases.push_back({"header size past the end",
                    SessionBuilder().header().version("Audition 3.0").containerSize(100000)});
-  cases.push_back({"size that overflows",
-                   SessionBuilder().header().version("Audition 3.0").chunkWithSize("xxxx", 0x7FFFFFFF, "")});
-  cases.push_back({"huge version chunk",
-                   SessionBuilder().chunkWithSize("vers", 0x7FFFFFF0, "Audition 3.0")});
-  cases.push_back({"half a chunk header", SessionBuilder().header().version("Audition 3.0").raw("abc")});
+  cases.push_back(
+      {"size that overflows",
+       SessionBuilder().header().version("Audition 3.0").chunkWithSize("xxxx", 0x7FFFFFFF, "")});
+  cases.push_back(
+      {"huge version chunk", SessionBuilder().chunkWithSize("vers", 0x7FFFFFF0, "Audition 3.0")});
+  cases.push_back(
+      {"half a chunk header", SessionBuilder().header().version("Audition 3.0").raw("abc")});
   for (auto& c : cases) {
     testing::WriteWholeFile(target(), existing);
     EXPECT_THROW(convert(c.builder), ReadError) << c.what;

@@ -26,7 +26,8 @@ using testing::TrackObjectBytes;
 using testing::TrackObjectLayout;
 using testing::TracksChunkData;
 
-ParamEntryLayout Entry(std::string name, std::vector<KeyframeLayout> keyframes = {}, double value = 0) {
+ParamEntryLayout Entry(std::string name, std::vector<KeyframeLayout> keyframes = {},
+                       double value = 0) {
   ParamEntryLayout e;
   e.name = std::move(name);
   e.keyframes = std::move(keyframes);
