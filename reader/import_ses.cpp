@@ -8,6 +8,7 @@
 #include "platform/library_binder.h"
 #include "reader/builds.h"
 #include "reader/chunk_readers.h"
+#include "reader/text_helpers.h"
 #include "reader/version.h"
 #include "writer/write_sesx.h"
 
@@ -22,15 +23,6 @@ constexpr char kUnsupportedTitle[] = "Importing Audition Session file";
 struct PointerReset {
   ~PointerReset() { SetBusyPointer(false); }
 };
-
-// Version text: the data bytes in order, zero bytes left out.
-std::string versionFromData(const std::string& data) {
-  std::string version;
-  for (const char c : data) {
-    if (c != '\0') version.push_back(c);
-  }
-  return version;
-}
 
 void readHeaderChunk(BinaryReader& file, SessionModel& model, int64_t data, int32_t size,
                      int32_t containerSize) {
@@ -72,7 +64,8 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
       if (!identifyOnly) readHeaderChunk(file, model, data, size, containerSize);
     } else if (id == "vers") {
       Cursor vers(file, data, data + size);
-      model.SessionVersion = versionFromData(vers.bytes(size));
+      // The data bytes in order, zero bytes left out.
+      model.SessionVersion = WithoutZeroBytes(vers.bytes(size));
       versionText = model.SessionVersion;
       options.LastSessionVersion = model.SessionVersion;
       versionSeen = true;

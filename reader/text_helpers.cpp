@@ -177,6 +177,15 @@ std::string AddBackslash(std::string& text) {
   return text;
 }
 
+std::string WithoutZeroBytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c != '\0') out.push_back(c);
+  }
+  return out;
+}
+
 std::string GetFileNameFromPath(std::string_view path) {
   if (path.empty()) return {};
   const std::size_t slash = path.rfind('\\');

@@ -50,6 +50,10 @@ int32_t GetPathAttributes(const std::string& localPath);
 // text with a trailing "\" (unless it has one already); text is changed too.
 std::string AddBackslash(std::string& text);
 
+// The text with every zero byte left out: how the session's 8-bit and
+// byte-wise read texts become characters.
+std::string WithoutZeroBytes(std::string_view text);
+
 // The part after the last "\" when there is one and it is not empty; else the
 // last component as GetFileName gives it; "" for an empty path.
 std::string GetFileNameFromPath(std::string_view path);

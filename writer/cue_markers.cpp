@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "reader/fixed_text.h"
+#include "reader/text_helpers.h"
 #include "writer/escape.h"
 #include "writer/number_text.h"
 #include "writer/sections.h"
@@ -18,11 +19,7 @@ constexpr std::string_view kDynamicMediaNamespace = "http://ns.adobe.com/xmp/1.0
 // also turns ">" into "&gt;", so "]]>" can never end the CDATA early, and
 // drops the controls XML cannot hold.
 std::string cleanedText(std::string_view stored) {
-  std::string text;
-  text.reserve(stored.size());
-  for (const char c : stored) {
-    if (c != '\0') text.push_back(c);
-  }
+  const std::string text = WithoutZeroBytes(stored);
   return std::string(TrimBlanks(XmlEscaped(TrimBlanks(text))));
 }
 

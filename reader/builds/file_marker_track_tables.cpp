@@ -45,15 +45,6 @@ std::string upper(std::string_view text) {
   return out;
 }
 
-std::string withoutZeros(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    if (c != '\0') out.push_back(c);
-  }
-  return out;
-}
-
 bool isVideoKind(std::string_view kind) {
   return upper(kind) == "VDEO";
 }
@@ -72,7 +63,7 @@ void buildMarkers(SessionModel& model) {
 // A name that lacks its kind as an ending gets it, unless it already has an
 // ending of its own; only a name that ends with its kind keeps the length.
 void setAudioPath(SessionFileRecord& file, const SourceFileRecord& source) {
-  const std::string name(TrimBlanks(withoutZeros(source.Name.str())));
+  const std::string name(TrimBlanks(WithoutZeroBytes(source.Name.str())));
   const std::string kind(TrimBlanks(source.Kind.str()));
   const std::string_view ending =
       std::string_view(name).substr(name.size() - std::min(name.size(), kind.size()));
@@ -104,7 +95,7 @@ void buildFiles(SessionModel& model) {
   for (const SourceFileRecord& source : model.SourceFileList) {
     if (!isVideoKind(source.Kind.str())) continue;
     SessionFileRecord& file = model.SessionFiles.append();
-    file.Path = withoutZeros(source.Name.str());
+    file.Path = WithoutZeroBytes(source.Name.str());
     file.Kind = 3;
     model.VideoFileListed = true;
     file.Id = raisesVideoFileIds(v) ? AddToId(source.Id, kFileIdOffset) : source.Id;
@@ -114,7 +105,7 @@ void buildFiles(SessionModel& model) {
     SessionFileRecord& file = model.SessionFiles.append();
     setAudioPath(file, source);
     file.Kind = 1;
-    file.Path = withoutZeros(withoutAudioForPrefix(file.Path.str()));
+    file.Path = WithoutZeroBytes(withoutAudioForPrefix(file.Path.str()));
     file.Id = raisesAudioFileIds(v) ? AddToId(source.Id, kFileIdOffset) : source.Id;
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "reader/chunk_readers.h"
 #include "reader/chunks/chunk_counts.h"
+#include "reader/text_helpers.h"
 #include "reader/version.h"
 
 namespace karvel {
@@ -88,8 +89,7 @@ void ReadFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
       throw ReadError("file list entry " + std::to_string(id) + " has a length of " +
                       std::to_string(entryLength) + " that does not fit its name");
     }
-    std::string name = entries.bytes(nameBytes);
-    name.erase(std::remove(name.begin(), name.end(), '\0'), name.end());
+    const std::string name = WithoutZeroBytes(entries.bytes(nameBytes));
     // The walk moves on by the name's bytes, not by the entry length.
     const int64_t n = static_cast<int64_t>(name.size());
 

@@ -7,6 +7,7 @@
 #include "platform/hooks.h"
 #include "platform/library_binder.h"
 #include "reader/chunks/track_objects.h"
+#include "reader/text_helpers.h"
 #include "reader/version.h"
 
 namespace karvel {
@@ -80,15 +81,6 @@ int32_t FirstDigit(uint8_t b) {
   int32_t v = b;
   while (v >= 10) v /= 10;
   return v;
-}
-
-// Zero bytes left out, every other byte one 8-bit character.
-std::string NonZeroBytes(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    if (c != '\0') out.push_back(c);
-  }
-  return out;
 }
 
 // ---- "trks" ---------------------------------------------------------------------
@@ -183,7 +175,7 @@ void ReadRecordFields(ObjectRead& r) {
   r.object.id = v.id;
   RunTrackStep(r.state, [&] {
     Cursor c = ObjectCursor(r.object, r.p);
-    v.name = NonZeroBytes(ReadCountedBytes(c));
+    v.name = WithoutZeroBytes(ReadCountedBytes(c));  // the text rule
     r.p = c.pos();
   });
   ProcessPendingEvents();
