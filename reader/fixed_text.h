@@ -41,4 +41,8 @@ class FixedText {
   std::string value_;
 };
 
+// A text kept whole, trimmed like the fixed fields: for the few values that a
+// cut would corrupt (a Base64 plug-in state, a template formula).
+using WholeText = FixedText<static_cast<std::size_t>(-1)>;
+
 }  // namespace karvel

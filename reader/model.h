@@ -175,7 +175,7 @@ struct RackEntry {
   int32_t EditorTop = 0;
   int32_t EditorWidth = 0;
   int32_t SlotIndex = 0;
-  FixedText<4096> PresetChunk;
+  WholeText PresetChunk;  // kept whole: a cut Base64 state is corrupt
 };
 
 struct EffectParamRecord {
@@ -185,7 +185,7 @@ struct EffectParamRecord {
   int32_t ParamNumber = 0;
   FixedText<256> SesxParamName;
   FixedText<256> SesParamName;
-  FixedText<50> Formula;
+  WholeText Formula;
   double Value = 0;
   FixedText<20> NumberFormat;
   int32_t SlotIndex = 0;
