@@ -19,7 +19,7 @@ Bytes EffectParamBytes(const EffectParamLayout& p) {
   body.zeros(kParamNameAt).utf16(p.name).zeros(2);
   if (body.size() > kKeyframeCountAt) throw std::length_error("effect parameter name too long");
   body.padTo(kKeyframeCountAt);
-  body.i32(static_cast<int32_t>(p.keyframes.size()));
+  body.i32(p.storedKeyframeCount.value_or(static_cast<int32_t>(p.keyframes.size())));
   for (const KeyframeLayout& k : p.keyframes) body.i32(k.offset).i32(0).f64(k.value);
   body.f64(p.value);
   return Bytes().countedUtf16("Param").i32(SizeOf(body)).append(body);
@@ -40,10 +40,7 @@ Bytes EffectRecordBytes(const EffectRecordLayout& effect) {
 
   Bytes rest;  // from R
   rest.zeros(12).zeros(16).countedUtf16(effect.path).countedUtf16(effect.state).append(block);
-  return Bytes()
-      .countedUtf16("Effect")
-      .i32(effect.storedSize.value_or(SizeOf(rest)))
-      .append(rest);
+  return Bytes().countedUtf16("Effect").i32(effect.storedSize.value_or(SizeOf(rest))).append(rest);
 }
 
 Bytes EffectRackBytes(const std::vector<EffectRecordLayout>& effects,

@@ -20,7 +20,8 @@ namespace karvel::testing {
 struct EffectParamLayout {
   std::string name;  // UTF-16, ending with a zero unit
   std::vector<KeyframeLayout> keyframes;
-  double value = 0;  // the record's last 8 bytes
+  double value = 0;                            // the record's last 8 bytes
+  std::optional<int32_t> storedKeyframeCount;  // instead of keyframes.size()
 };
 
 struct EffectRecordLayout {

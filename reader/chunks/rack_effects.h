@@ -32,9 +32,9 @@ std::string PluginStateBase64(const std::string& stateText);
 
 // The owner fields of an effect's rows.
 struct RackOwner {
-  int32_t trackId = 0;        // RackEntry.TrackId and the records' TrackId
-  int32_t owner = 0;          // RackEntry.Owner
-  int32_t recordIndex = 0;    // EffectParamRecord.Index
+  int32_t trackId = 0;         // RackEntry.TrackId and the records' TrackId
+  int32_t owner = 0;           // RackEntry.Owner
+  int32_t recordIndex = 0;     // EffectParamRecord.Index
   bool indexIsOwnRow = false;  // "TRKS": each record's Index is its own row
 };
 

@@ -52,8 +52,8 @@ std::string EffectNameOf(std::string_view pathText) {
 
 // The values the text holds: each "," or zero byte ends one.
 int32_t ValueCount(std::string_view text) {
-  return static_cast<int32_t>(std::count_if(text.begin(), text.end(),
-                                            [](char c) { return c == ',' || c == '\0'; }));
+  return static_cast<int32_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return c == ',' || c == '\0'; }));
 }
 
 // The rules of this chunk's template effects, for one effect.
@@ -228,8 +228,8 @@ void ReadTrackEffectsChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
     const int32_t entrySize = chunk.i32();
     const int64_t length = int64_t{entrySize} + kEntrySizeBase;
     if (length < kEntryHeadBytes || length > chunk.end() - start) {
-      throw ReadError("track effect entry " + std::to_string(e) + " (" +
-                      std::to_string(entrySize) + " bytes) runs past its chunk");
+      throw ReadError("track effect entry " + std::to_string(e) + " (" + std::to_string(entrySize) +
+                      " bytes) runs past its chunk");
     }
     Cursor entry(ctx.file, chunk.pos(), start + length);
     ReadText(entry, "the first text");
