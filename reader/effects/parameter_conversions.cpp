@@ -149,6 +149,10 @@ double dynamicsProcessing(std::string_view n, double v) {
 
 }  // namespace
 
+bool MatchesSessionParameter(const EffectParamRecord& record, std::string_view name) {
+  return !record.SesParamName.empty() && record.SesParamName == TrimBlanks(name);
+}
+
 double Round7(double x) {
   return RoundToDecimals(x, 7);
 }
