@@ -8,7 +8,7 @@
 // (name n, stored value v), after LoadEffectTemplate gave entry and run:
 //
 //   for row in run.start .. run.end:
-//     if TrimBlanks(EffectParams[row].SesParamName) == TrimBlanks(n):
+//     if MatchesSessionParameter(EffectParams[row], n):
 //       StoreTrackParameter(model, run, row, key, n, v);  break
 //     (the first record that does not match switches the reader to passing
 //      over failed steps, before the band rule)
@@ -26,6 +26,12 @@
 #include "reader/model.h"
 
 namespace karvel {
+
+// Whether the record is the template's record of the session parameter named
+// n: its SesParamName equals n, both with their blanks removed at both ends
+// (exact, case-sensitive). A record with a blank SesParamName (a parameter of
+// the newer effect that no old parameter feeds) matches no name.
+bool MatchesSessionParameter(const EffectParamRecord& record, std::string_view name);
 
 // x rounded to 7 decimals on its decimal value, halves away from zero
 // (0.123456789 gives 0.1234568).
