@@ -144,6 +144,17 @@ class FolderTree : public QWidget {
   void onExpanded(QTreeWidgetItem* node);
   void onCollapsed(QTreeWidgetItem* node);
   void onNodeClicked(QTreeWidgetItem* node);
+  // Fills node (a new root when null) from the folder of key.
+  QTreeWidgetItem* FillNode(QTreeWidgetItem* node, const QString& key, const QString& pattern,
+                            int attribs, bool isSorted);
+  QTreeWidgetItem* RootNode(const QString& key) const;
+  void AddRoot(QTreeWidgetItem* node);
+  bool IsRemovableRoot(const QTreeWidgetItem* node) const;
+  void MarkChanged(const QString& name);
+  void ApplyIndentation();
+  void ApplyPointer();
+  void ApplyFrame();
+  QFont AmbientFont() const;
 
   FolderTreeView* view_ = nullptr;
   QStringList driveLetters_;
@@ -160,7 +171,8 @@ class FolderTree : public QWidget {
   int appearance_ = 1;
   QPixmap mouseIcon_;
   QPersistentModelIndex dropHighlight_;
-  int quiet_ = 0;  // > 0 while the control changes a node's state for itself
+  int quiet_ = 0;         // > 0 while the control changes a node's state for itself
+  bool reading_ = false;  // persisted properties are being read: no change marks
 };
 
 }  // namespace karvel
