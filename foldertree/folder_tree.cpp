@@ -150,9 +150,15 @@ class FolderTreeView : public QTreeWidget {
  protected:
   void mousePressEvent(QMouseEvent* event) override {
     const QPoint point = event->position().toPoint();
-    if (QTreeWidgetItem* node = itemAt(point)) setCurrentItem(node);
+    QTreeWidgetItem* node = itemAt(point);
+    if (node) setCurrentItem(node);
     emit owner_->MouseDown(event->button(), event->modifiers(), point);
-    QTreeWidget::mousePressEvent(event);
+    if (node) {
+      QTreeWidget::mousePressEvent(event);
+    } else {
+      setFocus(Qt::MouseFocusReason);  // a press beside every node keeps the selection
+      event->accept();
+    }
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     emit owner_->MouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
