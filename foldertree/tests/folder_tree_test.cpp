@@ -58,6 +58,7 @@ class FolderTreeTest : public testing::TreeFixture {
     tree->resize(400, 600);
     tree->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tree.get()));
+    EXPECT_EQ(tree->TreeView()->geometry(), tree->rect());  // the view fills the control
   }
   QPoint PointOf(QTreeWidgetItem* node) { return tree->TreeView()->visualItemRect(node).center(); }
   void ClickOn(QTreeWidgetItem* node) {
