@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -113,6 +112,18 @@ TEST_F(FolderTreeTest, RebuildShowsEveryVolumeAsARootAndReadsTheFixedOnes) {
   QTreeWidgetItem* placeholder = At(fixed + "/a")->child(0);
   EXPECT_EQ(FolderTree::NodeKey(placeholder), fixed + "/a/~CustomTree~");
   EXPECT_EQ(tree->Node(fixed + "/.dot"), nullptr);
+}
+
+TEST_F(FolderTreeTest, AVolumeMountedInsideAnotherIsARootAndAFolder) {
+  SetVolumeSource([this] {
+    return QList<Volume>{{fixed, "ext4", "DATA", false}, {fixed + "/empty", "tmpfs", "", false}};
+  });
+  tree->SetDriveLetters({fixed, fixed + "/empty"});
+  EXPECT_EQ(Roots(*tree), QStringList({fixed + " [DATA]", fixed + "/empty []"}));
+  QTreeWidgetItem* folder = tree->Node(fixed + "/empty");  // the first in tree order
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->parent(), At(fixed));
+  EXPECT_EQ(FolderTree::NodePicture(tree->TreeView()->topLevelItem(1)), "RamDisk");
 }
 
 TEST_F(FolderTreeTest, ExpandReadsAFolderAndCollapseForgetsIt) {
@@ -310,6 +321,9 @@ TEST_F(FolderTreeTest, FillingANodeAgainAddsNoSecondChild) {
   tree->FillDirTree(usb, "*.*", 16, true);  // no node yet: a new root
   EXPECT_EQ(Roots(*tree), QStringList{usb + " []"});
   EXPECT_EQ(Children(At(usb)), QStringList{"music"});
+  tree->FillDirTree(fixed, "*Recycled", 16, true);  // the pattern also picks the probes
+  EXPECT_EQ(Children(At(fixed)), QStringList({"OldRecycled", "Recycled"}));
+  EXPECT_EQ(Children(At(fixed + "/OldRecycled")), QStringList{});
 }
 
 TEST_F(FolderTreeTest, APressSelectsTheNodeItHitsBeforeTheHostHearsOfIt) {
