@@ -35,6 +35,13 @@ void buildClipEnvelopes(SessionModel& model) {
   const std::string& v = model.SessionVersion;
   model.ClipEnvelopes.clear();
   const FirstRowById clips(model.SessionClips, [](const SessionClipRecord& c) { return c.ClipId; });
+  // Each point goes to the first clip with its id; the clips that share the
+  // id get none, so a damaged file's document stays linear in its size.
+  for (std::size_t r = 1; r <= model.SessionClips.count(); ++r) {
+    SessionClipRecord& clip = model.SessionClips[r];
+    clip.EnvelopeOwner = clips.find(clip.ClipId) == r;
+  }
+  model.ClipEnvelopes.reserve(model.EnvelopePointList.count());
   for (const EnvelopePointRecord& p : model.EnvelopePointList) {
     ClipEnvelopeRecord& e = model.ClipEnvelopes.append();
     e.OwnerId = ClipIdRule(p.OwnerId);
