@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,9 +62,11 @@ void readWhole(const std::string& path, std::vector<char>& buffer) {
   ::close(fd);
 }
 
-// Writes size bytes to a temporary file beside target, syncs it and renames it
-// over target: the file work of the writer, without the document.
-void writeLike(const std::string& target, std::size_t size, const std::vector<char>& buffer) {
+// Writes size bytes to a temporary file beside target, syncs it (when sync)
+// and renames it over target: the file work of the writer, without the
+// document.
+void writeLike(const std::string& target, std::size_t size, const std::vector<char>& buffer,
+               bool sync) {
   std::string temp = std::filesystem::path(target).parent_path().string() + "/.figures-XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) die("cannot create a file beside " + target);
@@ -74,14 +75,28 @@ void writeLike(const std::string& target, std::size_t size, const std::vector<ch
     if (n <= 0) die("write failed");
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) die("sync failed");
+  if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0) die("sync failed");
   if (::rename(temp.c_str(), target.c_str()) != 0) die("rename failed");
 }
 
 // ---- The measuring process ---------------------------------------------------
 
-// Converts input runs times; prints the median time, the median time of the
-// file work on the same bytes, and the output's size.
+// The peak resident memory of this process since it started, in KiB.
+long peakKiB() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  long kib = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+  }
+  std::fclose(status);
+  return kib;
+}
+
+// Converts input runs times; prints the median time, the median times of the
+// file work on the same bytes with and without the sync, the output's size
+// and the peak memory.
 int measureConversion(const std::string& input, int runs) {
   const std::string dir = std::filesystem::path(input).parent_path().string();
   const std::string output = dir + "/out.sesx";
@@ -89,7 +104,7 @@ int measureConversion(const std::string& input, int runs) {
   std::vector<char> buffer(kChunk, 'x');
   SessionModel model;
   Options options;
-  std::vector<double> times, baselines;
+  std::vector<double> times, baselines, unsynced;
   std::uintmax_t outputSize = 0;
   for (int r = 0; r < runs; ++r) {
     times.push_back(seconds([&] {
@@ -100,11 +115,16 @@ int measureConversion(const std::string& input, int runs) {
     outputSize = std::filesystem::file_size(output);
     baselines.push_back(seconds([&] {
       readWhole(input, buffer);
-      writeLike(baseline, outputSize, buffer);
+      writeLike(baseline, outputSize, buffer, true);
+    }));
+    unsynced.push_back(seconds([&] {
+      readWhole(input, buffer);
+      writeLike(baseline, outputSize, buffer, false);
     }));
     if (times.back() > 20) break;  // a slow case is measured once
   }
-  std::printf("%.6f %.6f %ju\n", median(times), median(baselines), outputSize);
+  std::printf("%.6f %.6f %.6f %ju %ld\n", median(times), median(baselines), median(unsynced),
+              outputSize, peakKiB());
   return 0;
 }
 
@@ -136,7 +156,8 @@ int measureScan(const std::string& folder, int runs) {
       }
     }));
   }
-  std::printf("%.6f %.6f 0\n", median(times), median(baselines));
+  std::printf("%.6f %.6f %.6f 0 %ld\n", median(times), median(baselines), median(baselines),
+              peakKiB());
   return 0;
 }
 
@@ -144,7 +165,8 @@ int measureScan(const std::string& folder, int runs) {
 
 struct Figures {
   double time = 0;
-  double baseline = 0;
+  double baseline = 0;  // the same file work, synced as the writer syncs
+  double unsynced = 0;  // the same without the sync
   std::uintmax_t outputSize = 0;
   long peakKiB = 0;
 };
@@ -173,15 +195,14 @@ Figures runMeasurement(const std::string& mode, const std::string& path, int run
     text.append(buf, static_cast<std::size_t>(n));
   ::close(out[0]);
   int status = 0;
-  struct rusage usage {};
-  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     die("the measurement of " + path + " failed");
   }
   Figures f;
-  if (std::sscanf(text.c_str(), "%lf %lf %ju", &f.time, &f.baseline, &f.outputSize) != 3) {
+  if (std::sscanf(text.c_str(), "%lf %lf %lf %ju %ld", &f.time, &f.baseline, &f.unsynced,
+                  &f.outputSize, &f.peakKiB) != 5) {
     die("unreadable figures: " + text);
   }
-  f.peakKiB = usage.ru_maxrss;
   return f;
 }
 
@@ -197,9 +218,14 @@ struct Case {
 
 int report(int runs) {
   testing::TempDir dir;
-  std::printf("%d runs per case (medians); peak memory of the measuring process\n\n", runs);
-  std::printf("%-34s %9s %9s %9s %10s %7s %9s %9s %8s\n", "case", "input MB", "output MB", "time s",
-              "r+w s", "ratio", "peak MiB", "goal MiB", "us/clip");
+  std::printf(
+      "%d runs per case (medians). r+w: reading the input and writing as many bytes as the\n"
+      "output, synced and renamed as the writer does (unsynced in the second pair); the scan's\n"
+      "r+w opens each file and reads its first 4 KiB. Peak: resident memory of the measuring\n"
+      "process; goal: 4 times the input plus 16 MiB.\n\n",
+      runs);
+  std::printf("%-34s %8s %9s %8s %8s %6s %8s %6s %8s %8s %7s\n", "case", "input MB", "output MB",
+              "time s", "r+w s", "ratio", "unsync s", "ratio", "peak MiB", "goal MiB", "us/clip");
 
   // The scan: small sessions, identified one after the other.
   {
@@ -212,9 +238,9 @@ int report(int runs) {
       testing::WriteWholeFile(folder + "/s" + std::to_string(i) + ".ses", bytes);
     }
     const Figures f = runMeasurement("--scan", folder, runs);
-    std::printf("%-34s %9.2f %9s %9.4f %10.4f %7.2f %9.1f %9s %8s\n", "identify 10,000 files",
-                total / 1e6, "-", f.time, f.baseline, f.time / f.baseline, f.peakKiB / 1024.0, "-",
-                "-");
+    std::printf("%-34s %8.2f %9s %8.4f %8.4f %6.2f %8s %6s %8.1f %8s %7s\n",
+                "identify 10,000 files", total / 1e6, "-", f.time, f.baseline, f.time / f.baseline,
+                "-", "-", f.peakKiB / 1024.0, "-", "-");
     std::filesystem::remove_all(folder);
   }
 
@@ -238,9 +264,10 @@ int report(int runs) {
     testing::WriteWholeFile(input, bytes);
     const Figures f = runMeasurement("--convert", input, runs);
     const double goal = 4 * mib(static_cast<double>(bytes.size())) + 16;
-    std::printf("%-34s %9.2f %9.2f %9.4f %10.4f %7.2f %9.1f %9.1f %8.2f\n", c.name.c_str(),
-                bytes.size() / 1e6, f.outputSize / 1e6, f.time, f.baseline, f.time / f.baseline,
-                f.peakKiB / 1024.0, goal, 1e6 * f.time / c.clips);
+    std::printf("%-34s %8.2f %9.2f %8.4f %8.4f %6.2f %8.4f %6.2f %8.1f %8.1f %7.2f\n",
+                c.name.c_str(), bytes.size() / 1e6, f.outputSize / 1e6, f.time, f.baseline,
+                f.time / f.baseline, f.unsynced, f.time / f.unsynced, f.peakKiB / 1024.0, goal,
+                1e6 * f.time / c.clips);
     std::fflush(stdout);
     std::filesystem::remove_all(folder);
   }

@@ -12,7 +12,6 @@
 namespace karvel {
 
 namespace {
-constexpr std::size_t kWindow = 64 * 1024;
 
 template <class T>
 T fromLittleEndian(const uint8_t* p) {
@@ -23,7 +22,8 @@ T fromLittleEndian(const uint8_t* p) {
 }
 }  // namespace
 
-BinaryReader::BinaryReader(const std::string& path) {
+BinaryReader::BinaryReader(const std::string& path, std::size_t window)
+    : capacity_(window > 0 ? window : kDefaultWindow) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) throw ReadError("cannot open the file: " + std::string(std::strerror(errno)));
   struct stat st {};
@@ -40,10 +40,13 @@ BinaryReader::~BinaryReader() {
 }
 
 void BinaryReader::fill(int64_t offset) {
-  window_.resize(kWindow);
+  if (!window_) window_.reset(new uint8_t[capacity_]);
+  // No more than the file holds from offset on.
+  const std::size_t want =
+      static_cast<std::size_t>(std::min<int64_t>(static_cast<int64_t>(capacity_), size_ - offset));
   std::size_t got = 0;
-  while (got < kWindow) {
-    const ssize_t n = ::pread(fd_, window_.data() + got, kWindow - got, offset + got);
+  while (got < want) {
+    const ssize_t n = ::pread(fd_, window_.get() + got, want - got, offset + got);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw ReadError("the file cannot be read: " + std::string(std::strerror(errno)));
@@ -66,7 +69,7 @@ void BinaryReader::read(int64_t pos, void* dst, std::size_t n) {
     }
     const std::size_t at = static_cast<std::size_t>(offset - windowOffset_);
     const std::size_t part = std::min(n, windowSize_ - at);
-    std::memcpy(out, window_.data() + at, part);
+    std::memcpy(out, window_.get() + at, part);
     out += part;
     offset += static_cast<int64_t>(part);
     n -= part;

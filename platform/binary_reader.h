@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/read_error.h"
 
@@ -14,8 +14,12 @@ namespace karvel {
 
 class BinaryReader {
  public:
+  // The bytes one read from the file brings in, unless the reader is made
+  // with a smaller window (a walk that needs only the first few chunks).
+  static constexpr std::size_t kDefaultWindow = 64 * 1024;
+
   // Opens path for reading; throws ReadError when it cannot.
-  explicit BinaryReader(const std::string& path);
+  explicit BinaryReader(const std::string& path, std::size_t window = kDefaultWindow);
   ~BinaryReader();
   BinaryReader(const BinaryReader&) = delete;
   BinaryReader& operator=(const BinaryReader&) = delete;
@@ -36,7 +40,8 @@ class BinaryReader {
 
   int fd_ = -1;
   int64_t size_ = 0;
-  std::vector<uint8_t> window_;
+  std::size_t capacity_;
+  std::unique_ptr<uint8_t[]> window_;  // filled by each read, never zeroed first
   int64_t windowOffset_ = 0;
   std::size_t windowSize_ = 0;
 };

@@ -39,9 +39,16 @@ void readHeaderChunk(BinaryReader& file, SessionModel& model, int64_t data, int3
   model.VolumeEnvelopeScale = scale == 2.0 ? 2.0 : 1.0;
 }
 
+// Identifying needs the chunks up to "vers", which lies within the first few
+// hundred bytes of a session; a small first window is all it usually reads.
+constexpr std::size_t kIdentifyWindow = 4096;
+
 int32_t importFile(SessionModel& model, Options& options, const std::string& sourcePath,
                    std::string& versionText, bool identifyOnly) {
-  BinaryReader file(sourcePath);
+  BinaryReader file(sourcePath, identifyOnly ? kIdentifyWindow : BinaryReader::kDefaultWindow);
+  // Identifying resets only the version; a chunk reader that runs before the
+  // version gets the fully reset model a read starts from.
+  bool modelReset = !identifyOnly;
   if (!file.canRead(1, 8) || file.bytes(1, 8) != std::string(kMagic, 8)) {
     options.LastError = "the file is not a session file";
     return -1;
@@ -76,6 +83,10 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
         return 0;
       }
     } else if (ChunkReader reader = FindChunkReader(id, model, options)) {
+      if (!modelReset) {
+        ResetWholeModel(model);
+        modelReset = true;
+      }
       ChunkContext ctx{file, model, options, id};
       next = data;
       reader(ctx, next, size);
@@ -100,7 +111,11 @@ int32_t ImportSESFileInto(SessionModel& model, Options& options, const std::stri
                           std::string& versionText, const std::string& targetPath,
                           int32_t identifyOnly) {
   PointerReset pointer;
-  ResetWholeModel(model);
+  if (identifyOnly != 0) {
+    model.SessionVersion.clear();
+  } else {
+    ResetWholeModel(model);
+  }
   options.LastDocumentWritten = false;
   options.LastWriteResult = 0;
   options.LastError.clear();
