@@ -237,6 +237,7 @@ int report(int runs) {
       total += bytes.size();
       testing::WriteWholeFile(folder + "/s" + std::to_string(i) + ".ses", bytes);
     }
+    ::sync();  // so that no case waits on another's writes when it syncs
     const Figures f = runMeasurement("--scan", folder, runs);
     std::printf("%-34s %8.2f %9s %8.4f %8.4f %6.2f %8s %6s %8.1f %8s %7s\n",
                 "identify 10,000 files", total / 1e6, "-", f.time, f.baseline, f.time / f.baseline,
@@ -262,6 +263,7 @@ int report(int runs) {
     const std::string input = folder + "/in.ses";
     const std::string bytes = c.build();
     testing::WriteWholeFile(input, bytes);
+    ::sync();
     const Figures f = runMeasurement("--convert", input, runs);
     const double goal = 4 * mib(static_cast<double>(bytes.size())) + 16;
     std::printf("%-34s %8.2f %9.2f %8.4f %8.4f %6.2f %8.4f %6.2f %8.1f %8.1f %7.2f\n",

@@ -39,13 +39,13 @@ void readHeaderChunk(BinaryReader& file, SessionModel& model, int64_t data, int3
   model.VolumeEnvelopeScale = scale == 2.0 ? 2.0 : 1.0;
 }
 
-// Identifying needs the chunks up to "vers", which lies within the first few
-// hundred bytes of a session; a small first window is all it usually reads.
-constexpr std::size_t kIdentifyWindow = 4096;
-
 int32_t importFile(SessionModel& model, Options& options, const std::string& sourcePath,
                    std::string& versionText, bool identifyOnly) {
-  BinaryReader file(sourcePath, identifyOnly ? kIdentifyWindow : BinaryReader::kDefaultWindow);
+  // Identifying needs the chunks up to "vers", which lies within the first
+  // few hundred bytes of a session: the head of the file is all it usually
+  // reads.
+  BinaryReader file(sourcePath,
+                    identifyOnly ? BinaryReader::Scope::Head : BinaryReader::Scope::Whole);
   // Identifying resets only the version; a chunk reader that runs before the
   // version gets the fully reset model a read starts from.
   bool modelReset = !identifyOnly;
@@ -64,7 +64,7 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
     const int64_t data = pos + 8;
     if (size < 0) throw ReadError("chunk \"" + id + "\" has a negative size");
     int64_t next = data + size;
-    if (next > file.size() + 1)
+    if (!file.canRead(data, size))
       throw ReadError("chunk \"" + id + "\" runs past the end of the file");
 
     if (id == "hdr ") {
