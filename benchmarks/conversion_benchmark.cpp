@@ -4,57 +4,18 @@
 
 #include <string>
 
+#include "benchmarks/large_sessions.h"
 #include "reader/import_ses.h"
-#include "testing/block_builder.h"
-#include "testing/bytes.h"
-#include "testing/file_list_builder.h"
-#include "testing/session_builder.h"
 #include "testing/test_files.h"
-#include "testing/tracks_builder.h"
 #include "writer/write_sesx.h"
 
 namespace karvel {
 namespace {
 
-// An Audition 3.0 session: tracks, two files, clips spread over the tracks.
-std::string largeSession(int tracks, int clips) {
-  std::vector<testing::Bytes> objects;
-  for (int t = 1; t <= tracks; ++t) {
-    testing::TrackObjectLayout layout;
-    layout.id = 10000 + t;
-    layout.name = "Track " + std::to_string(t);
-    for (int k = 0; k < 8; ++k) layout.volume.push_back({k * 1000, 1.0 - k * 0.1});
-    objects.push_back(testing::TrackObjectBytes(layout));
-  }
-  const std::string files = testing::FileListData(
-      testing::NewerFileListEntry("wav ", 100001, "C:\\media\\a.wav", 960000) +
-      testing::NewerFileListEntry("wav ", 100002, "C:\\media\\b.wav", 960000) +
-      testing::FileListEndMarker());
-  std::string blocks;
-  for (int c = 1; c <= clips; ++c) {
-    BlockRecord72 b;
-    b.ClipId = 100000 + c;
-    b.FileId = 100001 + c % 2;
-    b.GainLeft = b.GainRight = 1;
-    b.Start = (clips - c) * 100;  // reversed, so the sorts have work to do
-    b.Length = 1000;
-    b.TrackId = 10001 + c % tracks;
-    blocks += testing::StoredBlock72Bytes(b);
-    blocks += testing::BlockFadeRecordBytes(BlockFadeRecord{10, 10, 19, 19, 0, 0});
-  }
-  return testing::SessionBuilder()
-      .header(44100)
-      .version("Audition 3.0")
-      .chunk("LIST", files)
-      .chunk("TRKS", testing::TracksChunkData(tracks, objects))
-      .chunk("bk25", testing::Block25ChunkData(clips, 72, blocks))
-      .bytes();
-}
-
 void BM_ConvertSession(benchmark::State& state) {
   const int clips = static_cast<int>(state.range(0));
   testing::TempDir dir;
-  testing::WriteWholeFile(dir.file("big.ses"), largeSession(64, clips));
+  testing::WriteWholeFile(dir.file("big.ses"), bench::NewestSession(64, clips));
   SessionModel model;
   Options options;
   for (auto _ : state) {
@@ -68,7 +29,7 @@ BENCHMARK(BM_ConvertSession)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Compl
 
 void BM_IdentifySession(benchmark::State& state) {
   testing::TempDir dir;
-  testing::WriteWholeFile(dir.file("big.ses"), largeSession(64, 1 << 14));
+  testing::WriteWholeFile(dir.file("big.ses"), bench::NewestSession(64, 1 << 14));
   SessionModel model;
   Options options;
   for (auto _ : state) {

@@ -12,7 +12,6 @@
 namespace karvel {
 
 namespace {
-constexpr std::size_t kWindow = 64 * 1024;
 
 template <class T>
 T fromLittleEndian(const uint8_t* p) {
@@ -23,36 +22,61 @@ T fromLittleEndian(const uint8_t* p) {
 }
 }  // namespace
 
-BinaryReader::BinaryReader(const std::string& path) {
+BinaryReader::BinaryReader(const std::string& path, Scope scope)
+    : capacity_(scope == Scope::Head ? kHeadWindow : kWholeWindow) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) throw ReadError("cannot open the file: " + std::string(std::strerror(errno)));
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+  try {
+    if (scope == Scope::Whole) {
+      learnSize();
+    } else {
+      fill(0);
+    }
+  } catch (const ReadError&) {
     ::close(fd_);
     fd_ = -1;
-    throw ReadError("not a readable file");
+    throw;
   }
-  size_ = st.st_size;
 }
 
 BinaryReader::~BinaryReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+void BinaryReader::learnSize() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) throw ReadError("not a readable file");
+  size_ = st.st_size;
+}
+
+int64_t BinaryReader::size() const {
+  if (size_ < 0) learnSize();
+  return size_;
+}
+
 void BinaryReader::fill(int64_t offset) {
-  window_.resize(kWindow);
+  if (!window_) window_.reset(new uint8_t[capacity_]);
+  // No more than the file holds from offset on, where that is known.
+  const std::size_t want = size_ < 0 ? capacity_
+                                     : static_cast<std::size_t>(std::min<int64_t>(
+                                           static_cast<int64_t>(capacity_), size_ - offset));
   std::size_t got = 0;
-  while (got < kWindow) {
-    const ssize_t n = ::pread(fd_, window_.data() + got, kWindow - got, offset + got);
+  while (got < want) {
+    const ssize_t n = ::pread(fd_, window_.get() + got, want - got, offset + got);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EISDIR) throw ReadError("not a readable file");
       throw ReadError("the file cannot be read: " + std::string(std::strerror(errno)));
     }
-    if (n == 0) break;
     got += static_cast<std::size_t>(n);
+    // A file read from its start that gives less than asked has ended.
+    const bool ended = n == 0 || got < want;
+    if (ended && size_ < 0 && offset == 0) size_ = static_cast<int64_t>(got);
+    if (n == 0 || size_ == static_cast<int64_t>(got)) break;
   }
   windowOffset_ = offset;
   windowSize_ = got;
+  seenEnd_ = std::max(seenEnd_, offset + static_cast<int64_t>(got));
 }
 
 void BinaryReader::read(int64_t pos, void* dst, std::size_t n) {
@@ -66,7 +90,7 @@ void BinaryReader::read(int64_t pos, void* dst, std::size_t n) {
     }
     const std::size_t at = static_cast<std::size_t>(offset - windowOffset_);
     const std::size_t part = std::min(n, windowSize_ - at);
-    std::memcpy(out, window_.data() + at, part);
+    std::memcpy(out, window_.get() + at, part);
     out += part;
     offset += static_cast<int64_t>(part);
     n -= part;

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/read_error.h"
 
@@ -14,16 +14,28 @@ namespace karvel {
 
 class BinaryReader {
  public:
+  // What a walk expects to read. A whole read asks the system for the file's
+  // kind and size at once and reads 64 KiB at a time. A head read (finding
+  // the version) reads a first window of 4 KiB and asks for the size only
+  // when a read or a check goes past what it has seen: a file that ends
+  // within that window is known from it alone.
+  enum class Scope { Whole, Head };
+  static constexpr std::size_t kWholeWindow = 64 * 1024;
+  static constexpr std::size_t kHeadWindow = 4 * 1024;
+
   // Opens path for reading; throws ReadError when it cannot.
-  explicit BinaryReader(const std::string& path);
+  explicit BinaryReader(const std::string& path, Scope scope = Scope::Whole);
   ~BinaryReader();
   BinaryReader(const BinaryReader&) = delete;
   BinaryReader& operator=(const BinaryReader&) = delete;
 
-  int64_t size() const { return size_; }
+  int64_t size() const;
   // Copies n bytes starting at the 1-based position pos.
   void read(int64_t pos, void* dst, std::size_t n);
-  bool canRead(int64_t pos, int64_t n) const { return pos >= 1 && n >= 0 && pos - 1 <= size_ - n; }
+  bool canRead(int64_t pos, int64_t n) const {
+    if (pos < 1 || n < 0) return false;
+    return pos - 1 <= seenEnd_ - n || pos - 1 <= size() - n;
+  }
 
   uint8_t u8(int64_t pos);
   int16_t i16(int64_t pos);
@@ -33,10 +45,13 @@ class BinaryReader {
 
  private:
   void fill(int64_t offset);
+  void learnSize() const;  // from the system; throws ReadError for what is not a file
 
   int fd_ = -1;
-  int64_t size_ = 0;
-  std::vector<uint8_t> window_;
+  mutable int64_t size_ = -1;  // -1 until known
+  int64_t seenEnd_ = 0;        // bytes from the start known to exist
+  std::size_t capacity_;
+  std::unique_ptr<uint8_t[]> window_;  // filled by each read, never zeroed first
   int64_t windowOffset_ = 0;
   std::size_t windowSize_ = 0;
 };

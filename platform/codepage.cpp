@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace karvel {
@@ -36,20 +37,43 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::string Cp1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
-  for (const char ch : bytes) {
-    const auto b = static_cast<uint8_t>(ch);
-    if (b < 0x80) {
-      out.push_back(ch);
-    } else if (b < 0xA0) {
-      const char16_t u = kHigh[b - 0x80];
-      AppendUtf8(out, u != 0 ? u : 0xFFFD);
-    } else {
-      AppendUtf8(out, b);
+std::size_t AsciiPrefixLength(std::string_view bytes) {
+  const char* p = bytes.data();
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  // Eight bytes at a time while none has its high bit set.
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
+  while (i < n && static_cast<uint8_t>(p[i]) < 0x80) ++i;
+  return i;
+}
+
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+  out.reserve(out.size() + bytes.size() + bytes.size() / 8);
+  while (!bytes.empty()) {
+    const std::size_t ascii = AsciiPrefixLength(bytes);
+    out.append(bytes.data(), ascii);
+    bytes.remove_prefix(ascii);
+    // A run of high bytes up to the next ASCII one.
+    while (!bytes.empty() && static_cast<uint8_t>(bytes.front()) >= 0x80) {
+      const auto b = static_cast<uint8_t>(bytes.front());
+      if (b < 0xA0) {
+        const char16_t u = kHigh[b - 0x80];
+        AppendUtf8(out, u != 0 ? u : 0xFFFD);
+      } else {
+        AppendUtf8(out, b);
+      }
+      bytes.remove_prefix(1);
     }
   }
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  AppendCp1252AsUtf8(out, bytes);
   return out;
 }
 

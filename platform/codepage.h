@@ -1,6 +1,7 @@
 #pragma once
 // The 8-bit code page of session texts: windows-1252.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@ namespace karvel {
 // Each byte as its windows-1252 character, encoded as UTF-8. The five bytes
 // that code page leaves undefined become U+FFFD.
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same appended to out; runs of ASCII are copied as they stand.
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
+// The length of the leading run of ASCII bytes.
+std::size_t AsciiPrefixLength(std::string_view bytes);
 
 // UTF-16 code units (little-endian byte pairs) to windows-1252 bytes; a code
 // unit the code page cannot hold becomes "?" and a zero unit is left out.

@@ -1,8 +1,11 @@
 #include "platform/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 
@@ -80,21 +83,9 @@ char digitAt(const Decimal& d, int i) {  // i-th digit, 0 = first, zeros outside
 
 }  // namespace
 
-double RoundHalfEven(double x) {
-  return std::nearbyint(x);
-}  // default mode: to nearest even
+// ---- General paths ---------------------------------------------------------------
 
-double RoundHalfAwayFromZero(double x) {
-  return std::round(x);
-}
-
-double RoundToDecimals(double x, int n) {
-  if (!std::isfinite(x)) return x;
-  const std::string text = FixedDecimalsText(x, n);
-  double v = 0;
-  std::from_chars(text.data(), text.data() + text.size(), v);
-  return v;
-}
+namespace general_path {
 
 std::string WholeNumberText(double x) {
   return FixedDecimalsText(x, 0);
@@ -149,6 +140,140 @@ std::string GeneralNumberText(double x, bool leadingZero) {
     out.push_back('.');
     out.append(d.digits, static_cast<std::size_t>(d.point));
   }
+  return out;
+}
+
+}  // namespace general_path
+
+// ---- Direct paths ------------------------------------------------------------------
+
+namespace {
+
+// Below this every double is a whole number or holds a fraction that a half
+// can be told from exactly, so the binary rounding is the decimal one, and
+// whole numbers print as their exact digits.
+constexpr double kExactBelow = 4503599627370496.0;  // 2^52
+
+void appendInteger(std::string& out, int64_t value) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+}  // namespace
+
+void AppendWholeNumberText(std::string& out, double x) {
+  if (std::fabs(x) < kExactBelow) {
+    // std::round gives -0 for -0.4, which prints as "0" like the general path.
+    appendInteger(out, static_cast<int64_t>(std::round(x)));
+  } else {
+    out += general_path::WholeNumberText(x);
+  }
+}
+
+void AppendGeneralNumberText(std::string& out, double x, bool leadingZero) {
+  if (!std::isfinite(x) || x == 0) {
+    out.push_back('0');
+    return;
+  }
+  if (x == std::trunc(x) && std::fabs(x) < 1e15) {
+    appendInteger(out, static_cast<int64_t>(x));
+    return;
+  }
+  // The general form of 15 significant digits is printf's "%.15g": the same
+  // switch to scientific form, the same trailing zeros dropped.
+  char buf[48];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
+  const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+  if (text.find('e') != std::string_view::npos) {
+    out += general_path::GeneralNumberText(x, leadingZero);
+    return;
+  }
+  std::size_t at = 0;
+  if (text[0] == '-') {
+    out.push_back('-');
+    at = 1;
+  }
+  if (!leadingZero && text[at] == '0' && at + 1 < text.size()) ++at;
+  out.append(text.substr(at));
+}
+
+void AppendFixedDecimalsText(std::string& out, double x, int n) {
+  if (!(std::fabs(x) < kExactBelow) || n < 0 || n > 40) {
+    out += general_path::FixedDecimalsText(x, n);
+    return;
+  }
+  // The shortest digits that read back as x, in fixed form: below 2^52 these
+  // are the digits the general path rounds, with all of the whole part.
+  char buf[96];
+  buf[0] = '0';  // room for a carry into a new first digit
+  const auto r = std::to_chars(buf + 1, buf + 48, std::fabs(x), std::chars_format::fixed);
+  if (r.ec != std::errc{}) {  // the tiniest values need more room than this
+    out += general_path::FixedDecimalsText(x, n);
+    return;
+  }
+  char* end = r.ptr;
+  char* digits = buf + 1;
+  char* point = std::find(digits, end, '.');
+  if (point == end) *end++ = '.';
+  const std::ptrdiff_t decimals = end - point - 1;
+  if (decimals > n) {
+    // Halves away from zero on the decimal digits.
+    const bool up = point[1 + n] >= '5';
+    end = point + 1 + n;
+    if (up) {
+      char* d = end - 1;
+      for (;; --d) {
+        if (*d == '.') continue;
+        if (*d != '9') {
+          ++*d;
+          break;
+        }
+        *d = '0';
+      }
+      if (d < digits) digits = d;  // the carry reached the spare digit
+    }
+  } else {
+    std::memset(end, '0', static_cast<std::size_t>(n - decimals));
+    end += n - decimals;
+  }
+  if (n == 0) --end;  // no point without decimals
+  const bool nonZero = std::any_of(digits, end, [](char c) { return c > '0' && c <= '9'; });
+  if (std::signbit(x) && nonZero) out.push_back('-');
+  out.append(digits, end);
+}
+
+double RoundHalfEven(double x) {
+  return std::nearbyint(x);
+}  // default mode: to nearest even
+
+double RoundHalfAwayFromZero(double x) {
+  return std::round(x);
+}
+
+double RoundToDecimals(double x, int n) {
+  if (!std::isfinite(x)) return x;
+  const std::string text = FixedDecimalsText(x, n);
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+std::string WholeNumberText(double x) {
+  std::string out;
+  AppendWholeNumberText(out, x);
+  return out;
+}
+
+std::string GeneralNumberText(double x, bool leadingZero) {
+  std::string out;
+  AppendGeneralNumberText(out, x, leadingZero);
+  return out;
+}
+
+std::string FixedDecimalsText(double x, int n) {
+  std::string out;
+  AppendFixedDecimalsText(out, x, n);
   return out;
 }
 

@@ -29,4 +29,19 @@ std::string GeneralNumberText(double x, bool leadingZero);
 // digit before the point ("3.00", "-0.50000000").
 std::string FixedDecimalsText(double x, int n);
 
+// The same texts appended to out, without a string of their own: the writer
+// puts them straight into its document.
+void AppendWholeNumberText(std::string& out, double x);
+void AppendGeneralNumberText(std::string& out, double x, bool leadingZero);
+void AppendFixedDecimalsText(std::string& out, double x, int n);
+
+// The general paths, which the functions above take for the values their
+// direct paths leave out (the largest, the smallest and the non-finite ones).
+// Every value gives the same text on both; tests hold the direct paths to them.
+namespace general_path {
+std::string WholeNumberText(double x);
+std::string GeneralNumberText(double x, bool leadingZero);
+std::string FixedDecimalsText(double x, int n);
+}  // namespace general_path
+
 }  // namespace karvel

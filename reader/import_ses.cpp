@@ -41,7 +41,14 @@ void readHeaderChunk(BinaryReader& file, SessionModel& model, int64_t data, int3
 
 int32_t importFile(SessionModel& model, Options& options, const std::string& sourcePath,
                    std::string& versionText, bool identifyOnly) {
-  BinaryReader file(sourcePath);
+  // Identifying needs the chunks up to "vers", which lies within the first
+  // few hundred bytes of a session: the head of the file is all it usually
+  // reads.
+  BinaryReader file(sourcePath,
+                    identifyOnly ? BinaryReader::Scope::Head : BinaryReader::Scope::Whole);
+  // Identifying resets only the version; a chunk reader that runs before the
+  // version gets the fully reset model a read starts from.
+  bool modelReset = !identifyOnly;
   if (!file.canRead(1, 8) || file.bytes(1, 8) != std::string(kMagic, 8)) {
     options.LastError = "the file is not a session file";
     return -1;
@@ -57,7 +64,7 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
     const int64_t data = pos + 8;
     if (size < 0) throw ReadError("chunk \"" + id + "\" has a negative size");
     int64_t next = data + size;
-    if (next > file.size() + 1)
+    if (!file.canRead(data, size))
       throw ReadError("chunk \"" + id + "\" runs past the end of the file");
 
     if (id == "hdr ") {
@@ -76,6 +83,10 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
         return 0;
       }
     } else if (ChunkReader reader = FindChunkReader(id, model, options)) {
+      if (!modelReset) {
+        ResetWholeModel(model);
+        modelReset = true;
+      }
       ChunkContext ctx{file, model, options, id};
       next = data;
       reader(ctx, next, size);
@@ -99,10 +110,14 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
 namespace {
 
 // From a reset model through the walk and the builds; the walk's result (1: the
-// file was read in full).
+// file was read in full). Identifying resets only the version.
 int32_t readAndBuild(SessionModel& model, Options& options, const std::string& sourcePath,
                      std::string& versionText, int32_t identifyOnly) {
-  ResetWholeModel(model);
+  if (identifyOnly != 0) {
+    model.SessionVersion.clear();
+  } else {
+    ResetWholeModel(model);
+  }
   options.LastDocumentWritten = false;
   options.LastWriteResult = 0;
   options.LastError.clear();

@@ -74,6 +74,9 @@ struct SessionClipRecord {
   int32_t Colour = 0;
   int32_t GroupId = 0;
   int32_t SesxClipId = 0;  // filled by the writer for grouped clips
+  // False on a clip whose id an earlier clip row holds too: the envelope
+  // points of the id belong to that earlier clip alone.
+  bool EnvelopeOwner = true;
 };
 
 struct ClipFadeRecord {

@@ -29,6 +29,9 @@ class Table {
     rows_.assign(1, Row{});
     rows_.shrink_to_fit();
   }
+  // Room for n rows, for a count already checked against the bytes that
+  // hold them.
+  void reserve(std::size_t n) { rows_.reserve(n + 1); }
   // Sizes the table to n rows; new rows start zeroed.
   void resize(std::size_t n) { rows_.resize(n + 1); }
 

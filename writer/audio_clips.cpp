@@ -22,13 +22,14 @@ namespace karvel {
 // them up by, so writing a clip costs lookups instead of scans of every table.
 // Each keeps the match a scan in table order would make: the clip's file is
 // the first row of its id (FileRowOf), the last one gives its stretch length;
-// the first loop row of a clip decides looped and stretch; every fade row of
-// a clip applies in table order; envelope points stay in table order.
+// the first loop row of a clip decides looped and stretch; the fade rows of
+// a clip id are folded once, in table order; envelope points stay in table
+// order.
 struct ClipLookup {
   using Rows = std::vector<std::size_t>;
   std::unordered_map<int32_t, Rows> clipsByTrack;  // SessionClips rows by TrackId
   std::unordered_map<int32_t, std::size_t> lastFileById;
-  std::unordered_map<int32_t, Rows> fadesByClip;
+  std::unordered_map<int32_t, FoldedClipFades> fadesByClip;
   std::unordered_map<int32_t, std::size_t> firstLoopByClip;
   std::map<std::tuple<int32_t, int32_t, int32_t>, Rows> envelopes;  // OwnerId, TrackId, Kind
 };
@@ -48,8 +49,8 @@ const ClipLookup& clipLookup(WriterState& state) {
     for (std::size_t i = 1; i <= model.SessionFiles.count(); ++i) {
       lookup->lastFileById[model.SessionFiles[i].Id] = i;
     }
-    for (std::size_t i = 1; i <= model.ClipFades.count(); ++i) {
-      lookup->fadesByClip[model.ClipFades[i].ClipId].push_back(i);
+    for (const ClipFadeRecord& fade : model.ClipFades) {
+      FoldClipFade(lookup->fadesByClip[fade.ClipId], fade);
     }
     for (std::size_t i = 1; i <= model.LoopList.count(); ++i) {
       lookup->firstLoopByClip.try_emplace(model.LoopList[i].ClipId, i);
@@ -83,65 +84,96 @@ double keyframeOffset(int32_t position, double sourceIn) {
 
 // Volume points are linear gains, written as fader positions; positions too
 // small to matter are written as 0.
-std::string volumeKeyframeValue(double gain) {
-  double position = lib::GetNormalizedValue(lib::ConvertGain(gain));
-  if (position < 0.000001) position = 0;
-  return FixedPointText(position, 8);
+double volumeKeyframeValue(double gain) {
+  const double position = lib::GetNormalizedValue(lib::ConvertGain(gain));
+  return position < 0.000001 ? 0 : position;
 }
 
-std::vector<Keyframe> envelopeKeyframes(const SessionModel& model, const ClipLookup& lookup,
-                                        const SessionClipRecord& clip, int32_t kind) {
-  std::vector<Keyframe> keyframes;
-  const auto rows = lookup.envelopes.find({clip.ClipId, clip.TrackId, kind});
-  if (rows == lookup.envelopes.end()) return keyframes;
-  for (const std::size_t row : rows->second) {
-    const ClipEnvelopeRecord& point = model.ClipEnvelopes[row];
-    keyframes.push_back(
-        {keyframeOffset(point.Position, clip.SourceIn),
-         kind == kVolumePoint ? volumeKeyframeValue(point.Value) : PlainNumberText(point.Value)});
+// A clip envelope always gets its list, even an empty one. The points of a
+// clip id are written for the clip the read gave them to, not for every clip
+// that shares its id.
+void writeEnvelopeKeyframes(WriterState& state, const ClipLookup& lookup,
+                            const SessionClipRecord& clip, int32_t kind) {
+  OpenKeyframeList(state);
+  const auto rows = clip.EnvelopeOwner ? lookup.envelopes.find({clip.ClipId, clip.TrackId, kind})
+                                       : lookup.envelopes.end();
+  if (rows != lookup.envelopes.end()) {
+    for (const std::size_t row : rows->second) {
+      const ClipEnvelopeRecord& point = state.model.ClipEnvelopes[row];
+      BeginKeyframe(state, keyframeOffset(point.Position, clip.SourceIn));
+      if (kind == kVolumePoint) {
+        state.writeFixedPoint(volumeKeyframeValue(point.Value), 8);
+      } else {
+        state.writePlainNumber(point.Value);
+      }
+      EndKeyframe(state);
+    }
   }
-  return keyframes;
+  CloseKeyframeList(state);
+}
+
+// One attribute of a start tag: ` name="`, the value the caller writes, `"`.
+void attributeStart(WriterState& state, std::string_view name) {
+  state.write(" ");
+  state.write(name);
+  state.write("=\"");
 }
 
 void writeStartTag(WriterState& state, const SessionClipRecord& clip, std::size_t clipRow,
                    std::size_t fileRow, int32_t clipId, bool looped, const ClipFadeTexts& fades) {
   // The colour's 0..239 scale carried to the hue's 0..360.
   const double hue = GetRangeValue(0, 360, GetRangeFraction(0, 239, clip.Colour));
-  std::string text = "<audioClip clipAutoCrossfade=\"true\"";
-  text += " crossFadeHeadClipID=\"" + fades.crossFadeHead + "\"";
-  text += " crossFadeTailClipID=\"" + fades.crossFadeTail + "\"";
-  text += " endPoint=\"" + IntegerText(clip.Start + clip.Length) + "\"";
-  text += " fileID=\"" + IntegerText(static_cast<double>(fileRow - 1)) + "\"";
-  text += " hue=\"" + PlainNumberText(hue) + "\"";
-  text += " id=\"" + PlainNumberText(clipId) + "\"";
-  text += std::string(" lockedInTime=\"") + boolText(clip.Locked == 1) + "\"";
-  text += std::string(" looped=\"") + boolText(looped) + "\"";
-  text += " name=\"\" offline=\"false\" select=\"false\"";
-  text += " sourceInPoint=\"" + IntegerText(clip.SourceIn) + "\"";
-  text += " sourceOutPoint=\"" + IntegerText(clip.SourceIn + clip.Length) + "\"";
-  text += " startPoint=\"" + IntegerText(clip.Start) + "\"";
-  text += " zOrder=\"" + PlainNumberText(static_cast<double>(clipRow)) + "\">";
-  state.line(text);
+  state.write("<audioClip clipAutoCrossfade=\"true\" crossFadeHeadClipID=\"");
+  state.write(fades.crossFadeHead);
+  state.write("\" crossFadeTailClipID=\"");
+  state.write(fades.crossFadeTail);
+  state.write("\" endPoint=\"");
+  state.writeInteger(clip.Start + clip.Length);
+  state.write("\" fileID=\"");
+  state.writeInteger(static_cast<double>(fileRow - 1));
+  state.write("\" hue=\"");
+  state.writePlainNumber(hue);
+  state.write("\" id=\"");
+  state.writePlainNumber(clipId);
+  state.write("\" lockedInTime=\"");
+  state.write(boolText(clip.Locked == 1));
+  state.write("\" looped=\"");
+  state.write(boolText(looped));
+  state.write("\" name=\"\" offline=\"false\" select=\"false\"");
+  attributeStart(state, "sourceInPoint");
+  state.writeInteger(clip.SourceIn);
+  state.write("\"");
+  attributeStart(state, "sourceOutPoint");
+  state.writeInteger(clip.SourceIn + clip.Length);
+  state.write("\"");
+  attributeStart(state, "startPoint");
+  state.writeInteger(clip.Start);
+  state.write("\"");
+  attributeStart(state, "zOrder");
+  state.writePlainNumber(static_cast<double>(clipRow));
+  state.line("\">");
 }
 
 void writeComponents(WriterState& state, const ClipLookup& lookup, const SessionClipRecord& clip) {
-  const SessionModel& model = state.model;
   OpenComponentWithoutPowered(state, "Audition.Fader", "clipGain", "volume");
   OpenParameter(state, 0, "volume", "0");
-  // Clip envelopes always get their list, even an empty one.
-  WriteKeyframeList(state, envelopeKeyframes(model, lookup, clip, kVolumePoint));
+  writeEnvelopeKeyframes(state, lookup, clip, kVolumePoint);
   CloseParameter(state);
-  WriteEmptyParameter(state, 1, "static gain", PlainNumberText(clip.GainLeft));
+  state.write("<parameter index=\"1\" name=\"static gain\" parameterValue=\"");
+  state.writePlainNumber(clip.GainLeft);
+  state.line("\"/>");
   CloseComponent(state);
 
   OpenComponent(state, "Audition.Mute", "clipMute", "Mute", true);
   WriteEmptyParameter(state, 0, std::nullopt, "0");
-  WriteEmptyParameter(state, 1, "mute", PlainNumberText(clip.Muted));
+  state.write("<parameter index=\"1\" name=\"mute\" parameterValue=\"");
+  state.writePlainNumber(clip.Muted);
+  state.line("\"/>");
   CloseComponent(state);
 
   OpenComponentWithoutPowered(state, "Audition.StereoPanner", "clipPan", "StereoPanner");
   OpenParameter(state, 0, "Pan", "0");
-  WriteKeyframeList(state, envelopeKeyframes(model, lookup, clip, kPanPoint));
+  writeEnvelopeKeyframes(state, lookup, clip, kPanPoint);
   CloseParameter(state);
   CloseComponent(state);
 }
@@ -162,11 +194,10 @@ void WriteAudioClips(WriterState& state, SessionTrackRecord& track) {
 
     const std::optional<std::size_t> loopRow = lookupRow(lookup.firstLoopByClip, clip.ClipId);
     const bool looped = loopRow && clip.HasLoop == 1;
-    const auto fadeRows = lookup.fadesByClip.find(clip.ClipId);
-    const ClipFadeTexts fades = GetClipFadeTexts(
-        model, clipRow, track.Id,
-        fadeRows == lookup.fadesByClip.end() ? std::span<const std::size_t>()
-                                             : std::span<const std::size_t>(fadeRows->second));
+    const auto folded = lookup.fadesByClip.find(clip.ClipId);
+    const ClipFadeTexts fades =
+        GetClipFadeTexts(model, clipRow, track.Id,
+                         folded == lookup.fadesByClip.end() ? FoldedClipFades{} : folded->second);
 
     writeStartTag(state, clip, clipRow, fileRow, clipId, looped, fades);
     if (clip.GroupId > 0) clip.SesxClipId = clipId;  // the clip groups name clips by it

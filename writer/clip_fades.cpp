@@ -1,6 +1,5 @@
 #include "writer/clip_fades.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "writer/number_text.h"
@@ -10,67 +9,85 @@ namespace karvel {
 namespace {
 
 // A position as the document writes it: rounded to a whole number the way
-// IntegerText rounds, so that overlaps are judged on the written values.
+// IntegerText rounds (halves away from zero; "0" for what is not finite), so
+// that overlaps are judged on the written values.
 double writtenPosition(double x) {
-  const std::string text = IntegerText(x);
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+  return std::isfinite(x) ? std::round(x) : 0;
 }
 
 double clipEnd(const SessionClipRecord& clip) {
   return writtenPosition(clip.Start + clip.Length);
 }
 
-void writeFadeLine(WriterState& state, std::string_view element, const std::string& end,
-                   const std::string& shape, const std::string& start, const std::string& type) {
-  std::string text = "<";
-  text += element;
-  text += " crossFadeLinkType=\"linkedAsymmetric\" endPoint=\"" + end + "\" shape=\"" + shape +
-          "\" startPoint=\"" + start + "\" type=\"" + type + "\"/>";
-  state.line(text);
+void writeFadeLine(WriterState& state, std::string_view element, double end, int32_t shape,
+                   double start, const char* type) {
+  state.write("<");
+  state.write(element);
+  state.write(" crossFadeLinkType=\"linkedAsymmetric\" endPoint=\"");
+  state.writeInteger(end);
+  state.write("\" shape=\"");
+  state.writeInteger(shape);
+  state.write("\" startPoint=\"");
+  state.writeInteger(start);
+  state.write("\" type=\"");
+  state.write(type);
+  state.write("\"/>");
+  state.endLine();
 }
 
 }  // namespace
 
+void FoldClipFade(FoldedClipFades& folded, const ClipFadeRecord& fade) {
+  folded.any = true;
+  folded.fadeInShape = fade.FadeInShape;
+  folded.fadeOutShape = fade.FadeOutShape;
+  if (fade.FadeInCosine == 1) folded.fadeInCosine = true;
+  if (fade.FadeOutCosine == 1) folded.fadeOutCosine = true;
+  if (fade.FadeInLength > 0) folded.fadeInLength = fade.FadeInLength;
+  if (fade.FadeOutLength > 0) folded.fadeOutLength = fade.FadeOutLength;
+}
+
+FoldedClipFades FoldClipFades(const SessionModel& model, std::span<const std::size_t> fadeRows) {
+  FoldedClipFades folded;
+  for (const std::size_t row : fadeRows) FoldClipFade(folded, model.ClipFades[row]);
+  return folded;
+}
+
 ClipFadeTexts GetClipFadeTexts(const SessionModel& model, std::size_t clipRow, int32_t trackId,
-                               std::span<const std::size_t> fadeRows) {
+                               const FoldedClipFades& fades) {
   const Table<SessionClipRecord>& clips = model.SessionClips;
   const SessionClipRecord& clip = clips[clipRow];
   ClipFadeTexts texts;
-  texts.fadeOutStart = IntegerText(clip.Length);
-  texts.fadeOutEnd = texts.fadeOutStart;
+  texts.fadeOutStart = clip.Length;
+  texts.fadeOutEnd = clip.Length;
+  if (!fades.any) return texts;
 
-  for (const std::size_t row : fadeRows) {
-    const ClipFadeRecord& fade = model.ClipFades[row];
-    texts.fadeInShape = std::to_string(fade.FadeInShape);
-    texts.fadeOutShape = std::to_string(fade.FadeOutShape);
-    if (fade.FadeInCosine == 1) texts.fadeInType = "cosine";
-    if (fade.FadeOutCosine == 1) texts.fadeOutType = "cosine";
-    if (fade.FadeInLength > 0) {
-      texts.fadeInStart = "0";
-      texts.fadeInEnd = IntegerText(fade.FadeInLength);
+  texts.fadeInShape = fades.fadeInShape;
+  texts.fadeOutShape = fades.fadeOutShape;
+  if (fades.fadeInCosine) texts.fadeInType = "cosine";
+  if (fades.fadeOutCosine) texts.fadeOutType = "cosine";
+  if (fades.fadeInLength) texts.fadeInEnd = *fades.fadeInLength;
+  if (fades.fadeOutLength) texts.fadeOutStart = clip.Length - *fades.fadeOutLength;
+  // The neighbours are the adjacent rows of the sorted table, written or not;
+  // clips that only touch do not overlap.
+  if (clipRow < clips.count()) {
+    const SessionClipRecord& next = clips[clipRow + 1];
+    if (next.TrackId == trackId && clipEnd(clip) > writtenPosition(next.Start)) {
+      texts.crossFadeTail = "1";
     }
-    if (fade.FadeOutLength > 0) {
-      texts.fadeOutStart = IntegerText(clip.Length - fade.FadeOutLength);
-      texts.fadeOutEnd = IntegerText(clip.Length);
-    }
-    // The neighbours are the adjacent rows of the sorted table, written or not;
-    // clips that only touch do not overlap.
-    if (clipRow < clips.count()) {
-      const SessionClipRecord& next = clips[clipRow + 1];
-      if (next.TrackId == trackId && clipEnd(clip) > writtenPosition(next.Start)) {
-        texts.crossFadeTail = "1";
-      }
-    }
-    if (clipRow > 1) {
-      const SessionClipRecord& previous = clips[clipRow - 1];
-      if (previous.TrackId == trackId && clipEnd(previous) > writtenPosition(clip.Start)) {
-        texts.crossFadeHead = "1";
-      }
+  }
+  if (clipRow > 1) {
+    const SessionClipRecord& previous = clips[clipRow - 1];
+    if (previous.TrackId == trackId && clipEnd(previous) > writtenPosition(clip.Start)) {
+      texts.crossFadeHead = "1";
     }
   }
   return texts;
+}
+
+ClipFadeTexts GetClipFadeTexts(const SessionModel& model, std::size_t clipRow, int32_t trackId,
+                               std::span<const std::size_t> fadeRows) {
+  return GetClipFadeTexts(model, clipRow, trackId, FoldClipFades(model, fadeRows));
 }
 
 void WriteClipFadeLines(WriterState& state, const ClipFadeTexts& texts) {
@@ -92,12 +109,11 @@ std::string StretchRatioText(int32_t loopLength, double sourceLength) {
 }
 
 void WriteClipStretch(WriterState& state, std::string_view ratioText) {
-  std::string text =
+  state.write(
       "<clipStretch adaptiveWindowSize=\"37\" pitchAdjustment=\"0\" preserveFormants=\"true\" "
-      "stretchMode=\"realtime\" stretchQuality=\"high\" stretchRatio=\"";
-  text += ratioText;
-  text += "\" stretchType=\"solo\" transientSensitivity=\"40\"/>";
-  state.write(text);
+      "stretchMode=\"realtime\" stretchQuality=\"high\" stretchRatio=\"");
+  state.write(ratioText);
+  state.write("\" stretchType=\"solo\" transientSensitivity=\"40\"/>");
 }
 
 }  // namespace karvel

@@ -15,24 +15,45 @@
 
 namespace karvel {
 
-// The texts of one clip, set afresh for every clip.
+// What the ClipFades rows of one clip id set, folded in table order: the
+// shapes of the last row, a cosine type when any row asks for one, and the
+// lengths of the last row with a length above 0.
+struct FoldedClipFades {
+  bool any = false;  // whether any row has the id
+  int32_t fadeInShape = 0;
+  int32_t fadeOutShape = 0;
+  bool fadeInCosine = false;
+  bool fadeOutCosine = false;
+  std::optional<int32_t> fadeInLength;
+  std::optional<int32_t> fadeOutLength;
+};
+
+// Folds one more row of the id in.
+void FoldClipFade(FoldedClipFades& folded, const ClipFadeRecord& fade);
+// Folds the rows given, in their order.
+FoldedClipFades FoldClipFades(const SessionModel& model, std::span<const std::size_t> fadeRows);
+
+// What the lines of one clip write, set afresh for every clip. Positions are
+// written in IntegerText's form.
 struct ClipFadeTexts {
-  std::string fadeInStart = "0";
-  std::string fadeInEnd = "0";
-  std::string fadeInShape = "0";
-  std::string fadeInType = "log";
-  std::string fadeOutStart;  // the clip's length by default
-  std::string fadeOutEnd;
-  std::string fadeOutShape = "0";
-  std::string fadeOutType = "log";
-  std::string crossFadeHead = "-1";  // "1" when the clip before it on the track overlaps it
-  std::string crossFadeTail = "-1";  // "1" when it overlaps the clip after it
+  double fadeInStart = 0;
+  double fadeInEnd = 0;
+  int32_t fadeInShape = 0;
+  const char* fadeInType = "log";
+  double fadeOutStart = 0;  // the clip's length by default
+  double fadeOutEnd = 0;
+  int32_t fadeOutShape = 0;
+  const char* fadeOutType = "log";
+  const char* crossFadeHead = "-1";  // "1" when the clip before it on the track overlaps it
+  const char* crossFadeTail = "-1";  // "1" when it overlaps the clip after it
 };
 
 // The texts of the clip in row clipRow of SessionClips, written on the track
-// trackId. fadeRows are the ClipFades rows that carry the clip's id, in table
-// order; each applies what its own values set. A clip without a fade row
+// trackId, from the folded fade rows of its id. A clip without a fade row
 // keeps every default, its crossfade marks included.
+ClipFadeTexts GetClipFadeTexts(const SessionModel& model, std::size_t clipRow, int32_t trackId,
+                               const FoldedClipFades& fades);
+// The same from the ClipFades rows that carry the clip's id, in table order.
 ClipFadeTexts GetClipFadeTexts(const SessionModel& model, std::size_t clipRow, int32_t trackId,
                                std::span<const std::size_t> fadeRows);
 

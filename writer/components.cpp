@@ -15,55 +15,54 @@ const char* boolText(bool value) {
   return value ? "true" : "false";
 }
 
-std::string parameterStart(int index, std::optional<std::string_view> name,
-                           std::string_view value) {
-  std::string text = "<parameter index=\"" + std::to_string(index) + "\"";
+void parameterStart(WriterState& state, int index, std::optional<std::string_view> name,
+                    std::string_view value) {
+  state.write("<parameter index=\"");
+  state.writeInteger(index);
+  state.write("\"");
   if (name) {
-    text += " name=\"";
-    text += *name;
-    text += "\"";
+    state.write(" name=\"");
+    state.write(*name);
+    state.write("\"");
   }
-  text += " parameterValue=\"";
-  text += value;
-  text += "\"";
-  return text;
+  state.write(" parameterValue=\"");
+  state.write(value);
+  state.write("\"");
+}
+
+// <component componentID=".." id=".." name="..  (the name's quote left open)
+void componentStart(WriterState& state, std::string_view componentId, std::string_view id,
+                    std::string_view name) {
+  state.write("<component componentID=\"");
+  state.write(componentId);
+  state.write("\" id=\"");
+  state.write(id);
+  state.write("\" name=\"");
+  state.write(name);
 }
 
 }  // namespace
 
 void OpenComponent(WriterState& state, std::string_view componentId, std::string_view id,
                    std::string_view name, bool powered) {
-  std::string text = "<component componentID=\"";
-  text += componentId;
-  text += "\" id=\"";
-  text += id;
-  text += "\" name=\"";
-  text += name;
-  text += "\" powered=\"";
-  text += boolText(powered);
-  text += "\">";
-  state.line(text);
+  componentStart(state, componentId, id, name);
+  state.write("\" powered=\"");
+  state.write(boolText(powered));
+  state.line("\">");
 }
 
 void OpenComponentWithoutPowered(WriterState& state, std::string_view componentId,
                                  std::string_view id, std::string_view name) {
-  std::string text = "<component componentID=\"";
-  text += componentId;
-  text += "\" id=\"";
-  text += id;
-  text += "\" name=\"";
-  text += name;
-  text += "\">";
-  state.line(text);
+  componentStart(state, componentId, id, name);
+  state.line("\">");
 }
 
 void OpenComponentIdPowered(WriterState& state, std::string_view id, bool powered) {
-  std::string text = "<component id=\"";
-  text += id;
-  text += "\" powered=\"";
-  text += boolText(powered);
-  text += "\">";
-  state.line(text);
+  state.write("<component id=\"");
+  state.write(id);
+  state.write("\" powered=\"");
+  state.write(boolText(powered));
+  state.line("\">");
 }
 
 void CloseComponent(WriterState& state) {
@@ -72,25 +71,46 @@ void CloseComponent(WriterState& state) {
 
 void WriteEmptyParameter(WriterState& state, int index, std::optional<std::string_view> name,
                          std::string_view value) {
-  state.line(parameterStart(index, name, value) + "/>");
+  parameterStart(state, index, name, value);
+  state.line("/>");
 }
 
 void OpenParameter(WriterState& state, int index, std::optional<std::string_view> name,
                    std::string_view value) {
-  state.line(parameterStart(index, name, value) + ">");
+  parameterStart(state, index, name, value);
+  state.line(">");
 }
 
 void CloseParameter(WriterState& state) {
   state.line("</parameter>");
 }
 
-void WriteKeyframeList(WriterState& state, const std::vector<Keyframe>& keyframes) {
+void OpenKeyframeList(WriterState& state) {
   state.line("<parameterKeyframes enableSplines=\"false\">");
-  for (const Keyframe& keyframe : keyframes) {
-    state.line("<parameterKeyframe sampleOffset=\"" + IntegerText(keyframe.offset) +
-               "\" select=\"false\" type=\"linear\" value=\"" + keyframe.value + "\"/>");
-  }
+}
+
+void BeginKeyframe(WriterState& state, double offset) {
+  state.write("<parameterKeyframe sampleOffset=\"");
+  state.writeInteger(offset);
+  state.write("\" select=\"false\" type=\"linear\" value=\"");
+}
+
+void EndKeyframe(WriterState& state) {
+  state.line("\"/>");
+}
+
+void CloseKeyframeList(WriterState& state) {
   state.line("</parameterKeyframes>");
+}
+
+void WriteKeyframeList(WriterState& state, const std::vector<Keyframe>& keyframes) {
+  OpenKeyframeList(state);
+  for (const Keyframe& keyframe : keyframes) {
+    BeginKeyframe(state, keyframe.offset);
+    state.write(keyframe.value);
+    EndKeyframe(state);
+  }
+  CloseKeyframeList(state);
 }
 
 // ---- Point counters -----------------------------------------------------------------

@@ -46,6 +46,14 @@ struct Keyframe {
 // <parameterKeyframes enableSplines="false"> ... </parameterKeyframes>
 void WriteKeyframeList(WriterState& state, const std::vector<Keyframe>& keyframes);
 
+// The same list written keyframe by keyframe, for a section that writes the
+// values straight from the model's rows: each keyframe's value goes between
+// BeginKeyframe and EndKeyframe.
+void OpenKeyframeList(WriterState& state);
+void BeginKeyframe(WriterState& state, double offset);
+void EndKeyframe(WriterState& state);
+void CloseKeyframeList(WriterState& state);
+
 // ---- Point counters ----------------------------------------------------------
 
 // The rows of one point table that match one parameter, in table order.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "writer/writer_state.h"
@@ -62,39 +63,79 @@ void CheckTargetWritable(const std::string& targetPath) {
   if (!S_ISDIR(folder.st_mode)) fail(ENOTDIR, "Path not found");
 }
 
-void ReplaceFileAtomically(const std::string& targetPath, std::string_view bytes) {
-  const std::string dir = folderOf(targetPath);
-  std::string temp = dir + "/.karvel-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) fail(errno, "Permission denied");
-  auto abandon = [&](int err, const char* what) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    fail(err, what);
-  };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+DocumentFile::DocumentFile(std::string targetPath, bool asUtf8)
+    : target_(std::move(targetPath)), asUtf8_(asUtf8) {}
+
+DocumentFile::~DocumentFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void DocumentFile::open() {
+  std::string temp = folderOf(target_) + "/.karvel-XXXXXX";
+  fd_ = ::mkstemp(temp.data());
+  if (fd_ < 0) fail(errno, "Permission denied");
+  temp_ = std::move(temp);
+}
+
+void DocumentFile::abandon(int err, const char* what) {
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temp_.c_str());
+  temp_.clear();
+  fail(err, what);
+}
+
+void DocumentFile::writeAll(std::string_view bytes) {
+  if (fd_ < 0) open();
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       abandon(errno, "Device I/O error");
     }
-    done += static_cast<std::size_t>(n);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+void DocumentFile::append(std::string_view piece) {
+  if (!asUtf8_ || AsciiPrefixLength(piece) == piece.size()) {
+    writeAll(piece);
+    return;
+  }
+  converted_.clear();
+  AppendCp1252AsUtf8(converted_, piece);
+  writeAll(converted_);
+}
+
+void DocumentFile::commit() {
+  if (fd_ < 0) open();
   // A new document gets the usual permissions, not mkstemp's private ones.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  if (::fsync(fd) != 0) abandon(errno, "Device I/O error");
+  ::fchmod(fd_, 0666 & ~mask);
+  if (::fsync(fd_) != 0) abandon(errno, "Device I/O error");
+  const int fd = fd_;
+  fd_ = -1;
   if (::close(fd) != 0) {
-    ::unlink(temp.c_str());
-    fail(errno, "Device I/O error");
-  }
-  if (::rename(temp.c_str(), targetPath.c_str()) != 0) {
     const int err = errno;
-    ::unlink(temp.c_str());
+    ::unlink(temp_.c_str());
+    temp_.clear();
+    fail(err, "Device I/O error");
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp_.c_str());
+    temp_.clear();
     fail(err, "Permission denied");
   }
+  temp_.clear();
+}
+
+void ReplaceFileAtomically(const std::string& targetPath, std::string_view bytes) {
+  DocumentFile file(targetPath, false);
+  file.append(bytes);
+  file.commit();
 }
 
 std::string DocumentAsUtf8(std::string_view document) {

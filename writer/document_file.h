@@ -1,6 +1,6 @@
 #pragma once
-// Putting a finished document on disk without ever leaving a partial one in
-// place of the target.
+// Putting a document on disk without ever leaving a partial one in place of
+// the target.
 
 #include <string>
 #include <string_view>
@@ -11,9 +11,36 @@ namespace karvel {
 // folder that does not exist, a target that is a folder or read-only.
 void CheckTargetWritable(const std::string& targetPath);
 
-// Writes bytes to a temporary file in the target's folder and renames it over
-// the target once complete. Throws WriteError; on failure the target is
-// untouched and the temporary file removed.
+// A document written piece by piece into a temporary file in the target's
+// folder (made at the first piece), which replaces the target only at
+// commit(). Every failure throws WriteError; the target is then untouched,
+// and the temporary file goes when the object does.
+class DocumentFile {
+ public:
+  // With asUtf8 the pieces are 8-bit text (windows-1252) written as UTF-8,
+  // otherwise bytes as they stand.
+  DocumentFile(std::string targetPath, bool asUtf8);
+  ~DocumentFile();
+  DocumentFile(const DocumentFile&) = delete;
+  DocumentFile& operator=(const DocumentFile&) = delete;
+
+  void append(std::string_view piece);
+  // Syncs the temporary file and renames it over the target.
+  void commit();
+
+ private:
+  void open();
+  void writeAll(std::string_view bytes);
+  [[noreturn]] void abandon(int err, const char* what);
+
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  bool asUtf8_;
+  std::string converted_;  // reused for each piece that is not plain ASCII
+};
+
+// The whole of bytes as the target, through a DocumentFile.
 void ReplaceFileAtomically(const std::string& targetPath, std::string_view bytes);
 
 // The assembled 8-bit document (windows-1252) as UTF-8.

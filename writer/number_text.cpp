@@ -17,4 +17,17 @@ std::string LocaleNumberText(double x) {
   return GeneralNumberText(x, true);
 }
 
+void AppendIntegerText(std::string& out, double x) {
+  AppendWholeNumberText(out, x);
+}
+void AppendPlainNumberText(std::string& out, double x) {
+  AppendGeneralNumberText(out, x, false);
+}
+void AppendFixedPointText(std::string& out, double x, int n) {
+  AppendFixedDecimalsText(out, x, n);
+}
+void AppendLocaleNumberText(std::string& out, double x) {
+  AppendGeneralNumberText(out, x, true);
+}
+
 }  // namespace karvel

@@ -14,4 +14,10 @@ std::string FixedPointText(double x, int n);
 // General form with a leading zero ("0.5"); the decimal point is always ".".
 std::string LocaleNumberText(double x);
 
+// The same texts appended to out.
+void AppendIntegerText(std::string& out, double x);
+void AppendPlainNumberText(std::string& out, double x);
+void AppendFixedPointText(std::string& out, double x, int n);
+void AppendLocaleNumberText(std::string& out, double x);
+
 }  // namespace karvel

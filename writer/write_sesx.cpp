@@ -105,9 +105,15 @@ int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::stri
   options.LastError.clear();
   try {
     CheckTargetWritable(targetPath);
+    // The document streams through a buffer of fixed size into a temporary
+    // file, converted to UTF-8 on the way unless the re-encoding option will
+    // convert it later; the file replaces the target once complete.
+    DocumentFile file(targetPath, !options.NonEnglishCheck);
+    state.sink = [&file](std::string_view bytes) { file.append(bytes); };
+    state.out.reserve(WriterState::kFlushSize + 64 * 1024);
     writeDocument(state);
-    ReplaceFileAtomically(targetPath,
-                          options.NonEnglishCheck ? state.out : DocumentAsUtf8(state.out));
+    state.flush();
+    file.commit();
   } catch (const WriteError& error) {
     result = error.number();
     options.LastError = error.what();

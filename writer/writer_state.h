@@ -3,7 +3,9 @@
 // options, the document being assembled (8-bit text in the session's code
 // page) and the running values the track sections keep.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "platform/options.h"
 #include "reader/model.h"
+#include "writer/number_text.h"
 
 namespace karvel {
 
@@ -46,14 +49,24 @@ struct TrackLookup;  // track sections
 struct ClipLookup;   // audio clips
 struct MediaLookup;  // video track, groups, file list
 
+// Where a full buffer of the document goes; it throws WriteError when it
+// cannot take it.
+using DocumentSink = std::function<void(std::string_view bytes)>;
+
 struct WriterState {
+  // The buffer is handed to the sink once it holds this much.
+  static constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+
   WriterState(SessionModel& m, Options& o, std::string target, std::string text = {})
       : model(m), options(o), targetPath(std::move(target)), out(std::move(text)) {}
 
   SessionModel& model;
   Options& options;
   std::string targetPath;
-  std::string out;  // the document so far
+  // The document not yet handed to the sink; without a sink, all of it (what
+  // tests look at).
+  std::string out;
+  DocumentSink sink;
 
   bool masterTrackFound = false;
   bool anySoloTrack = false;
@@ -68,8 +81,35 @@ struct WriterState {
   void line(std::string_view text) {
     out.append(text);
     out.push_back('\n');
+    flushWhenFull();
   }
-  void write(std::string_view text) { out.append(text); }
+  void write(std::string_view text) {
+    out.append(text);
+    flushWhenFull();
+  }
+
+  // Pieces of a line written straight into the buffer, in the forms of
+  // number_text.h; endLine() ends the line.
+  void writeInteger(double x) { AppendIntegerText(out, x); }
+  void writePlainNumber(double x) { AppendPlainNumberText(out, x); }
+  void writeFixedPoint(double x, int n) { AppendFixedPointText(out, x, n); }
+  void writeLocaleNumber(double x) { AppendLocaleNumberText(out, x); }
+  void endLine() {
+    out.push_back('\n');
+    flushWhenFull();
+  }
+
+  // Hands the buffer to the sink, if there is one.
+  void flush() {
+    if (!sink) return;
+    sink(out);
+    out.clear();
+  }
+
+ private:
+  void flushWhenFull() {
+    if (out.size() >= kFlushSize && sink) flush();
+  }
 };
 
 }  // namespace karvel

@@ -92,6 +92,79 @@ TEST(NumberFormat, WholeNumbersAndRoundings) {
   EXPECT_TRUE(std::isnan(RoundToDecimals(kNaN, 2)));
 }
 
+// The direct paths must give the general path's text for every value: edge
+// values of each kind, and their neighbours one step away.
+TEST(NumberFormat, DirectPathsGiveTheGeneralPathsTexts) {
+  const double edges[] = {0,
+                          -0.0,
+                          0.5,
+                          -0.5,
+                          1.5,
+                          2.5,
+                          -2.5,
+                          0.49999999999999994,
+                          -0.49999999999999994,
+                          0.4,
+                          -0.4,
+                          1.005,
+                          98.125,
+                          9.995,
+                          0.995,
+                          999.5,
+                          0.1 + 0.2,
+                          1.0 / 3.0,
+                          -2.0 / 3.0,
+                          0.0001,
+                          0.00001,
+                          -1.5e-7,
+                          1e-20,
+                          5e-324,
+                          168.702928870293,
+                          0.123456789,
+                          0.000000015,
+                          2147483647.5,
+                          -2147483648.5,
+                          4294967296.25,
+                          999999999999999.9,
+                          999999999999999.0,
+                          1e15,
+                          -1e15,
+                          1e15 + 0.5,
+                          4503599627370495.5,
+                          4503599627370496.0,
+                          9007199254740993.0,
+                          1.5e16,
+                          1e20,
+                          -1e22,
+                          1.7976931348623157e308,
+                          kNaN,
+                          -kNaN,
+                          kInf,
+                          -kInf};
+  for (const double edge : edges) {
+    for (const double x : {std::nextafter(edge, -kInf), edge, std::nextafter(edge, kInf)}) {
+      EXPECT_EQ(WholeNumberText(x), general_path::WholeNumberText(x)) << x;
+      for (const bool leadingZero : {false, true}) {
+        EXPECT_EQ(GeneralNumberText(x, leadingZero),
+                  general_path::GeneralNumberText(x, leadingZero))
+            << x;
+      }
+      for (const int n : {0, 1, 2, 3, 8, 12}) {
+        EXPECT_EQ(FixedDecimalsText(x, n), general_path::FixedDecimalsText(x, n)) << x << " " << n;
+      }
+    }
+  }
+  // Values of every magnitude, as a writer meets them.
+  for (int e = -12; e <= 17; ++e) {
+    for (const double m : {1.0, 1.25, 3.14159, 5.5, 9.99999}) {
+      const double x = m * std::pow(10.0, e);
+      EXPECT_EQ(WholeNumberText(x), general_path::WholeNumberText(x)) << x;
+      EXPECT_EQ(GeneralNumberText(-x, false), general_path::GeneralNumberText(-x, false)) << x;
+      EXPECT_EQ(FixedDecimalsText(x, 8), general_path::FixedDecimalsText(x, 8)) << x;
+    }
+  }
+}
+
 TEST(NumberFormat, TextsIgnoreTheProcessLocale) {
   // A locale with a decimal comma must not leak into any text.
   const char* locales[] = {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "C.UTF-8"};

@@ -1,9 +1,13 @@
 // Clip envelopes, the video clip and the clip order, after the clip build.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -35,6 +39,13 @@ void buildClipEnvelopes(SessionModel& model) {
   const std::string& v = model.SessionVersion;
   model.ClipEnvelopes.clear();
   const FirstRowById clips(model.SessionClips, [](const SessionClipRecord& c) { return c.ClipId; });
+  // Each point goes to the first clip with its id; the clips that share the
+  // id get none, so a damaged file's document stays linear in its size.
+  for (std::size_t r = 1; r <= model.SessionClips.count(); ++r) {
+    SessionClipRecord& clip = model.SessionClips[r];
+    clip.EnvelopeOwner = clips.find(clip.ClipId) == r;
+  }
+  model.ClipEnvelopes.reserve(model.EnvelopePointList.count());
   for (const EnvelopePointRecord& p : model.EnvelopePointList) {
     ClipEnvelopeRecord& e = model.ClipEnvelopes.append();
     e.OwnerId = ClipIdRule(p.OwnerId);
@@ -90,39 +101,73 @@ void assignVideoClip(SessionModel& model) {
   }
 }
 
-std::string integerText(double x) {
-  const double whole = std::nearbyint(x);
-  if (!(std::fabs(whole) < 9.0e18)) return "0";
-  return std::to_string(static_cast<int64_t>(whole));
+// The whole part of start as the key takes it: "0" for what is not finite or
+// lies beyond the 64-bit range.
+int64_t keyStart(double start) {
+  const double whole = std::nearbyint(start);
+  if (!(std::fabs(whole) < 9.0e18)) return 0;
+  return static_cast<int64_t>(whole);
 }
 
-// Keys of equal length compare as text; a shorter key is the smaller number.
-bool keyLess(const std::string& a, const std::string& b) {
-  return a.size() != b.size() ? a.size() < b.size() : a < b;
+// The key's digits, written into buf (room for 40 characters): the track
+// number, then the last ten characters of the start padded with zeros, cut
+// at the first character that is not a digit, without leading zeros.
+std::string_view sortKeyDigits(int32_t trackNumber, double start, char* buf) {
+  char* p = std::to_chars(buf, buf + 12, trackNumber).ptr;
+  char startText[32];
+  std::memset(startText, '0', 10);
+  char* startEnd = std::to_chars(startText + 10, startText + sizeof startText, keyStart(start)).ptr;
+  std::memcpy(p, startEnd - 10, 10);
+  p += 10;
+  char* digitsEnd = buf;
+  while (digitsEnd < p && *digitsEnd >= '0' && *digitsEnd <= '9') ++digitsEnd;
+  if (digitsEnd == buf) return "0";
+  char* first = buf;
+  while (first + 1 < digitsEnd && *first == '0') ++first;
+  return {first, static_cast<std::size_t>(digitsEnd - first)};
+}
+
+// A key's value: at most 22 digits, as the digits above the last 18 and the
+// last 18, so that comparing the pairs compares the numbers.
+struct KeyValue {
+  uint64_t high = 0;
+  uint64_t low = 0;
+  bool operator<(const KeyValue& other) const {
+    return high != other.high ? high < other.high : low < other.low;
+  }
+};
+
+KeyValue keyValue(std::string_view digits) {
+  const std::size_t split = digits.size() > 18 ? digits.size() - 18 : 0;
+  KeyValue v;
+  for (std::size_t i = 0; i < split; ++i)
+    v.high = v.high * 10 + static_cast<uint64_t>(digits[i] - '0');
+  for (std::size_t i = split; i < digits.size(); ++i)
+    v.low = v.low * 10 + static_cast<uint64_t>(digits[i] - '0');
+  return v;
 }
 
 }  // namespace
 
 std::string ClipSortKey(int32_t trackNumber, double start) {
-  const std::string padded = "0000000000" + integerText(start);
-  const std::string text = std::to_string(trackNumber) + padded.substr(padded.size() - 10);
-  std::size_t digits = 0;
-  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-  std::size_t first = 0;
-  while (first + 1 < digits && text[first] == '0') ++first;
-  return digits == 0 ? "0" : text.substr(first, digits - first);
+  char buf[40];
+  return std::string(sortKeyDigits(trackNumber, start, buf));
 }
 
 void SortSessionClips(SessionModel& model) {
   auto& rows = model.SessionClips.elements();
   const std::size_t n = rows.size() - 1;
-  std::vector<std::string> keys(n);
-  for (std::size_t i = 0; i < n; ++i)
-    keys[i] = ClipSortKey(rows[i + 1].TrackNumber, rows[i + 1].Start);
+  // Keys compare as numbers: a shorter key is the smaller one, keys of equal
+  // length compare digit by digit.
+  std::vector<KeyValue> keys(n);
+  char buf[40];
+  for (std::size_t i = 0; i < n; ++i) {
+    keys[i] = keyValue(sortKeyDigits(rows[i + 1].TrackNumber, rows[i + 1].Start, buf));
+  }
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return keyLess(keys[a], keys[b]); });
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
   std::vector<SessionClipRecord> sorted;
   sorted.reserve(rows.size());
   sorted.push_back(rows[0]);

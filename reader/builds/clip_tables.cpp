@@ -233,14 +233,22 @@ void BuildClipTables(SessionModel& model) {
   model.SessionClips.clear();
   model.ClipFades.clear();
   ClipBuild build(model);
+  // One clip row and one fade row per block of the table the clips come from.
+  const auto reserve = [&model](std::size_t blocks) {
+    model.SessionClips.reserve(blocks);
+    model.ClipFades.reserve(blocks);
+  };
   if (model.BlockList.count() < model.Block20List.count()) {
+    reserve(model.Block20List.count());
     buildFromBlockTable(build, model.Block20List);
   } else {
+    reserve(model.BlockList.count());
     buildFromBlockTable(build, model.BlockList);
   }
   if (!model.Block25List.empty()) {
     model.SessionClips.clear();
     model.ClipFades.clear();
+    reserve(model.Block25List.count());
     buildFromBlock25List(build);
   }
 }

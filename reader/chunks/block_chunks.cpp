@@ -82,6 +82,7 @@ void ReadBlock20Chunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
   chunk.skip(4);
   if (count >= 1) {
     chunk.requireRecords(count, kBlock72Size, "blocks");
+    model.Block20List.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 1; i <= count; ++i) {
       BlockRecord72 b = ReadBlock20Record(chunk);
       EqualiseBlockGains(b.GainLeft, b.GainRight, GainRule::A);
@@ -109,6 +110,8 @@ void ReadBlock25Chunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
     chunk.requireRecords(count, kBlockLayoutSize, "blocks");
   } else if (count >= 1) {
     chunk.requireRecords(count, kBlock72Size, "blocks");
+    model.Block25List.reserve(static_cast<std::size_t>(count));
+    if (IsAudition30(v)) model.BlockFadeList.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 1; i <= count; ++i) {
       const int64_t start = chunk.pos();
       BlockRecord72 b = ReadStoredBlock72(chunk);
@@ -142,6 +145,7 @@ void ReadBlockChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
   const int32_t count = chunk.i32();
   if (count >= 1) {
     chunk.requireRecords(count, kBlockLayoutSize, "blocks");
+    model.BlockList.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 1; i <= count; ++i) {
       BlockRecord b;
       if (usesBlockFileLayout(v)) {

@@ -1,8 +1,10 @@
 // The document frame: preparation of the model, number forms, escaping, the
 // trailing comments, and how a document reaches the disk.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "writer/escape.h"
 #include "writer/number_text.h"
 #include "writer/write_sesx.h"
+#include "writer/writer_state.h"
 
 namespace karvel {
 namespace {
@@ -218,6 +221,56 @@ TEST_F(WriteTest, AMissingLibraryOrExportIsAFailureWithItsNumber) {
   lib::SetLibraryPathForTesting("");
   EXPECT_FALSE(std::filesystem::exists(target));
   EXPECT_EQ(WriteSESXDocument(model, options, target), 0);
+}
+
+// Enough tracks, each named with a windows-1252 character, for a document of
+// several write buffers.
+void addManyTracks(SessionModel& model, int count) {
+  for (int i = 1; i <= count; ++i) {
+    model.SessionTracks.append(track(10000 + i, ("Caf\xE9 " + std::to_string(i)).c_str()));
+  }
+}
+
+TEST_F(WriteTest, ADocumentOfManyBuffersArrivesWhole) {
+  const int tracks = 3000;
+  addManyTracks(model, tracks);
+  const std::string target = dir.file("big.sesx");
+  ASSERT_EQ(WriteSESXDocument(model, options, target), 0);
+  const std::string doc = testing::ReadWholeFile(target);
+  ASSERT_GT(doc.size(), 3 * WriterState::kFlushSize);
+  // Every track in order, each name converted once, nothing lost or repeated
+  // where one buffer ends and the next begins.
+  std::size_t at = 0;
+  for (int i = 1; i <= tracks; ++i) {
+    const std::string name = "<name>Caf\xC3\xA9 " + std::to_string(i) + "</name>";
+    const std::size_t found = doc.find(name, at);
+    ASSERT_NE(found, std::string::npos) << name;
+    EXPECT_EQ(doc.find("<audioTrack ", at), doc.rfind("<audioTrack ", found)) << name;
+    at = found + name.size();
+  }
+  EXPECT_EQ(doc.find("<audioTrack ", at), std::string::npos);
+  EXPECT_EQ(doc.substr(doc.size() - 12), "1.5.00 --> \n");
+}
+
+TEST_F(WriteTest, AWriteThatFailsMidwayLeavesTheTargetAsItWas) {
+  addManyTracks(model, 3000);
+  const std::string target = dir.file("x.sesx");
+  testing::WriteWholeFile(target, "old");
+  // A file size limit below the document's size makes a later write fail.
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 2 * WriterState::kFlushSize;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int32_t result = WriteSESXDocument(model, options, target);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(result, 75);
+  EXPECT_EQ(testing::ReadWholeFile(target), "old");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1u);
 }
 
 TEST_F(WriteTest, ReplacesAnExistingDocumentWhole) {

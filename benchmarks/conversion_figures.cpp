@@ -1,0 +1,292 @@
+// What a conversion costs against what its own bytes cost: for the identify
+// scan and for conversions of growing sessions, the time of the work, the
+// time of reading the same input and writing an output of the same size (to
+// the same folder, synced and renamed into place as the writer does), their
+// ratio and the peak memory. Every case runs in a process of its own, so that
+// its peak memory is its own; times are medians of several runs.
+//   cmake --build build --target conversion_figures && build/bin/conversion_figures [runs]
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "benchmarks/large_sessions.h"
+#include "platform/options.h"
+#include "reader/import_ses.h"
+#include "reader/model.h"
+#include "testing/test_files.h"
+
+extern char** environ;
+
+namespace karvel::bench {
+namespace {
+
+constexpr int kScanFiles = 10000;
+constexpr std::size_t kChunk = 1 << 20;
+
+double seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+[[noreturn]] void die(const std::string& what) {
+  std::fprintf(stderr, "conversion_figures: %s\n", what.c_str());
+  std::exit(2);
+}
+
+// Reads the whole file in large pieces.
+void readWhole(const std::string& path, std::vector<char>& buffer) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) die("cannot open " + path);
+  while (::read(fd, buffer.data(), buffer.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+// Writes size bytes to a temporary file beside target, syncs it (when sync)
+// and renames it over target: the file work of the writer, without the
+// document.
+void writeLike(const std::string& target, std::size_t size, const std::vector<char>& buffer,
+               bool sync) {
+  std::string temp = std::filesystem::path(target).parent_path().string() + "/.figures-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) die("cannot create a file beside " + target);
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, buffer.data(), std::min(buffer.size(), size - done));
+    if (n <= 0) die("write failed");
+    done += static_cast<std::size_t>(n);
+  }
+  if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0) die("sync failed");
+  if (::rename(temp.c_str(), target.c_str()) != 0) die("rename failed");
+}
+
+// ---- The measuring process ---------------------------------------------------
+
+// The peak resident memory of this process since it started, in KiB.
+long peakKiB() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  long kib = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+  }
+  std::fclose(status);
+  return kib;
+}
+
+// Converts input runs times; prints the median time, the median times of the
+// file work on the same bytes with and without the sync, the output's size
+// and the peak memory.
+int measureConversion(const std::string& input, int runs) {
+  const std::string dir = std::filesystem::path(input).parent_path().string();
+  const std::string output = dir + "/out.sesx";
+  const std::string baseline = dir + "/baseline.sesx";
+  std::vector<char> buffer(kChunk, 'x');
+  SessionModel model;
+  Options options;
+  std::vector<double> times, baselines, unsynced;
+  std::uintmax_t outputSize = 0;
+  for (int r = 0; r < runs; ++r) {
+    times.push_back(seconds([&] {
+      std::string version;
+      ImportSESFileInto(model, options, input, version, output, 0);
+    }));
+    if (!options.LastDocumentWritten) die("no document written: " + options.LastError);
+    outputSize = std::filesystem::file_size(output);
+    baselines.push_back(seconds([&] {
+      readWhole(input, buffer);
+      writeLike(baseline, outputSize, buffer, true);
+    }));
+    unsynced.push_back(seconds([&] {
+      readWhole(input, buffer);
+      writeLike(baseline, outputSize, buffer, false);
+    }));
+    if (times.back() > 20) break;  // a slow case is measured once
+  }
+  std::printf("%.6f %.6f %.6f %ju %ld\n", median(times), median(baselines), median(unsynced),
+              outputSize, peakKiB());
+  return 0;
+}
+
+// Identifies every file of the folder runs times; the file work is opening
+// each file and reading its first 4 KiB.
+int measureScan(const std::string& folder, int runs) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  SessionModel model;
+  Options options;
+  char head[4096];
+  std::vector<double> times, baselines;
+  for (int r = 0; r < runs; ++r) {
+    times.push_back(seconds([&] {
+      for (const std::string& file : files) {
+        std::string version;
+        ImportSESFileInto(model, options, file, version, "", -1);
+        if (version.empty()) die("no version found in " + file);
+      }
+    }));
+    baselines.push_back(seconds([&] {
+      for (const std::string& file : files) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::read(fd, head, sizeof head) <= 0) die("cannot read " + file);
+        ::close(fd);
+      }
+    }));
+  }
+  std::printf("%.6f %.6f %.6f 0 %ld\n", median(times), median(baselines), median(baselines),
+              peakKiB());
+  return 0;
+}
+
+// ---- The reporting process -----------------------------------------------------
+
+struct Figures {
+  double time = 0;
+  double baseline = 0;  // the same file work, synced as the writer syncs
+  double unsynced = 0;  // the same without the sync
+  std::uintmax_t outputSize = 0;
+  long peakKiB = 0;
+};
+
+Figures runMeasurement(const std::string& mode, const std::string& path, int runs) {
+  int out[2];
+  if (::pipe(out) != 0) die("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  const std::string runText = std::to_string(runs);
+  std::vector<std::string> args = {"conversion_figures", mode, path, runText};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ) != 0) {
+    die("cannot start the measuring process");
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    die("the measurement of " + path + " failed");
+  }
+  Figures f;
+  if (std::sscanf(text.c_str(), "%lf %lf %lf %ju %ld", &f.time, &f.baseline, &f.unsynced,
+                  &f.outputSize, &f.peakKiB) != 5) {
+    die("unreadable figures: " + text);
+  }
+  return f;
+}
+
+double mib(double bytes) {
+  return bytes / (1024.0 * 1024.0);
+}
+
+struct Case {
+  std::string name;
+  int clips;  // 0: not a conversion of clips
+  std::function<std::string()> build;
+};
+
+int report(int runs) {
+  testing::TempDir dir;
+  std::printf(
+      "%d runs per case (medians). r+w: reading the input and writing as many bytes as the\n"
+      "output, synced and renamed as the writer does (unsynced in the second pair); the scan's\n"
+      "r+w opens each file and reads its first 4 KiB. Peak: resident memory of the measuring\n"
+      "process; goal: 4 times the input plus 16 MiB.\n\n",
+      runs);
+  std::printf("%-34s %8s %9s %8s %8s %6s %8s %6s %8s %8s %7s\n", "case", "input MB", "output MB",
+              "time s", "r+w s", "ratio", "unsync s", "ratio", "peak MiB", "goal MiB", "us/clip");
+
+  // The scan: small sessions, identified one after the other.
+  {
+    const std::string folder = dir.file("scan");
+    std::filesystem::create_directory(folder);
+    std::uintmax_t total = 0;
+    for (int i = 0; i < kScanFiles; ++i) {
+      const std::string bytes = SmallSession(i);
+      total += bytes.size();
+      testing::WriteWholeFile(folder + "/s" + std::to_string(i) + ".ses", bytes);
+    }
+    ::sync();  // so that no case waits on another's writes when it syncs
+    const Figures f = runMeasurement("--scan", folder, runs);
+    std::printf("%-34s %8.2f %9s %8.4f %8.4f %6.2f %8s %6s %8.1f %8s %7s\n",
+                "identify 10,000 files", total / 1e6, "-", f.time, f.baseline, f.time / f.baseline,
+                "-", "-", f.peakKiB / 1024.0, "-", "-");
+    std::filesystem::remove_all(folder);
+  }
+
+  const std::vector<Case> cases = {
+      {"newest version, 10k clips", 10000, [] { return NewestSession(64, 10000); }},
+      {"newest version, 50k clips", 50000, [] { return NewestSession(64, 50000); }},
+      {"newest version, 100k clips", 100000, [] { return NewestSession(64, 100000); }},
+      {"oldest layout \"blk \", 10k clips", 10000, [] { return OldestLayoutSession(64, 10000); }},
+      {"oldest layout \"blk \", 50k clips", 50000, [] { return OldestLayoutSession(64, 50000); }},
+      {"oldest layout \"blk \", 100k clips", 100000,
+       [] { return OldestLayoutSession(64, 100000); }},
+      {"1,000 blocks of one id, 10k points", 1000,
+       [] { return SharedIdEnvelopeSession(1000, 10000); }},
+      {"16,000 blocks of one id with fades", 16000, [] { return SharedIdFadeSession(16000); }},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = dir.file("case");
+    std::filesystem::create_directory(folder);
+    const std::string input = folder + "/in.ses";
+    const std::string bytes = c.build();
+    testing::WriteWholeFile(input, bytes);
+    ::sync();
+    const Figures f = runMeasurement("--convert", input, runs);
+    const double goal = 4 * mib(static_cast<double>(bytes.size())) + 16;
+    std::printf("%-34s %8.2f %9.2f %8.4f %8.4f %6.2f %8.4f %6.2f %8.1f %8.1f %7.2f\n",
+                c.name.c_str(), bytes.size() / 1e6, f.outputSize / 1e6, f.time, f.baseline,
+                f.time / f.baseline, f.unsynced, f.time / f.unsynced, f.peakKiB / 1024.0, goal,
+                1e6 * f.time / c.clips);
+    std::fflush(stdout);
+    std::filesystem::remove_all(folder);
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace karvel::bench
+
+int main(int argc, char** argv) {
+  using namespace karvel::bench;
+  if (argc == 4) {
+    const std::string mode = argv[1];
+    const int runs = std::max(1, std::atoi(argv[3]));
+    if (mode == "--convert") return measureConversion(argv[2], runs);
+    if (mode == "--scan") return measureScan(argv[2], runs);
+  }
+  const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
+  return report(runs);
+}

@@ -1,0 +1,148 @@
+#include "benchmarks/large_sessions.h"
+
+#include <vector>
+
+#include "reader/model.h"
+#include "testing/block_builder.h"
+#include "testing/bytes.h"
+#include "testing/file_list_builder.h"
+#include "testing/session_builder.h"
+#include "testing/tracks_builder.h"
+
+namespace karvel::bench {
+
+namespace {
+
+constexpr const char* kNewest = "Audition 3.0";
+constexpr const char* kOldest = "Cool Edit 2000 1.0";
+
+std::string newestFiles() {
+  return testing::FileListData(
+      testing::NewerFileListEntry("wav ", 100001, "C:\\media\\a.wav", 960000) +
+      testing::NewerFileListEntry("wav ", 100002, "C:\\media\\b.wav", 960000) +
+      testing::FileListEndMarker());
+}
+
+std::string oldestFiles() {
+  return testing::FileListData(testing::OlderFileListEntry("wav ", 1, "C:\\media\\a.wav") +
+                               testing::OlderFileListEntry("wav ", 2, "C:\\media\\b.wav") +
+                               testing::FileListEndMarker());
+}
+
+std::string trackObjects(int tracks) {
+  std::vector<testing::Bytes> objects;
+  for (int t = 1; t <= tracks; ++t) {
+    testing::TrackObjectLayout layout;
+    layout.id = 10000 + t;
+    layout.name = "Track " + std::to_string(t);
+    for (int k = 0; k < 8; ++k) layout.volume.push_back({k * 1000, 1.0 - k * 0.1});
+    objects.push_back(testing::TrackObjectBytes(layout));
+  }
+  return testing::TracksChunkData(tracks, objects).str();
+}
+
+std::string trksRecords(int tracks) {
+  std::vector<testing::TrksRecordLayout> records;
+  for (int t = 1; t <= tracks; ++t) {
+    testing::TrksRecordLayout r;
+    r.name = "Track " + std::to_string(t);
+    r.storedId = t;
+    records.push_back(r);
+  }
+  return testing::TrksChunkData(kOldest, records).str();
+}
+
+BlockRecord oldestBlock(int32_t clipId, int32_t fileId, int32_t trackId, int32_t start) {
+  BlockRecord b;
+  b.ClipId = clipId;
+  b.FileId = fileId;
+  b.GainLeft = b.GainRight = 1;
+  b.Start = start;
+  b.Length = 1000;
+  b.TrackId = trackId;
+  return b;
+}
+
+}  // namespace
+
+std::string NewestSession(int tracks, int clips) {
+  std::string blocks;
+  for (int c = 1; c <= clips; ++c) {
+    BlockRecord72 b;
+    b.ClipId = 100000 + c;
+    b.FileId = 100001 + c % 2;
+    b.GainLeft = b.GainRight = 1;
+    b.Start = (clips - c) * 100;  // reversed, so the sorts have work to do
+    b.Length = 1000;
+    b.TrackId = 10001 + c % tracks;
+    blocks += testing::StoredBlock72Bytes(b);
+    blocks += testing::BlockFadeRecordBytes(BlockFadeRecord{10, 10, 19, 19, 0, 0});
+  }
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(kNewest)
+      .chunk("LIST", newestFiles())
+      .chunk("TRKS", trackObjects(tracks))
+      .chunk("bk25", testing::Block25ChunkData(clips, 72, blocks))
+      .bytes();
+}
+
+std::string OldestLayoutSession(int tracks, int clips) {
+  std::string blocks;
+  for (int c = 1; c <= clips; ++c) {
+    blocks += testing::BlockInputRecordBytes(
+        oldestBlock(c, 1 + c % 2, 1 + c % tracks, (clips - c) * 100));
+  }
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(kOldest)
+      .chunk("LIST", oldestFiles())
+      .chunk("trks", trksRecords(tracks))
+      .chunk("blk ", testing::BlockChunkData(clips, blocks))
+      .bytes();
+}
+
+std::string SharedIdEnvelopeSession(int blocks, int points) {
+  std::string records;
+  for (int c = 0; c < blocks; ++c)
+    records += testing::BlockInputRecordBytes(oldestBlock(7, 1, 1, c * 2000));
+  testing::Bytes envelope;
+  envelope.i32(1).i32(0).i32(7).i32(points).i32(0);
+  for (int p = 0; p < points; ++p) envelope.i32(p * 10).i32(0).f64(0.5).i32(0).i32(0);
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(kOldest)
+      .chunk("LIST", oldestFiles())
+      .chunk("trks", trksRecords(1))
+      .chunk("blk ", testing::BlockChunkData(blocks, records))
+      .chunk("envp", envelope.str())
+      .bytes();
+}
+
+std::string SharedIdFadeSession(int blocks) {
+  std::string records;
+  for (int c = 0; c < blocks; ++c) {
+    BlockRecord72 b;
+    b.ClipId = 100007;
+    b.FileId = 100001;
+    b.GainLeft = b.GainRight = 1;
+    b.Start = c * 900;  // each overlaps the next
+    b.Length = 1000;
+    b.TrackId = 10001;
+    records += testing::StoredBlock72Bytes(b);
+    records += testing::BlockFadeRecordBytes(BlockFadeRecord{10, 10, 19, 19, 0, 0});
+  }
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(kNewest)
+      .chunk("LIST", newestFiles())
+      .chunk("TRKS", trackObjects(1))
+      .chunk("bk25", testing::Block25ChunkData(blocks, 72, records))
+      .bytes();
+}
+
+std::string SmallSession(int seed) {
+  return NewestSession(2, 4 + seed % 8);
+}
+
+}  // namespace karvel::bench

@@ -1,0 +1,27 @@
+#pragma once
+// Large and damaged sessions for the benchmarks, built with the test builders.
+
+#include <string>
+
+namespace karvel::bench {
+
+// The newest version: tracks with volume points, two files, clips with a fade
+// record each, spread over the tracks in reversed order.
+std::string NewestSession(int tracks, int clips);
+
+// The oldest layout: "trks" records, the older file list and "blk " blocks of
+// the input layout.
+std::string OldestLayoutSession(int tracks, int clips);
+
+// A damaged oldest-layout session: blocks that all share one clip id on one
+// track, and envelope points of that id.
+std::string SharedIdEnvelopeSession(int blocks, int points);
+
+// A damaged newest-version session: blocks that all share one clip id, each
+// with its fade record.
+std::string SharedIdFadeSession(int blocks);
+
+// A small session of the newest version, for the identify scan.
+std::string SmallSession(int seed);
+
+}  // namespace karvel::bench
