@@ -187,6 +187,9 @@ struct EffectParamRecord {
   FixedText<256> SesParamName;
   WholeText Formula;
   double Value = 0;
+  // The template's default, which Value starts from; the writer falls back to
+  // it when Value is not a finite number.
+  double DefaultValue = 0;
   FixedText<20> NumberFormat;
   int32_t SlotIndex = 0;
 };
