@@ -183,13 +183,13 @@ Bytes TrksChunkData(std::string_view version, const std::vector<TrksRecordLayout
 }
 
 int64_t ReadTracksData(SessionModel& model, const std::string& id, const std::string& data,
-                       const std::string& trailing, bool skipFailures) {
+                       const std::string& trailing, bool skipFailures, Options* options) {
   TempDir dir;
   const std::string path = dir.file("tracks.bin");
   WriteWholeFile(path, data + trailing);
   BinaryReader file(path);
-  Options options;
-  ChunkContext ctx{file, model, options, id};
+  Options defaults;
+  ChunkContext ctx{file, model, options ? *options : defaults, id};
   TrackListState state;
   state.skipFailures = skipFailures;
   int64_t pos = 1;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/options.h"
 #include "reader/model.h"
 #include "testing/bytes.h"
 
@@ -102,9 +103,11 @@ Bytes TrksChunkData(std::string_view version, const std::vector<TrksRecordLayout
 
 // Writes data, then trailing (bytes after the chunk), to a file and runs the
 // track list reader over data as chunk `id` under model.SessionVersion, with
-// failed steps passed over from the start when skipFailures. Returns the
-// position it leaves; the data starts at position 1.
+// failed steps passed over from the start when skipFailures, and options (the
+// template folder among them) when given. Returns the position it leaves; the
+// data starts at position 1.
 int64_t ReadTracksData(SessionModel& model, const std::string& id, const std::string& data,
-                       const std::string& trailing = "", bool skipFailures = false);
+                       const std::string& trailing = "", bool skipFailures = false,
+                       Options* options = nullptr);
 
 }  // namespace karvel::testing
