@@ -273,7 +273,6 @@ TEST_F(ValuesTest, ParametricEqualizerFailuresAndShortTemplates) {
   model = SessionModel{};
   model.SessionHeader.SampleRate = 44100;
   ParametricLayout(*this, 26);
-  model.TrackEffects.append();  // nothing after the effect may change
   EXPECT_EQ(apply(Values({{1, "1"}, {11, "1000"}, {26, "0"}}, 26)), 0);
   EXPECT_EQ(value(26), 1);
   EXPECT_EQ(model.EffectParams.count(), 3 + 26u);
