@@ -103,11 +103,12 @@ Bytes TrksChunkData(std::string_view version, const std::vector<TrksRecordLayout
 
 // Writes data, then trailing (bytes after the chunk), to a file and runs the
 // track list reader over data as chunk `id` under model.SessionVersion, with
-// failed steps passed over from the start when skipFailures, and options (the
-// template folder among them) when given. Returns the position it leaves; the
-// data starts at position 1.
+// failed steps passed over from the start when skipFailures. Returns the
+// position it leaves; the data starts at position 1.
 int64_t ReadTracksData(SessionModel& model, const std::string& id, const std::string& data,
-                       const std::string& trailing = "", bool skipFailures = false,
-                       Options* options = nullptr);
+                       const std::string& trailing = "", bool skipFailures = false);
+// The same under the options given (the document's character set).
+int64_t ReadTracksData(SessionModel& model, Options& options, const std::string& id,
+                       const std::string& data);
 
 }  // namespace karvel::testing

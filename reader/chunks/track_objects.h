@@ -77,24 +77,6 @@ inline void SkipCountedText(Cursor& c) {
   c.skip(2 * static_cast<int64_t>(n));
 }
 
-// A name stored as UTF-16 up to its zero character: the bytes from c up to two
-// zero bytes in a row (or the span's end), zero bytes left out; for a name
-// below code 256, the name itself.
-inline std::string ReadNameUpToZeroPair(Cursor& c) {
-  std::string name;
-  int zeros = 0;
-  while (zeros < 2 && c.remaining() > 0) {
-    const uint8_t b = c.u8();
-    if (b == 0) {
-      ++zeros;
-    } else {
-      name.push_back(static_cast<char>(b));
-      zeros = 0;
-    }
-  }
-  return name;
-}
-
 // Moves c on by a size read from the file; a negative size, or one that runs
 // past the span, is a ReadError. Returns the new position.
 inline int64_t SkipSized(Cursor& c, int32_t size, const char* what) {
@@ -134,6 +116,24 @@ std::vector<StoredKeyframe> ReadEntryKeyframes(BinaryReader& file, const ParamEn
 // The parameter name: its bytes up to two zero bytes in a row (or the entry's
 // end), zero bytes left out; for a name below code 256, the name itself.
 std::string ReadParamName(BinaryReader& file, const ParamEntry& entry);
+// A name stored as UTF-16 up to its zero character: the bytes from c up to two
+// zero bytes in a row (or the span's end), zero bytes left out; for a name
+// below code 256, the name itself.
+inline std::string ReadNameUpToZeroPair(Cursor& c) {
+  std::string name;
+  int zeros = 0;
+  while (zeros < 2 && c.remaining() > 0) {
+    const uint8_t b = c.u8();
+    if (b == 0) {
+      ++zeros;
+    } else {
+      name.push_back(static_cast<char>(b));
+      zeros = 0;
+    }
+  }
+  return name;
+}
+
 // The double that begins `back` bytes before the entry's end.
 double ReadEntryValue(BinaryReader& file, const ParamEntry& entry, int64_t back);
 

@@ -70,15 +70,15 @@ struct RackRead {
 
 // The rack on one track object alone in a "TRKS" chunk of the version.
 RackRead ReadRack(Options& options, const std::vector<EffectRecordLayout>& effects,
-                  const std::string& version = "Audition 3.0", bool skipFailures = false) {
+                  const std::string& version = "Audition 3.0") {
   TrackObjectLayout track;
   track.id = kTrackId;
   track.effectRack = EffectRackBytes(effects).str();
   RackRead r;
   r.model.SessionVersion = version;
   const bool secondCountWord = version != "Audition 1.5";
-  ReadTracksData(r.model, "TRKS", TracksChunkData(1, {TrackObjectBytes(track)}, secondCountWord),
-                 "", skipFailures, &options);
+  ReadTracksData(r.model, options, "TRKS",
+                 TracksChunkData(1, {TrackObjectBytes(track)}, secondCountWord));
   return r;
 }
 
@@ -273,14 +273,17 @@ TEST(TrackEffectRackTest, TruncatedAndOversizedRacksAreRefused) {
   track.effectRack = EffectRackBytes({Effect("Tone")}, 2).str();  // one record of two
   SessionModel m;
   m.SessionVersion = "Audition 3.0";
-  EXPECT_THROW(ReadTracksData(m, "TRKS", TracksChunkData(1, {TrackObjectBytes(track)}), "", false,
-                              &f.options),
+  EXPECT_THROW(ReadTracksData(m, f.options, "TRKS", TracksChunkData(1, {TrackObjectBytes(track)})),
                ReadError);
 
   // With failed steps passed over, the object still ends where its size says.
-  const RackRead r = ReadRack(f.options, {oversized}, "Audition 3.0", true);
-  EXPECT_EQ(r.model.RawTrackList.count(), 1u);
-  EXPECT_EQ(r.model.TrackEffects.count(), 0u);
+  TrackObjectLayout skipped;
+  skipped.effectRack = EffectRackBytes({oversized}).str();
+  SessionModel s;
+  s.SessionVersion = "Audition 3.0";
+  ReadTracksData(s, "TRKS", TracksChunkData(1, {TrackObjectBytes(skipped)}), "", true);
+  EXPECT_EQ(s.RawTrackList.count(), 1u);
+  EXPECT_EQ(s.TrackEffects.count(), 0u);
 }
 
 }  // namespace
