@@ -449,7 +449,10 @@ TEST(EffectRackEndToEnd, TemplateParametersKeepTheirAutomation) {
     testing::TrackObjectLayout track;
     track.id = 10001;
     track.name = "Drums";
-    track.rackMix = {{"Wet/Dry Mix", {{0, 0.25}, {4410, 1}}, 1}};
+    testing::ParamEntryLayout mix;
+    mix.name = "Wet/Dry Mix";
+    mix.keyframes = {{0, 0.25}, {4410, 1}};
+    track.rackMix = {mix};
     testing::EffectParamLayout lookAhead;  // "Lookahead Time" in the document
     lookAhead.name = "Look-Ahead Time";
     lookAhead.keyframes = {{0, 0.1}, {22050, 0.3}, {44100, 0.2}};
