@@ -27,6 +27,63 @@ void BM_ConvertSession(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertSession)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
 
+// A model with effect racks as the readers leave it: every track has eight
+// effects of forty parameters, and every fourth parameter three keyframes.
+SessionModel rackModel(int tracks, int effects, int params) {
+  SessionModel model;
+  model.SessionHeader.SampleRate = 44100;
+  model.BeatsPerBarText = "4";
+  model.TempoText = "120";
+  model.SubdivisionsText = "16";
+  model.NoteLengthText = "4";
+  for (int t = 1; t <= tracks; ++t) {
+    SessionTrackRecord& track = model.SessionTracks.append();
+    track.Id = 10000 + t;
+    track.TrackNumber = t;
+    track.GainA = 1;
+    track.TrackHeight = 118;
+    track.Name = "Track " + std::to_string(t);
+    for (int e = 0; e < effects; ++e) {
+      RackEntry& effect = model.TrackEffects.append();
+      effect.TrackId = track.Id;
+      effect.SlotIndex = e;
+      effect.EffectName = "Effect " + std::to_string(e);
+      effect.ComponentId = "00000000-0000-0000-0000-000000000001";
+      effect.PresetChunk = std::string(64, 'Q');
+      const auto entry = static_cast<int32_t>(model.TrackEffects.count());
+      for (int p = 0; p < params; ++p) {
+        EffectParamRecord& param = model.EffectParams.append();
+        param.TrackId = track.Id;
+        param.SlotIndex = e;
+        param.EffectName = effect.EffectName;
+        param.SesxParamName = "Parameter " + std::to_string(p);
+        param.SesParamName = param.SesxParamName;
+        param.Value = p / 40.0;
+        param.NumberFormat = p % 2 == 0 ? "0.000000000000" : "0.00";
+        if (p % 4 != 0) continue;
+        for (int k = 0; k < 3; ++k) {
+          model.EffectParamPoints.append(
+              {track.Id, k * 1000, k / 3.0, e, entry, param.SesParamName.str()});
+        }
+      }
+    }
+  }
+  return model;
+}
+
+// The writer alone on 1,000 tracks x 8 effects x 40 parameters.
+void BM_WriteEffectRacks(benchmark::State& state) {
+  testing::TempDir dir;
+  SessionModel model = rackModel(1000, 8, 40);
+  Options options;
+  for (auto _ : state) {
+    if (WriteSESXDocument(model, options, dir.file("racks.sesx")) != 0) {
+      state.SkipWithError("document not written");
+    }
+  }
+}
+BENCHMARK(BM_WriteEffectRacks)->Unit(benchmark::kMillisecond);
+
 void BM_IdentifySession(benchmark::State& state) {
   testing::TempDir dir;
   testing::WriteWholeFile(dir.file("big.ses"), bench::NewestSession(64, 1 << 14));

@@ -192,8 +192,9 @@ struct SendsRecord {
 // - The ParamKeyframes of an effect carry its TrackId and SlotIndex, EntryIndex
 //   = the row of its RackEntry in TrackEffects, and ParamName = the parameter's
 //   whole name as the session gives it (trimmed); the writer finds them by the
-//   parameter's trimmed SesxParamName, so a keyframe reaches the document for a
-//   parameter whose new name is its session name.
+//   parameter's trimmed SesParamName, the same session name (by its
+//   SesxParamName where the template gives no old name), so a parameter that
+//   the template renames keeps its keyframes.
 struct RackEntry {
   int32_t TrackId = 0;
   int32_t Owner = 0;
@@ -216,6 +217,9 @@ struct EffectParamRecord {
   FixedText<256> SesParamName;
   WholeText Formula;
   double Value = 0;
+  // The template's default, which Value starts from; the writer falls back to
+  // it when Value is not a finite number.
+  double DefaultValue = 0;
   FixedText<20> NumberFormat;
   int32_t SlotIndex = 0;
 };

@@ -65,6 +65,24 @@ void OpenComponentIdPowered(WriterState& state, std::string_view id, bool powere
   state.line("\">");
 }
 
+void OpenEffectComponent(WriterState& state, std::string_view componentId,
+                         const EffectEditor& editor, std::string_view name) {
+  std::string text = "<component componentID=\"";
+  text += componentId;
+  text += "\" editorHeight=\"";
+  text += IntegerText(editor.height);
+  text += "\" editorLeft=\"";
+  text += IntegerText(editor.left);
+  text += "\" editorTop=\"";
+  text += IntegerText(editor.top);
+  text += "\" editorVisible=\"false\" editorWidth=\"";
+  text += IntegerText(editor.width);
+  text += "\" name=\"";
+  text += name;
+  text += "\">";
+  state.line(text);
+}
+
 void CloseComponent(WriterState& state) {
   state.line("</component>");
 }

@@ -25,6 +25,16 @@ void OpenComponentWithoutPowered(WriterState& state, std::string_view componentI
                                  std::string_view id, std::string_view name);
 // <component id=".." powered="..">
 void OpenComponentIdPowered(WriterState& state, std::string_view id, bool powered);
+// The effect of a rack slot: <component componentID=".." editorHeight=".."
+// editorLeft=".." editorTop=".." editorVisible="false" editorWidth=".." name="..">
+struct EffectEditor {
+  int32_t height = 0;
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+};
+void OpenEffectComponent(WriterState& state, std::string_view componentId,
+                         const EffectEditor& editor, std::string_view name);
 // </component>
 void CloseComponent(WriterState& state);
 
@@ -69,6 +79,20 @@ struct PointMatch {
 // A parameter gets a keyframe list when more than two points match, or two
 // with different values.
 bool WantsKeyframeList(const PointMatch& match);
+
+// The keyframe list of one parameter when its points ask for one: the matched
+// rows of points, each value in the text convert makes of it.
+template <class Row, class Convert>
+void WritePointList(WriterState& state, const Table<Row>& points, const PointMatch& match,
+                    Convert convert) {
+  if (!WantsKeyframeList(match)) return;
+  std::vector<Keyframe> keyframes;
+  keyframes.reserve(match.rows.size());
+  for (const std::size_t row : match.rows) {
+    keyframes.push_back({static_cast<double>(points[row].Offset), convert(points[row].Value)});
+  }
+  WriteKeyframeList(state, keyframes);
+}
 
 // kind 1 TrackVolumePoints, 2 TrackMutePoints, 3 TrackPanPoints.
 PointMatch CountTrackEnvelopePoints(WriterState& state, int kind, int32_t trackId);

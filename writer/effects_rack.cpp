@@ -1,7 +1,216 @@
+#include "writer/effects_rack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/number_format.h"
+#include "writer/components.h"
+#include "writer/escape.h"
+#include "writer/number_text.h"
 #include "writer/sections.h"
 
 namespace karvel {
 
-void WriteEffectsRack(WriterState&, SessionTrackRecord&) {}
+namespace {
+
+constexpr int kFallbackDecimals = 10;
+
+// Decimals of a number pattern, or kFallbackDecimals for a pattern that is not
+// one of the two forms the templates use.
+int patternDecimals(std::string_view pattern) {
+  pattern = TrimBlanks(pattern);
+  if (pattern == "0") return 0;
+  if (pattern.size() < 3 || pattern.substr(0, 2) != "0.") return kFallbackDecimals;
+  const std::string_view zeros = pattern.substr(2);
+  if (zeros.find_first_not_of('0') != std::string_view::npos) return kFallbackDecimals;
+  return static_cast<int>(zeros.size());
+}
+
+}  // namespace
+
+std::string EffectValueText(double value, std::string_view numberFormat) {
+  return FixedPointText(RoundToDecimals(value, 12), patternDecimals(numberFormat));
+}
+
+std::string_view EffectSlotName(std::string_view effectName) {
+  const std::size_t slash = effectName.find('\\');
+  return slash == std::string_view::npos ? effectName : effectName.substr(slash + 1);
+}
+
+// The racks of one document: the effects of each owner and the parameters of
+// each effect, in table order, built at the first rack written.
+struct RackLookup {
+  using Rows = std::vector<std::size_t>;
+  // TrackEffects rows by TrackId (a track's Id or a bus's BusNumber).
+  std::unordered_map<int32_t, Rows> effectsByOwner;
+  // EffectParams rows by TrackId, SlotIndex and EffectName.
+  std::map<std::tuple<int32_t, int32_t, std::string>, Rows, std::less<>> paramsByEffect;
+};
+
+namespace {
+
+const RackLookup& rackLookup(WriterState& state) {
+  if (!state.rackLookup) {
+    auto lookup = std::make_shared<RackLookup>();
+    const SessionModel& model = state.model;
+    for (std::size_t i = 1; i <= model.TrackEffects.count(); ++i) {
+      lookup->effectsByOwner[model.TrackEffects[i].TrackId].push_back(i);
+    }
+    // The parameters of one effect are one run of rows: look its key up once.
+    RackLookup::Rows* run = nullptr;
+    const EffectParamRecord* previous = nullptr;
+    for (std::size_t i = 1; i <= model.EffectParams.count(); ++i) {
+      const EffectParamRecord& p = model.EffectParams[i];
+      if (previous == nullptr || p.TrackId != previous->TrackId ||
+          p.SlotIndex != previous->SlotIndex || p.EffectName.str() != previous->EffectName.str()) {
+        run = &lookup->paramsByEffect[{p.TrackId, p.SlotIndex, p.EffectName.str()}];
+      }
+      run->push_back(i);
+      previous = &p;
+    }
+    state.rackLookup = std::move(lookup);
+  }
+  return *state.rackLookup;
+}
+
+const RackLookup::Rows* effectsOf(const RackLookup& lookup, int32_t owner) {
+  const auto it = lookup.effectsByOwner.find(owner);
+  return it == lookup.effectsByOwner.end() ? nullptr : &it->second;
+}
+
+// The rack of a track, in table order: the rows it owns by its Id and, for a
+// bus, those it owns by its bus number.
+RackLookup::Rows rackOf(WriterState& state, const SessionTrackRecord& track) {
+  const RackLookup& lookup = rackLookup(state);
+  const RackLookup::Rows* byId = effectsOf(lookup, track.Id);
+  const RackLookup::Rows* byBus = nullptr;
+  if (track.BusNumber > kBusNumberBase && track.BusNumber != track.Id) {
+    byBus = effectsOf(lookup, track.BusNumber);
+  }
+  RackLookup::Rows rows;
+  if (byId != nullptr && byBus != nullptr) {
+    std::merge(byId->begin(), byId->end(), byBus->begin(), byBus->end(), std::back_inserter(rows));
+  } else if (byId != nullptr) {
+    rows = *byId;
+  } else if (byBus != nullptr) {
+    rows = *byBus;
+  }
+  return rows;
+}
+
+const RackLookup::Rows* paramsOf(WriterState& state, const RackEntry& effect) {
+  const RackLookup& lookup = rackLookup(state);
+  const auto it = lookup.paramsByEffect.find(
+      std::tuple(effect.TrackId, effect.SlotIndex, std::string_view(effect.EffectName.str())));
+  return it == lookup.paramsByEffect.end() ? nullptr : &it->second;
+}
+
+std::string asStored(double value) {
+  return PlainNumberText(value);
+}
+
+// Power On/Off and Wet/Dry Mix of the rack as a whole; the static values are
+// always "0", the keyframes carry the automation (the mix inverted).
+void writeRackMix(WriterState& state, const SessionTrackRecord& track) {
+  OpenComponentIdPowered(state, "rackMix", true);
+  const PointMatch power = CountRackSendPoints(state, 1, track.Id, 0);
+  OpenParameter(state, 0, std::nullopt, "0");
+  WritePointList(state, state.model.RackMixPoints, power, asStored);
+  CloseParameter(state);
+  const PointMatch mix = CountRackSendPoints(state, 2, track.Id, 0);
+  OpenParameter(state, 1, std::nullopt, "0");
+  WritePointList(state, state.model.RackMixPoints, mix,
+                 [](double value) { return PlainNumberText(1 - value); });
+  CloseParameter(state);
+  CloseComponent(state);
+}
+
+void writeRackInOut(WriterState& state, std::string_view id) {
+  OpenComponentIdPowered(state, id, true);
+  WriteEmptyParameter(state, 0, std::nullopt, "1");
+  WriteEmptyParameter(state, 1, std::nullopt, "0");
+  CloseComponent(state);
+}
+
+int32_t orDefault(int32_t value, int32_t fallback) {
+  return value < 1 ? fallback : value;
+}
+
+// A value the template conversion could not make finite is written as the
+// template's default.
+double writableValue(const EffectParamRecord& param) {
+  if (std::isfinite(param.Value)) return param.Value;
+  return std::isfinite(param.DefaultValue) ? param.DefaultValue : 0;
+}
+
+// The name an effect parameter's keyframes are stored by: the session's own
+// name of the parameter where the template gives one (the reader keeps the
+// keyframes under it), else its name in the document; cut as the point
+// table's field cuts it.
+std::string_view keyframeName(const EffectParamRecord& param) {
+  const std::string& name =
+      param.SesParamName.empty() ? param.SesxParamName.str() : param.SesParamName.str();
+  using NameField = decltype(ParamKeyframe::ParamName);
+  return TrimBlanks(std::string_view(name).substr(0, NameField::kWidth));
+}
+
+void writeParameters(WriterState& state, const SessionTrackRecord& track, std::size_t row) {
+  const SessionModel& model = state.model;
+  const RackEntry& effect = model.TrackEffects[row];
+  const RackLookup::Rows* params = paramsOf(state, effect);
+  if (params == nullptr) return;
+  int index = 0;
+  for (const std::size_t p : *params) {
+    const EffectParamRecord& param = model.EffectParams[p];
+    if (param.SesxParamName.empty()) continue;  // takes no number
+    OpenParameter(state, index++, XmlEscaped(param.SesxParamName.str()),
+                  EffectValueText(writableValue(param), param.NumberFormat.str()));
+    // Automation keeps its stored values: no template conversion, no pattern.
+    const PointMatch points = CountEffectParamPoints(state, track.Id, keyframeName(param),
+                                                     static_cast<int32_t>(row), effect.SlotIndex);
+    WritePointList(state, model.EffectParamPoints, points, asStored);
+    CloseParameter(state);
+  }
+}
+
+void writeSlot(WriterState& state, const SessionTrackRecord& track, std::size_t row, int slot) {
+  const RackEntry& effect = state.model.TrackEffects[row];
+  state.line("<slot powered=\"true\" slotIndex=\"" + IntegerText(slot) + "\">");
+  const EffectEditor editor{orDefault(effect.EditorHeight, 404), orDefault(effect.EditorLeft, 755),
+                            orDefault(effect.EditorTop, 338), orDefault(effect.EditorWidth, 492)};
+  OpenEffectComponent(state, XmlEscaped(effect.ComponentId.str()), editor,
+                      XmlEscaped(EffectSlotName(effect.EffectName.str())));
+  if (!effect.PresetChunk.empty()) {
+    state.line("<presetChunkData><![CDATA[" + CdataSafeText(effect.PresetChunk.str()) +
+               "]]></presetChunkData>");
+  }
+  writeParameters(state, track, row);
+  CloseComponent(state);
+  state.line("</slot>");
+}
+
+}  // namespace
+
+void WriteEffectsRack(WriterState& state, SessionTrackRecord& track) {
+  // Every effect the track owns is a slot, numbered in rack order; its
+  // parameters and keyframes are found by the slot number the reader stored
+  // with it, so an effect dropped before it costs nothing of its own.
+  const RackLookup::Rows rack = rackOf(state, track);
+  if (rack.empty()) return;
+  state.line(std::string("<effectsRack preFader=\"") + (track.PostFader == 1 ? "false" : "true") +
+             "\">");
+  writeRackMix(state, track);
+  writeRackInOut(state, "rackInput");
+  writeRackInOut(state, "rackOutput");
+  int slot = 0;
+  for (const std::size_t row : rack) writeSlot(state, track, row, slot++);
+  state.line("</effectsRack>");
+}
 
 }  // namespace karvel

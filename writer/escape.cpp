@@ -55,6 +55,20 @@ std::string CutOutsideEntity(const std::string& escaped, std::size_t width) {
   return cut;
 }
 
+std::string CdataSafeText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+    out.push_back(c);
+    if (c == '>' && out.size() >= 3 && out.compare(out.size() - 3, 3, "]]>") == 0) {
+      out.insert(out.size() - 1, "]]><![CDATA[");
+    }
+  }
+  return out;
+}
+
 std::string CommentSafeText(std::string_view text) {
   std::string out = XmlEscaped(text);
   for (std::size_t i = out.find("--"); i != std::string::npos; i = out.find("--", i)) {

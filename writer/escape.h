@@ -28,6 +28,11 @@ void StoreEscaped(FixedText<Width>& field, const std::string& escaped) {
   field = CutOutsideEntity(escaped, Width);
 }
 
+// A text that can stand inside a CDATA section: every "]]>" ends the section
+// and opens a new one between "]]" and ">", and C0 controls other than tab,
+// line feed and carriage return are dropped.
+std::string CdataSafeText(std::string_view text);
+
 // XmlEscaped, with every "--" broken up so the text can stand in a comment.
 std::string CommentSafeText(std::string_view text);
 

@@ -28,18 +28,6 @@ double GetSendSlotValue(const SessionModel& model, std::size_t row, int slot, in
   }
 }
 
-template <class Convert>
-void writePointList(WriterState& state, const PointMatch& match, Convert convert) {
-  if (!WantsKeyframeList(match)) return;
-  const Table<ParamKeyframe>& points = state.model.SendParamPoints;
-  std::vector<Keyframe> keyframes;
-  keyframes.reserve(match.rows.size());
-  for (const std::size_t row : match.rows) {
-    keyframes.push_back({static_cast<double>(points[row].Offset), convert(points[row].Value)});
-  }
-  WriteKeyframeList(state, keyframes);
-}
-
 std::string asStored(double value) {
   return PlainNumberText(value);
 }
@@ -73,13 +61,13 @@ void writeSlot(WriterState& state, const SessionTrackRecord& track, std::size_t 
 
   const PointMatch power = CountRackSendPoints(state, 3, track.Id, slot);
   OpenParameter(state, 0, "Power On/Off", power.found ? "1" : "0");
-  writePointList(state, power, asStored);
+  WritePointList(state, state.model.SendParamPoints, power, asStored);
   CloseParameter(state);
 
   // The static level is written as stored, its keyframes as fader positions.
   const PointMatch levels = CountRackSendPoints(state, 4, track.Id, slot);
   OpenParameter(state, 1, "Level", PlainNumberText(level));
-  writePointList(state, levels, [](double gain) {
+  WritePointList(state, state.model.SendParamPoints, levels, [](double gain) {
     return PlainNumberText(lib::GetNormalizedValue(lib::ConvertGain(gain)));
   });
   CloseParameter(state);
@@ -88,7 +76,7 @@ void writeSlot(WriterState& state, const SessionTrackRecord& track, std::size_t 
   OpenComponent(state, "Audition.StereoPanner", "sendPan", "StereoPanner", true);
   const PointMatch pans = CountSendPanPoints(state, track.Id, slot);
   OpenParameter(state, 0, "Pan", PlainNumberText(pan));
-  writePointList(state, pans, asStored);
+  WritePointList(state, state.model.SendParamPoints, pans, asStored);
   CloseParameter(state);
   CloseComponent(state);
   state.line("</sendSlot>");

@@ -11,23 +11,6 @@ int32_t GetMuteFlag(double value) {
   return value >= 0.5 ? 0 : 1;
 }
 
-namespace {
-
-// The keyframe list of one parameter when its points ask for one.
-template <class Convert>
-void writePointList(WriterState& state, const Table<KeyPoint>& points, const PointMatch& match,
-                    Convert convert) {
-  if (!WantsKeyframeList(match)) return;
-  std::vector<Keyframe> keyframes;
-  keyframes.reserve(match.rows.size());
-  for (const std::size_t row : match.rows) {
-    keyframes.push_back({static_cast<double>(points[row].Offset), convert(points[row].Value)});
-  }
-  WriteKeyframeList(state, keyframes);
-}
-
-}  // namespace
-
 void WriteTrackFaderMutePan(WriterState& state, SessionTrackRecord& track) {
   const SessionModel& model = state.model;
 
@@ -35,7 +18,7 @@ void WriteTrackFaderMutePan(WriterState& state, SessionTrackRecord& track) {
   OpenComponent(state, "Audition.Fader", "trackFader", "volume", true);
   const PointMatch volume = CountTrackEnvelopePoints(state, 1, track.Id);
   OpenParameter(state, 0, "volume", PlainNumberText(volume.found ? volume.lastValue : track.GainA));
-  writePointList(state, model.TrackVolumePoints, volume, [](double gain) {
+  WritePointList(state, model.TrackVolumePoints, volume, [](double gain) {
     return PlainNumberText(lib::GetNormalizedValue(lib::ConvertGain(gain)));
   });
   CloseParameter(state);
@@ -46,7 +29,7 @@ void WriteTrackFaderMutePan(WriterState& state, SessionTrackRecord& track) {
   WriteEmptyParameter(state, 0, std::nullopt, "0");
   OpenParameter(state, 1, "mute", IntegerText(track.Mute));
   const PointMatch mute = CountTrackEnvelopePoints(state, 2, track.Id);
-  writePointList(state, model.TrackMutePoints, mute,
+  WritePointList(state, model.TrackMutePoints, mute,
                  [](double level) { return PlainNumberText(GetMuteFlag(level)); });
   CloseParameter(state);
   CloseComponent(state);
@@ -54,7 +37,7 @@ void WriteTrackFaderMutePan(WriterState& state, SessionTrackRecord& track) {
   OpenComponent(state, "Audition.StereoPanner", "trackPan", "StereoPanner", true);
   OpenParameter(state, 0, "Pan", PlainNumberText(track.Pan));
   const PointMatch pan = CountTrackEnvelopePoints(state, 3, track.Id);
-  writePointList(state, model.TrackPanPoints, pan,
+  WritePointList(state, model.TrackPanPoints, pan,
                  [](double value) { return PlainNumberText(value); });
   CloseParameter(state);
   CloseComponent(state);

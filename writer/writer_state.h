@@ -48,6 +48,7 @@ struct PointIndex;   // components.cpp
 struct TrackLookup;  // track sections
 struct ClipLookup;   // audio clips
 struct MediaLookup;  // video track, groups, file list
+struct RackLookup;   // effects rack
 
 // Where a full buffer of the document goes; it throws WriteError when it
 // cannot take it.
@@ -76,6 +77,7 @@ struct WriterState {
   std::shared_ptr<TrackLookup> trackLookup;
   std::shared_ptr<ClipLookup> clipLookup;
   std::shared_ptr<MediaLookup> mediaLookup;
+  std::shared_ptr<RackLookup> rackLookup;
 
   // Appends text as it stands, then a line feed.
   void line(std::string_view text) {

@@ -119,6 +119,7 @@ EffectRun LoadEffectTemplate(SessionModel& model, const std::string& localPath, 
     r.Formula = p.Formula;
     r.NumberFormat = p.NumberFormat;
     r.Value = p.Value;
+    r.DefaultValue = p.Value;
   }
   if (!t.Parameters.empty()) {
     entry.EffectName = t.Name;

@@ -16,9 +16,13 @@
 #include "platform/options.h"
 #include "reader/import_ses.h"
 #include "reader/model.h"
+#include "testing/effects_builder.h"
+#include "testing/session_builder.h"
 #include "testing/session_fixtures.h"
 #include "testing/test_files.h"
+#include "testing/tracks_builder.h"
 #include "testing/xml_check.h"
+#include "writer/effects_rack.h"
 
 namespace karvel {
 namespace {
@@ -26,6 +30,7 @@ namespace {
 using testing::RichClip;
 using testing::RichSession;
 using testing::XmlDocument;
+using Strings = std::vector<std::string>;
 
 class ConversionEndToEnd : public ::testing::TestWithParam<std::string> {
  protected:
@@ -386,6 +391,108 @@ TEST_P(DocumentEndToEnd, MarkersTempoAndVideo) {
   } else {
     EXPECT_EQ(pathOfFile(one("/sesx/session/tracks/videoTrack/videoClip/@fileID")),
               session.videoFile);
+  }
+}
+
+TEST_P(DocumentEndToEnd, EveryEffectOfTheModelIsASlotOfItsTracksRack) {
+  SessionModel read;
+  Options readOptions;
+  ASSERT_TRUE(ReadSESFileInto(read, readOptions, dir.file("session.ses")));
+  ASSERT_FALSE(read.TrackEffects.empty());
+  std::size_t placed = 0;
+  std::size_t racks = 0;
+  for (const SessionTrackRecord& t : read.SessionTracks) {
+    if (t.Id == kVideoTrackId) continue;
+    const bool bus = t.BusNumber > kBusNumberBase;
+    std::vector<std::size_t> rows;  // the track's effects, in table order
+    for (std::size_t e = 1; e <= read.TrackEffects.count(); ++e) {
+      const int32_t owner = read.TrackEffects[e].TrackId;
+      if (owner == t.Id || (bus && owner == t.BusNumber)) rows.push_back(e);
+    }
+    const std::string rack =
+        "/sesx/session/tracks/*[@id='" + std::to_string(t.Id) + "']/effectsRack";
+    SCOPED_TRACE(rack);
+    if (rows.empty()) {
+      EXPECT_EQ(doc->count(rack), 0u);
+      continue;
+    }
+    ++racks;
+    ASSERT_EQ(doc->count(rack), 1u);
+    ASSERT_EQ(doc->count(rack + "/slot"), rows.size());
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+      const RackEntry& effect = read.TrackEffects[rows[n]];
+      const std::string slot = rack + "/slot[@slotIndex='" + std::to_string(n) + "']/component";
+      EXPECT_EQ(one(slot + "/@name"), EffectSlotName(effect.EffectName.str()));
+      EXPECT_EQ(one(slot + "/@componentID"), effect.ComponentId.str());
+      EXPECT_EQ(doc->values(slot + "/presetChunkData"),
+                effect.PresetChunk.empty() ? Strings{} : Strings{effect.PresetChunk.str()});
+      Strings names;
+      for (const EffectParamRecord& p : read.EffectParams) {
+        if (p.TrackId == effect.TrackId && p.SlotIndex == effect.SlotIndex &&
+            p.EffectName.str() == effect.EffectName.str() && !p.SesxParamName.empty()) {
+          names.push_back(p.SesxParamName.str());
+        }
+      }
+      EXPECT_EQ(doc->values(slot + "/parameter/@name"), names);
+      ++placed;
+    }
+  }
+  EXPECT_EQ(placed, read.TrackEffects.count());
+  EXPECT_EQ(doc->count("//effectsRack"), racks);
+}
+
+// A track of the two newest versions with a template effect whose automated
+// parameters the template renames or keeps, and an automated rack mix.
+TEST(EffectRackEndToEnd, TemplateParametersKeepTheirAutomation) {
+  for (const char* version : {"Audition 3.0", "Audition 2.0"}) {
+    SCOPED_TRACE(version);
+    testing::TrackObjectLayout track;
+    track.id = 10001;
+    track.name = "Drums";
+    testing::ParamEntryLayout mix;
+    mix.name = "Wet/Dry Mix";
+    mix.keyframes = {{0, 0.25}, {4410, 1}};
+    track.rackMix = {mix};
+    testing::EffectParamLayout lookAhead;  // "Lookahead Time" in the document
+    lookAhead.name = "Look-Ahead Time";
+    lookAhead.keyframes = {{0, 0.1}, {22050, 0.3}, {44100, 0.2}};
+    lookAhead.value = 0.004;
+    testing::EffectParamLayout attack;  // the same name in the document
+    attack.name = "Level Detector - Attack Time";
+    attack.keyframes = {{100, 0.5}, {200, 0.75}};
+    attack.value = 0.003;
+    const std::string half = "DirectX\\Dynamics Processing";
+    track.effectRack = testing::EffectRackBytes(
+                           {{half + std::string(half.size(), '~'), "", {lookAhead, attack}, {}}})
+                           .str();
+    testing::TempDir dir;
+    testing::WriteWholeFile(
+        dir.file("s.ses"),
+        testing::SessionBuilder()
+            .header(44100)
+            .version(version)
+            .chunk("TRKS", testing::TracksChunkData(1, {testing::TrackObjectBytes(track)}).str())
+            .bytes());
+    SessionModel model;
+    Options options;
+    std::string versionText;
+    ImportSESFileInto(model, options, dir.file("s.ses"), versionText, dir.file("s.sesx"), 0);
+    ASSERT_TRUE(options.LastDocumentWritten) << options.LastError;
+    XmlDocument doc(testing::ReadWholeFile(dir.file("s.sesx")));
+    ASSERT_TRUE(doc.ok()) << doc.error();
+
+    const std::string rack = "//audioTrack[@id='10001']/effectsRack";
+    EXPECT_EQ(doc.values(rack + "/slot/component/@name"), Strings{"Dynamics Processing"});
+    const std::string params = rack + "/slot/component/parameter";
+    EXPECT_EQ(doc.values(params + "[@name='Lookahead Time']//@value"), (Strings{".1", ".3", ".2"}));
+    EXPECT_EQ(doc.values(params + "[@name='Lookahead Time']//@sampleOffset"),
+              (Strings{"0", "22050", "44100"}));
+    EXPECT_EQ(doc.values(params + "[@name='Level Detector - Attack Time']//@value"),
+              (Strings{".5", ".75"}));
+    EXPECT_EQ(doc.count(params + "/parameterKeyframes"), 2u);
+    // Wet/dry keyframes are written inverted.
+    EXPECT_EQ(doc.values(rack + "/component[@id='rackMix']/parameter[@index='1']//@value"),
+              (Strings{".75", "0"}));
   }
 }
 

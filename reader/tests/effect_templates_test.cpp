@@ -112,6 +112,7 @@ TEST_F(TemplateFolderTest, LoadsATemplateIntoTheEntryAndNewRecords) {
   EXPECT_EQ(mix.Formula, "/100");
   EXPECT_EQ(mix.NumberFormat, "0.00");
   EXPECT_EQ(mix.Value, 50);
+  EXPECT_EQ(mix.DefaultValue, 50);  // kept beside the value the session may replace
   EXPECT_EQ(mix.Index, 7);
   EXPECT_EQ(mix.TrackId, 20001);
   EXPECT_EQ(mix.SlotIndex, 2);
