@@ -188,7 +188,7 @@ TEST_F(ImportTest, HostileContainersFailWithoutADocument) {
   std::vector<Case> cases;
   cases.push_back(
       {"negative size",
-       SessionBuilder().header().version("Audition 3.0").chunkWithSize("cues", -8, "")});
+       SessionBuilder().header().version("Audition 3.0").chunkWithSize("tmpo", -8, "")});
   cases.push_back(
       {"size past the end",
        SessionBuilder().header().version("Audition 3.0").chunkWithSize("xxxx", 1000, "ab")});
