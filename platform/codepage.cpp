@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -232,6 +233,67 @@ std::string Utf16leToCharset(std::string_view pairs, std::string_view charset) {
   out.append(buffer, static_cast<std::size_t>(o - buffer));
   ::iconv_close(cd);
   return out;
+}
+
+ByteGrouping ByteGroupingOf(std::string_view charset) {
+  static constexpr std::pair<std::string_view, ByteGrouping> kSets[] = {
+      {"CP932", ByteGrouping::ShiftJis},       {"SHIFT_JIS", ByteGrouping::ShiftJis},
+      {"SHIFT-JIS", ByteGrouping::ShiftJis},   {"SJIS", ByteGrouping::ShiftJis},
+      {"WINDOWS-31J", ByteGrouping::ShiftJis}, {"EUC-JP", ByteGrouping::EucJp},
+      {"EUCJP", ByteGrouping::EucJp},          {"BIG5", ByteGrouping::LeadHigh},
+      {"BIG-5", ByteGrouping::LeadHigh},       {"CP950", ByteGrouping::LeadHigh},
+      {"BIG5-HKSCS", ByteGrouping::LeadHigh},  {"GB2312", ByteGrouping::LeadHigh},
+      {"GBK", ByteGrouping::LeadHigh},         {"CP936", ByteGrouping::LeadHigh},
+      {"GB18030", ByteGrouping::LeadHigh},     {"EUC-CN", ByteGrouping::LeadHigh},
+      {"EUC-KR", ByteGrouping::LeadHigh},      {"CP949", ByteGrouping::LeadHigh},
+      {"UHC", ByteGrouping::LeadHigh}};
+  if (charset.empty()) return ByteGrouping::Single;
+  const std::string name = IconvCharsetName(charset);
+  for (const auto& [set, grouping] : kSets) {
+    if (name.size() == set.size() && ::strncasecmp(name.data(), set.data(), set.size()) == 0) {
+      return grouping;
+    }
+  }
+  return ByteGrouping::Single;
+}
+
+std::size_t CharacterSize(std::string_view text, std::size_t at, ByteGrouping grouping) {
+  const auto b = static_cast<uint8_t>(text[at]);
+  std::size_t size = 1;
+  switch (grouping) {
+    case ByteGrouping::Single:
+      break;
+    case ByteGrouping::ShiftJis:
+      if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) size = 2;
+      break;
+    case ByteGrouping::EucJp:
+      if (b == 0x8F) {
+        size = 3;
+      } else if (b == 0x8E || (b >= 0xA1 && b <= 0xFE)) {
+        size = 2;
+      }
+      break;
+    case ByteGrouping::LeadHigh:
+      if (b >= 0x81 && b <= 0xFE) size = 2;
+      break;
+  }
+  return std::min(size, text.size() - at);
+}
+
+std::size_t CharacterPrefixSize(std::string_view text, std::size_t n, std::string_view charset) {
+  const ByteGrouping grouping = ByteGroupingOf(charset);
+  if (grouping == ByteGrouping::Single) return std::min(n, text.size());
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < n && at < text.size(); ++k) at += CharacterSize(text, at, grouping);
+  return at;
+}
+
+std::size_t CharacterCount(std::string_view text, std::string_view charset) {
+  const ByteGrouping grouping = ByteGroupingOf(charset);
+  if (grouping == ByteGrouping::Single) return text.size();
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at += CharacterSize(text, at, grouping)) ++count;
+  return count;
 }
 
 }  // namespace karvel

@@ -40,6 +40,32 @@ std::string IconvCharsetName(std::string_view charset);
 // back to windows-1252.
 std::string Utf16leToCharset(std::string_view bytePairs, std::string_view charset);
 
+// How the bytes of a character set group into characters. In the double-byte
+// sets a lead byte and the byte after it are one character, and that second
+// byte may be any byte from 0x40 up, "\\" (0x5C) among them.
+enum class ByteGrouping {
+  Single,    // one byte per character: windows-1252 and the other 8-bit sets
+  ShiftJis,  // CP932: leads 0x81-0x9F and 0xE0-0xFC
+  EucJp,     // leads 0x8E and 0xA1-0xFE; 0x8F begins a three-byte character
+  LeadHigh,  // BIG5, GBK/GB2312, UHC/EUC-KR: leads 0x81-0xFE
+};
+
+// The grouping of a character set named as the language table names it
+// (through IconvCharsetName); empty is windows-1252.
+ByteGrouping ByteGroupingOf(std::string_view charset);
+
+// The byte length of the character that begins at text[at] (at below the
+// text's size): a lead byte takes the bytes of its character that the text
+// holds, as the system's own text functions step over them.
+std::size_t CharacterSize(std::string_view text, std::size_t at, ByteGrouping grouping);
+
+// The byte length of the first n characters of text (all of it when it holds
+// fewer); never ends inside a character.
+std::size_t CharacterPrefixSize(std::string_view text, std::size_t n, std::string_view charset);
+
+// The number of characters of text.
+std::size_t CharacterCount(std::string_view text, std::string_view charset);
+
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

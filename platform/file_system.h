@@ -13,10 +13,16 @@ bool FileExists(const std::string& localPath);
 
 // Session-path text: the folder part without the last component ("C:\media"
 // for "C:\media\take.wav", "C:\" for a file in a root, "" for a bare name).
-std::string GetParentFolderName(std::string_view path);
+// A separator is a whole character of the text's character set: the second
+// byte of a double-byte character is never one (see ByteGrouping).
+std::string GetParentFolderName(std::string_view path, std::string_view charset = {});
 
 // Session-path text: the last component ("take.wav"; the whole text when it
-// holds no separator).
-std::string GetFileName(std::string_view path);
+// holds no separator). Separators as for GetParentFolderName.
+std::string GetFileName(std::string_view path, std::string_view charset = {});
+
+// Which bytes of a session path are separators ("\" or "/" standing as a
+// character of its own in the character set): one flag per byte.
+std::string SeparatorFlags(std::string_view path, std::string_view charset);
 
 }  // namespace karvel

@@ -3,6 +3,7 @@
 // from its widgets and leaves them alone while a batch runs.
 
 #include <string>
+#include <string_view>
 
 namespace karvel {
 
@@ -22,5 +23,11 @@ struct Options {
 };
 
 Options& GetOptions();
+
+// The character set of the document's 8-bit texts, and so of every session
+// text: the chosen language's with re-encoding on, else windows-1252 ("").
+inline std::string_view TextCharset(const Options& options) {
+  return options.NonEnglishCheck ? std::string_view(options.Charset) : std::string_view();
+}
 
 }  // namespace karvel

@@ -11,6 +11,12 @@ Cursor ChunkData(ChunkContext& ctx, int64_t pos, int32_t size) {
   return Cursor(ctx.file, pos, std::min<int64_t>(pos + size, fileEnd));
 }
 
+bool MovesOnFromNegativeSize(const std::string& id) {
+  static const char* const kIds[] = {"LIST", "WLST", "cues", "ep20", "envp",
+                                     "blk ", "bk20", "bk25", "blk2"};
+  return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+}
+
 ChunkReader FindChunkReader(const std::string& id, const SessionModel& model,
                             const Options& options) {
   const std::string& v = model.SessionVersion;

@@ -63,6 +63,11 @@ void ReadBusChunkUnicode(ChunkContext& ctx, int64_t& pos, int32_t& size);
 void ReadBusChunkAnsi(ChunkContext& ctx, int64_t& pos, int32_t& size);
 void ReadTrackEffectsChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
 
+// Whether the chunk's reader takes a negative size as it takes 0, with a move
+// forward of its own: "LIST" and "WLST" past their empty list, "cues", the
+// envelope and the block chunks to their data.
+bool MovesOnFromNegativeSize(const std::string& id);
+
 // The reader for a chunk id under the model's current version and options;
 // nullptr when the chunk is skipped.
 ChunkReader FindChunkReader(const std::string& id, const SessionModel& model,

@@ -62,9 +62,15 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
     const std::string id = file.bytes(pos, 4);
     int32_t size = file.i32(pos + 4);
     const int64_t data = pos + 8;
-    if (size < 0) throw ReadError("chunk \"" + id + "\" has a negative size");
+    const ChunkReader reader =
+        (id == "hdr " || id == "vers") ? nullptr : FindChunkReader(id, model, options);
+    // A negative size is read only by the readers that give it a forward move
+    // of their own; anywhere else it would move the walk backwards.
+    if (size < 0 && (reader == nullptr || !MovesOnFromNegativeSize(id))) {
+      throw ReadError("chunk \"" + id + "\" has a negative size");
+    }
     int64_t next = data + size;
-    if (!file.canRead(data, size))
+    if (size >= 0 && !file.canRead(data, size))
       throw ReadError("chunk \"" + id + "\" runs past the end of the file");
 
     if (id == "hdr ") {
@@ -82,7 +88,7 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
         ShowMessage(kUnsupportedTitle, options.LastError, MessageIcon::Information);
         return 0;
       }
-    } else if (ChunkReader reader = FindChunkReader(id, model, options)) {
+    } else if (reader != nullptr) {
       if (!modelReset) {
         ResetWholeModel(model);
         modelReset = true;

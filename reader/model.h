@@ -31,7 +31,7 @@ struct SessionFileRecord {
   double Length = 0;  // as the file list stores it; 0 where the version stores none
   int32_t Id = 0;
   int32_t Kind = 0;  // 1 audio, 3 video
-  FixedText<255> Path;
+  WholeText Path;    // kept whole: a cut path names another file
 };
 
 struct MarkerRecord {
@@ -101,7 +101,7 @@ struct ClipEnvelopeRecord {
 
 struct SourceFileRecord {
   int32_t Id = 0;
-  FixedText<255> Name;
+  WholeText Name;     // a path, kept whole like SessionFileRecord::Path
   FixedText<4> Kind;  // "wav", "VDEO", "midi" (trimmed)
   int32_t Length = 0;
 };

@@ -1,11 +1,13 @@
 #include "reader/text_helpers.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/file_system.h"
 
 namespace karvel {
@@ -35,10 +37,36 @@ char foldCase(char ch) {
   }
 }
 
-bool sameText(std::string_view a, std::string_view b) {
+// Whether case folds by windows-1252 (its letters above 127 included); any
+// other set folds ASCII letters only.
+bool foldsWesternLetters(std::string_view charset) {
+  if (charset.empty()) return true;
+  const std::string name = IconvCharsetName(charset);
+  return ::strcasecmp(name.c_str(), "windows-1252") == 0 ||
+         ::strcasecmp(name.c_str(), "ISO-8859-1") == 0;
+}
+
+char foldAscii(char ch) {
+  return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
+}
+
+// Two components as Windows compares names: case folded in characters of one
+// byte, characters of two bytes compared as they are.
+bool sameText(std::string_view a, std::string_view b, std::string_view charset) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (foldCase(a[i]) != foldCase(b[i])) return false;
+  const ByteGrouping grouping = ByteGroupingOf(charset);
+  const bool western = foldsWesternLetters(charset);
+  for (std::size_t i = 0; i < a.size();) {
+    const std::size_t n = CharacterSize(a, i, grouping);
+    if (n != CharacterSize(b, i, grouping)) return false;
+    if (n == 1) {
+      if (western ? foldCase(a[i]) != foldCase(b[i]) : foldAscii(a[i]) != foldAscii(b[i])) {
+        return false;
+      }
+    } else if (a.substr(i, n) != b.substr(i, n)) {
+      return false;
+    }
+    i += n;
   }
   return true;
 }
@@ -51,20 +79,28 @@ struct RootedPath {
   std::vector<std::string> parts;
 };
 
-RootedPath splitRooted(std::string_view text) {
+RootedPath splitRooted(std::string_view text, std::string_view charset) {
+  const std::string sep = SeparatorFlags(text, charset);
   std::string p(text);
-  for (char& c : p) {
-    if (c == '/') c = '\\';
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (sep[i]) p[i] = '\\';
   }
+  // The next separator at or after from.
+  auto findSeparator = [&](std::size_t from) {
+    for (std::size_t i = from; i < p.size(); ++i) {
+      if (sep[i]) return i;
+    }
+    return std::string::npos;
+  };
   RootedPath out;
   std::size_t rest = 0;
-  if (p.size() >= 2 && p[0] != '\\' && p[1] == ':') {
+  if (p.size() >= 2 && !sep[0] && p[1] == ':') {
     out.root = p.substr(0, 2);
     rest = 2;
-  } else if (p.size() >= 2 && p[0] == '\\' && p[1] == '\\') {
-    const std::size_t serverEnd = p.find('\\', 2);
+  } else if (p.size() >= 2 && sep[0] && sep[1]) {
+    const std::size_t serverEnd = findSeparator(2);
     if (serverEnd == std::string::npos || serverEnd == 2) return out;
-    std::size_t shareEnd = p.find('\\', serverEnd + 1);
+    std::size_t shareEnd = findSeparator(serverEnd + 1);
     if (shareEnd == std::string::npos) shareEnd = p.size();
     if (shareEnd == serverEnd + 1) return out;
     out.root = p.substr(0, shareEnd);
@@ -74,7 +110,7 @@ RootedPath splitRooted(std::string_view text) {
   }
   out.hasRoot = true;
   while (rest < p.size()) {
-    std::size_t end = p.find('\\', rest);
+    std::size_t end = findSeparator(rest);
     if (end == std::string::npos) end = p.size();
     if (end > rest) out.parts.push_back(p.substr(rest, end - rest));
     rest = end + 1;
@@ -124,10 +160,44 @@ std::string ReplaceString(std::string_view findView, std::string& text,
   return text;
 }
 
-std::string GetRelativePath(std::string_view fromFolder, std::string_view toPath) {
-  const RootedPath from = splitRooted(fromFolder);
-  RootedPath to = splitRooted(toPath);
-  if (!from.hasRoot || !to.hasRoot || !sameText(from.root, to.root)) return {};
+std::string ReplaceString(std::string_view findView, std::string& text,
+                          std::string_view replacementView, std::string_view charset) {
+  const ByteGrouping grouping = ByteGroupingOf(charset);
+  if (grouping == ByteGrouping::Single) return ReplaceString(findView, text, replacementView);
+  if (text.empty() || findView.empty()) return text;
+  const std::string find(findView);
+  const std::string replacement(replacementView);
+  const bool onePass = replacement.find(find) != std::string::npos;
+  // The characters' first bytes before at, which a replacement leaves as they
+  // are: an occurrence it forms with what stands before it begins on one of
+  // the last of them.
+  std::vector<std::size_t> starts;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text.compare(at, find.size(), find) != 0) {
+      starts.push_back(at);
+      at += CharacterSize(text, at, grouping);
+      continue;
+    }
+    text.replace(at, find.size(), replacement);
+    if (onePass) {
+      at += replacement.size();
+      continue;
+    }
+    const std::size_t earliest = at >= find.size() - 1 ? at - (find.size() - 1) : 0;
+    while (!starts.empty() && starts.back() >= earliest) {
+      at = starts.back();
+      starts.pop_back();
+    }
+  }
+  return text;
+}
+
+std::string GetRelativePath(std::string_view fromFolder, std::string_view toPath,
+                            std::string_view charset) {
+  const RootedPath from = splitRooted(fromFolder, charset);
+  RootedPath to = splitRooted(toPath, charset);
+  if (!from.hasRoot || !to.hasRoot || !sameText(from.root, to.root, charset)) return {};
 
   std::string file;
   if (!to.parts.empty()) {
@@ -136,7 +206,7 @@ std::string GetRelativePath(std::string_view fromFolder, std::string_view toPath
   }
   std::size_t common = 0;
   while (common < from.parts.size() && common < to.parts.size() &&
-         sameText(from.parts[common], to.parts[common])) {
+         sameText(from.parts[common], to.parts[common], charset)) {
     ++common;
   }
 
@@ -151,7 +221,7 @@ std::string GetRelativePath(std::string_view fromFolder, std::string_view toPath
   }
   for (std::size_t i = common; i < to.parts.size(); ++i) out += '\\' + to.parts[i];
   if (!file.empty()) out += '\\' + file;
-  if (out.size() > kMaxRelativePath) return {};
+  if (CharacterCount(out, charset) > kMaxRelativePath) return {};
   return out;
 }
 
@@ -172,8 +242,9 @@ int32_t GetPathAttributes(const std::string& localPath) {
   return attributes;
 }
 
-std::string AddBackslash(std::string& text) {
-  if (text.empty() || text.back() != '\\') text += '\\';
+std::string AddBackslash(std::string& text, std::string_view charset) {
+  const std::string sep = SeparatorFlags(text, charset);
+  if (text.empty() || text.back() != '\\' || !sep.back()) text += '\\';
   return text;
 }
 
@@ -186,13 +257,13 @@ std::string WithoutZeroBytes(std::string_view text) {
   return out;
 }
 
-std::string GetFileNameFromPath(std::string_view path) {
+std::string GetFileNameFromPath(std::string_view path, std::string_view charset) {
   if (path.empty()) return {};
-  const std::size_t slash = path.rfind('\\');
-  if (slash != std::string_view::npos && slash + 1 < path.size()) {
-    return std::string(path.substr(slash + 1));
-  }
-  return GetFileName(path);
+  const std::string sep = SeparatorFlags(path, charset);
+  std::size_t slash = path.size();
+  while (slash > 0 && !(sep[slash - 1] && path[slash - 1] == '\\')) --slash;
+  if (slash > 0 && slash < path.size()) return std::string(path.substr(slash));
+  return GetFileName(path, charset);
 }
 
 bool IsBitSet(int32_t value, int32_t bit) {

@@ -35,28 +35,39 @@ class HelperError : public ReadError {
 // left to right (searching again would never end).
 std::string ReplaceString(std::string_view find, std::string& text, std::string_view replacement);
 
+// The same, where an occurrence counts only when it begins on a character of
+// the text's character set: "\\" is never found in the second byte of a
+// double-byte character.
+std::string ReplaceString(std::string_view find, std::string& text, std::string_view replacement,
+                          std::string_view charset);
+
 // The path of the file toPath relative to the folder fromFolder, as Windows'
 // relative-path function gives it (".\x.wav", "..\b\x.wav"), with "\" between
 // components. Roots are "X:" and "\\server\share"; "/" counts as "\";
 // components compare case-insensitively. "" when either has no root, the roots
-// differ, or the result would not fit 259 characters.
-std::string GetRelativePath(std::string_view fromFolder, std::string_view toPath);
+// differ, or the result would not fit 259 characters. Separators and
+// characters are those of the texts' character set (see ByteGrouping); in a
+// set other than windows-1252 only ASCII letters compare case-insensitively.
+std::string GetRelativePath(std::string_view fromFolder, std::string_view toPath,
+                            std::string_view charset = {});
 
 // Attribute bits of the file or folder at the local path: 16 folder, 1
 // read-only (no write permission bit at all), 2 hidden (a name beginning with
 // "."); -1 for an empty path or one that cannot be examined. Never throws.
 int32_t GetPathAttributes(const std::string& localPath);
 
-// text with a trailing "\" (unless it has one already); text is changed too.
-std::string AddBackslash(std::string& text);
+// text with a trailing "\" (unless its last character is one already); text
+// is changed too.
+std::string AddBackslash(std::string& text, std::string_view charset = {});
 
 // The text with every zero byte left out: how the session's 8-bit and
 // byte-wise read texts become characters.
 std::string WithoutZeroBytes(std::string_view text);
 
 // The part after the last "\" when there is one and it is not empty; else the
-// last component as GetFileName gives it; "" for an empty path.
-std::string GetFileNameFromPath(std::string_view path);
+// last component as GetFileName gives it; "" for an empty path. Separators as
+// for GetFileName.
+std::string GetFileNameFromPath(std::string_view path, std::string_view charset = {});
 
 // Whether bit (from 0) of value is set. A negative bit is never set; a bit
 // above 31 is a HelperError (overflow).

@@ -49,8 +49,8 @@ void WriteCueMarkers(WriterState& state) {
     // hold all of it.
     const std::string name = cleanedText(marker.Name.str());
     const std::string description = cleanedText(marker.Description.str());
-    StoreEscaped(marker.Name, name);
-    StoreEscaped(marker.Description, description);
+    StoreEscaped(marker.Name, name, TextCharset(state.options));
+    StoreEscaped(marker.Description, description, TextCharset(state.options));
     state.line(R"(<rdf:li rdf:parseType="Resource">)");
     state.line("<xmpDM:startTime>" + IntegerText(marker.Start) + "f" + rate + "</xmpDM:startTime>");
     state.line("<xmpDM:duration>" + IntegerText(marker.Length) + "f" + rate + "</xmpDM:duration>");

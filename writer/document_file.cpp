@@ -1,6 +1,7 @@
 #include "writer/document_file.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,7 +38,10 @@ namespace {
     default:
       break;
   }
-  throw WriteError(number, what + ": " + std::strerror(err));
+  // The system's reason, unless it only says again what the description says.
+  const std::string reason = std::strerror(err);
+  if (::strcasecmp(reason.c_str(), what.c_str()) == 0) throw WriteError(number, what);
+  throw WriteError(number, what + ": " + reason);
 }
 
 std::string folderOf(const std::string& path) {

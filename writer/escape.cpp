@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/codepage.h"
+
 namespace karvel {
 
 namespace {
@@ -42,14 +44,36 @@ std::string XmlEscaped(std::string_view text) {
   return out;
 }
 
+std::string XmlAttributeEscaped(std::string_view text) {
+  std::string out;
+  for (const char c : XmlEscaped(text)) {
+    switch (c) {
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
 std::string EscapeXMLText(std::string& text) {
   text = XmlEscaped(text);
   return text;
 }
 
-std::string CutOutsideEntity(const std::string& escaped, std::size_t width) {
-  if (escaped.size() <= width) return escaped;
-  std::string cut = escaped.substr(0, width);
+std::string CutOutsideEntity(const std::string& escaped, std::size_t width,
+                             std::string_view charset) {
+  const std::size_t keep = CharacterPrefixSize(escaped, width, charset);
+  if (keep >= escaped.size()) return escaped;
+  std::string cut = escaped.substr(0, keep);
   const std::size_t amp = cut.rfind('&');
   if (amp != std::string::npos && cut.find(';', amp) == std::string::npos) cut.resize(amp);
   return cut;

@@ -14,18 +14,26 @@ namespace karvel {
 // line feed and carriage return (which XML cannot hold) are dropped.
 std::string XmlEscaped(std::string_view text);
 
+// XmlEscaped for an attribute value: tab, line feed and carriage return also
+// as character references, since a parser reads each of them raw in an
+// attribute as a blank.
+std::string XmlAttributeEscaped(std::string_view text);
+
 // XmlEscaped, also stored back into text.
 std::string EscapeXMLText(std::string& text);
 
-// An escaped text cut to width bytes, but never inside an entity.
-std::string CutOutsideEntity(const std::string& escaped, std::size_t width);
+// An escaped text cut to width characters of its character set, but never
+// inside an entity or a character.
+std::string CutOutsideEntity(const std::string& escaped, std::size_t width,
+                             std::string_view charset = {});
 
 // Stores an escaped text back into a fixed-width field of the model: the
 // document gets the whole text, the field what it can hold without half an
 // entity.
 template <std::size_t Width>
-void StoreEscaped(FixedText<Width>& field, const std::string& escaped) {
-  field = CutOutsideEntity(escaped, Width);
+void StoreEscaped(FixedText<Width>& field, const std::string& escaped,
+                  std::string_view charset = {}) {
+  field.assign(CutOutsideEntity(escaped, Width, charset), charset);
 }
 
 // A text that can stand inside a CDATA section: every "]]>" ends the section

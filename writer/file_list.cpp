@@ -23,13 +23,15 @@ void WriteFileList(WriterState& state) {
     // escaped path can be longer than the model's field, and a cut there
     // could split an entity.
     const std::string path = file.Path.str();
-    const std::string escapedPath = XmlEscaped(path);
+    const std::string escapedPath = XmlAttributeEscaped(path);
     const std::string id = IntegerText(static_cast<double>(f - 1));  // files count from 0
     StoreEscaped(file.Path, escapedPath);
+    // Separators are whole characters of the text's character set.
+    const std::string_view charset = TextCharset(state.options);
 
     if (state.options.DontUseSESPathNames) {
-      state.line("<file absolutePath=\"" + XmlEscaped(GetFileName(path)) + "\" id=\"" + id +
-                 "\"/>");
+      state.line("<file absolutePath=\"" + XmlAttributeEscaped(GetFileName(path, charset)) +
+                 "\" id=\"" + id + "\"/>");
       continue;
     }
     if (file.Kind == kVideoFile) {
@@ -39,10 +41,11 @@ void WriteFileList(WriterState& state) {
     std::string text = "<file absolutePath=\"" + escapedPath + "\" id=\"" + id + "\"";
     // Relative to the file's own folder, not to the document's: "./" and the
     // file name for a path with a folder, nothing for a bare name.
-    std::string relative(TrimBlanks(GetRelativePath(GetParentFolderName(path), path)));
+    std::string relative(
+        TrimBlanks(GetRelativePath(GetParentFolderName(path, charset), path, charset)));
     if (!relative.empty()) {
-      ReplaceString("\\", relative, "/");
-      text += " relativePath=\"" + XmlEscaped(relative) + "\"";
+      ReplaceString("\\", relative, "/", charset);
+      text += " relativePath=\"" + XmlAttributeEscaped(relative) + "\"";
     }
     text += "/>";
     state.line(text);

@@ -96,7 +96,7 @@ void WriteTrackElements(WriterState& state) {
     // The document gets the whole escaped name; the row keeps what its field
     // can hold.
     const std::string name = XmlEscaped(track.Name.str());
-    StoreEscaped(track.Name, name);
+    StoreEscaped(track.Name, name, TextCharset(state.options));
 
     if (track.Id == kVideoTrackId) {
       WriteVideoTrack(state, track, name);

@@ -41,9 +41,10 @@ void writeVideoClip(WriterState& state, const SessionClipRecord& clip, std::size
   state.line(R"(<videoClip endPoint="-1" fileID=")" +
              IntegerText(static_cast<double>(fileRow) - 1) + R"(" hue="-1" id="0" lockedInTime=")" +
              (clip.Locked == 1 ? "true" : "false") + R"(" name=")" +
-             XmlEscaped(GetFileNameFromPath(path)) + R"(" offline="false" select="false" )" +
-             R"(sourceInPoint=")" + IntegerText(clip.SourceIn) + R"(" sourceOutPoint=")" +
-             sourceOut + R"(" startPoint=")" + IntegerText(clip.Start) + R"(" zOrder="0">)");
+             XmlAttributeEscaped(GetFileNameFromPath(path, TextCharset(state.options))) +
+             R"(" offline="false" select="false" )" + R"(sourceInPoint=")" +
+             IntegerText(clip.SourceIn) + R"(" sourceOutPoint=")" + sourceOut +
+             R"(" startPoint=")" + IntegerText(clip.Start) + R"(" zOrder="0">)");
   state.line("<videoFormat />");
   state.line("</videoClip>");
 }

@@ -75,6 +75,66 @@ TEST(SessionPaths, ParentAndName) {
   }
 }
 
+// Double-byte names whose second byte is that of "\\": 表 in CP932, 許 and 功
+// in BIG5; 音楽 and 音樂 ("music") as folders.
+const std::string kHyo = "\x95\x5C";
+const std::string kOngaku = "\x89\xB9\x8A\x79";
+const std::string kKyo = "\xB3\x5C";
+const std::string kKou = "\xA5\x5C";
+const std::string kOngakuBig5 = "\xAD\xB5\xBC\xD6";
+
+TEST(SessionPaths, SeparatorsAreWholeCharactersOfTheCharacterSet) {
+  struct Case {
+    std::string path;
+    const char* charset;
+    std::string parent;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"C:\\" + kOngaku + "\\" + kHyo + "1.wav", "SHIFT-JIS", "C:\\" + kOngaku, kHyo + "1.wav"},
+      {"C:\\" + kHyo + "\\x.wav", "SHIFT-JIS", "C:\\" + kHyo, "x.wav"},
+      {"C:\\" + kHyo + "\\", "SHIFT-JIS", "C:\\", kHyo},
+      {"C:/" + kHyo + "/" + kHyo + ".avi", "SHIFT-JIS", "C:/" + kHyo, kHyo + ".avi"},
+      {kHyo + ".wav", "SHIFT-JIS", "", kHyo + ".wav"},
+      {"\\\\srv\\" + kHyo + "\\a.wav", "SHIFT-JIS", "\\\\srv\\" + kHyo + "\\", "a.wav"},
+      {"C:\\" + kOngakuBig5 + "\\" + kKyo + kKou + ".wav", "BIG5", "C:\\" + kOngakuBig5,
+       kKyo + kKou + ".wav"},
+      {"C:\\" + kKou + "\\" + kKyo, "BIG5", "C:\\" + kKou, kKyo},
+      {"C:\\a\\b\x95", "SHIFT-JIS", "C:\\a", "b\x95"},  // a lead byte that ends the text
+      // In windows-1252 every byte is a character, so the same bytes split.
+      {"C:\\" + kOngaku + "\\" + kHyo + "1.wav", "", "C:\\" + kOngaku + "\\\x95", "1.wav"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.charset);
+    EXPECT_EQ(GetParentFolderName(c.path, c.charset), c.parent);
+    EXPECT_EQ(GetFileName(c.path, c.charset), c.name);
+  }
+}
+
+TEST(CodePage, CharactersOfTheCharacterSet) {
+  struct Case {
+    std::string text;
+    const char* charset;
+    std::size_t count;
+    std::size_t firstTwo;  // bytes of the first two characters
+  };
+  const Case cases[] = {
+      {kHyo + "1" + kOngaku, "SHIFT-JIS", 4, 3},
+      {"\xB1\xB2" + kHyo, "SHIFT-JIS", 3, 2},  // half-width katakana are single bytes
+      {kKyo + kKou + "x", "BIG5", 3, 4},
+      {"\xB2\xBB\x8E\xB1\x8F\xB0\xA1", "X-EUC", 3, 4},  // two, two and three bytes
+      {kKyo + kKou, "WINDOWS-1251", 4, 2},
+      {kKyo + kKou, "", 4, 2},
+      {"a\x95", "SHIFT-JIS", 2, 2},  // a lead byte at the end stands alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.charset);
+    EXPECT_EQ(CharacterCount(c.text, c.charset), c.count);
+    EXPECT_EQ(CharacterPrefixSize(c.text, 2, c.charset), c.firstTwo);
+    EXPECT_EQ(CharacterPrefixSize(c.text, 100, c.charset), c.text.size());
+  }
+}
+
 TEST(LocalFiles, FileExistsNeverThrows) {
   EXPECT_FALSE(FileExists(""));
   EXPECT_FALSE(FileExists("/nonexistent/folder/file.wav"));

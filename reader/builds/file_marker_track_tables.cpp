@@ -49,8 +49,8 @@ void buildMarkers(SessionModel& model) {
   for (const CueRecord& cue : model.CueList) {
     MarkerRecord& m = model.SessionMarkers.append();
     m.Start = cue.Start;
-    m.Name = cue.Name.str();
-    m.Description = cue.Description.str();
+    m.Name = cue.Name;
+    m.Description = cue.Description;
     m.Length = cue.Length;
   }
 }
@@ -73,17 +73,17 @@ void setAudioPath(SessionFileRecord& file, const SourceFileRecord& source) {
 
 // "Audio for " before a file name marks audio taken from a video; the file
 // itself is named without it.
-std::string withoutAudioForPrefix(const std::string& path) {
+std::string withoutAudioForPrefix(const std::string& path, std::string_view charset) {
   if (path.find(kAudioForPrefix) == std::string::npos) return path;
   const std::string_view trimmed = TrimBlanks(path);
-  std::string folder = GetParentFolderName(trimmed);
-  if (AddBackslash(folder) == "\\") folder.clear();
-  std::string name = GetFileName(trimmed);
+  std::string folder = GetParentFolderName(trimmed, charset);
+  if (AddBackslash(folder, charset) == "\\") folder.clear();
+  std::string name = GetFileName(trimmed, charset);
   if (std::string_view(name).starts_with(kAudioForPrefix)) name.erase(0, kAudioForPrefix.size());
   return folder + name;
 }
 
-void buildFiles(SessionModel& model) {
+void buildFiles(SessionModel& model, std::string_view charset) {
   const std::string& v = model.SessionVersion;
   model.SessionFiles.clear();
   model.VideoFileListed = false;
@@ -100,7 +100,7 @@ void buildFiles(SessionModel& model) {
     SessionFileRecord& file = model.SessionFiles.append();
     setAudioPath(file, source);
     file.Kind = 1;
-    file.Path = WithoutZeroBytes(withoutAudioForPrefix(file.Path.str()));
+    file.Path = WithoutZeroBytes(withoutAudioForPrefix(file.Path.str(), charset));
     file.Id = raisesAudioFileIds(v) ? AddToId(source.Id, kFileIdOffset) : source.Id;
   }
 }
@@ -127,7 +127,7 @@ void buildTracks(SessionModel& model) {
       t.TrackNumber = firstRowIsMaster ? row : row + videoOffset;
     }
 
-    t.Name = raw.Name.str();
+    t.Name = raw.Name;
     if (raw.Height == 0) raw.Height = kDefaultTrackHeight;
     t.TrackHeight = raw.Height;
     t.GainA = raw.GainA;
@@ -159,16 +159,16 @@ void buildBusses(SessionModel& model) {
     t.Id = id;
     t.TrackNumber = r;
     t.BusNumber = bus.BusNumber;
-    t.Name = bus.Name.str();
+    t.Name = bus.Name;
     t.GainA = bus.GainA;
   }
 }
 
 }  // namespace
 
-void BuildFileMarkerTrackTables(SessionModel& model, const Options&) {
+void BuildFileMarkerTrackTables(SessionModel& model, const Options& options) {
   buildMarkers(model);
-  buildFiles(model);
+  buildFiles(model, TextCharset(options));
   buildTracks(model);
   buildBusses(model);
 }

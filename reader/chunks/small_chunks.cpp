@@ -16,8 +16,11 @@ namespace karvel {
 
 namespace {
 
-constexpr int64_t kViewStateSize = 48;
-constexpr int64_t kTempoSize = 36;
+// The bytes up to the end of the last field each chunk reads: a shorter
+// chunk lacks a value, a longer one is read only that far.
+constexpr int64_t kViewStateSize = 40;               // the two selection values end at 40
+constexpr int64_t kTempoSize = 36;                   // the note length ends at 36
+constexpr int64_t kTempoSizeWithoutNoteLength = 16;  // Cool Edit Pro 2.00
 constexpr int64_t kMetronomeSize = 48;
 constexpr int64_t kGroupEntrySize = 16;
 constexpr int64_t kTrackEQEntrySize = 88;
@@ -73,16 +76,19 @@ void ReadStatChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
 void ReadTempoChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
   const std::string& version = ctx.model.SessionVersion;
   if (!IsAudition10(version)) {
+    // Cool Edit Pro 2.00 leaves the note length as it was and reads nothing
+    // past the subdivisions.
+    const bool storesNoteLength = !IsCoolEditPro200(version);
     Cursor data = ChunkData(ctx, pos, size);
-    requireBytes(data, kTempoSize, "tempo");
+    requireBytes(data, storesNoteLength ? kTempoSize : kTempoSizeWithoutNoteLength, "tempo");
     const double tempo = data.f64();
     const int32_t beatsPerBar = data.i32();
     const int32_t subdivisions = sixteenBit(data.i32(), "subdivision count");
-    data.skip(16);
-    // Cool Edit Pro 2.00 leaves the note length as it was.
-    const bool storesNoteLength = !IsCoolEditPro200(version);
-    const int32_t noteLength = data.i32();
-    if (storesNoteLength) sixteenBit(noteLength, "note length");
+    int32_t noteLength = 0;
+    if (storesNoteLength) {
+      data.skip(16);
+      noteLength = sixteenBit(data.i32(), "note length");
+    }
     SessionHeaderRecord& header = ctx.model.SessionHeader;
     header.Tempo = tempo;
     header.BeatsPerBar = beatsPerBar;
@@ -107,9 +113,9 @@ void ReadCuesChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
       cue.Start = data.i32();
       cue.Length = data.i32();
       data.skip(4);
-      cue.Name = data.zeroEnded();
+      cue.Name.assign(data.zeroEnded(), TextCharset(ctx.options));
       cue.Type = storesType ? data.i32() : FourCharCode("rgn ");
-      cue.Description = data.zeroEnded();
+      cue.Description.assign(data.zeroEnded(), TextCharset(ctx.options));
     }
   }
   pos += size;

@@ -18,6 +18,7 @@
 #include "platform/read_error.h"
 #include "reader/chunk_readers.h"
 #include "reader/chunks/chunk_counts.h"
+#include "reader/chunks/counted_text.h"
 #include "reader/model.h"
 
 namespace karvel {
@@ -63,18 +64,6 @@ inline Cursor ObjectCursor(const TrackObject& object, int64_t pos) {
   Cursor c(object.file, object.start, object.end);
   c.seek(pos);
   return c;
-}
-
-// A 32-bit count n, then n UTF-16 code units: the 2n bytes.
-inline std::string ReadCountedBytes(Cursor& c) {
-  const int32_t n = c.i32();
-  if (n < 0) throw ReadError("a text length is negative");
-  return c.bytes(2 * static_cast<int64_t>(n));
-}
-inline void SkipCountedText(Cursor& c) {
-  const int32_t n = c.i32();
-  if (n < 0) throw ReadError("a text length is negative");
-  c.skip(2 * static_cast<int64_t>(n));
 }
 
 // Moves c on by a size read from the file; a negative size, or one that runs

@@ -50,9 +50,9 @@ struct TrackValues {
   }
 };
 
-void AppendTrack(SessionModel& model, const TrackValues& v) {
-  TrackRecord& r = model.RawTrackList.append();
-  r.Name = v.name;
+void AppendTrack(ChunkContext& ctx, const TrackValues& v) {
+  TrackRecord& r = ctx.model.RawTrackList.append();
+  r.Name.assign(v.name, TextCharset(ctx.options));
   r.Id = v.id;
   // GainA holds the larger level; equal levels or a NaN keep file order.
   const bool swap = v.right > v.left;
@@ -136,7 +136,7 @@ void ReadTrksRecords(ChunkContext& ctx, int64_t pos, int32_t size) {
     }
     double volume = 0;
     lib::LeftRightToPanVolA_Old(v.left, v.right, v.pan, volume);
-    AppendTrack(ctx.model, v);
+    AppendTrack(ctx, v);
     ProcessPendingEvents();
   }
 }
@@ -147,9 +147,9 @@ bool IsSkippedKind(int32_t kind) {
   return kind >= kSkippedKindFirst && kind <= kSkippedKindLast;
 }
 
-void AppendVideoTrack(SessionModel& model, const std::string& name) {
-  TrackRecord& r = model.RawTrackList.append();
-  r.Name = name;
+void AppendVideoTrack(ChunkContext& ctx, const std::string& name) {
+  TrackRecord& r = ctx.model.RawTrackList.append();
+  r.Name.assign(name, TextCharset(ctx.options));
   r.Id = kVideoTrackId;
   r.GainA = r.GainB = 1.0;
   r.OutputBus = kMasterTrackId;
@@ -158,6 +158,7 @@ void AppendVideoTrack(SessionModel& model, const std::string& name) {
 // One ordinary object being read: its steps share the position of the next
 // read and the track's values.
 struct ObjectRead {
+  std::string_view charset;  // of the document's texts
   TrackListState& state;
   TrackObject object;
   TrackValues& v;
@@ -175,7 +176,7 @@ void ReadRecordFields(ObjectRead& r) {
   r.object.id = v.id;
   RunTrackStep(r.state, [&] {
     Cursor c = ObjectCursor(r.object, r.p);
-    v.name = WithoutZeroBytes(ReadCountedBytes(c));  // the text rule
+    v.name = ReadCountedText(c, r.charset);
     r.p = c.pos();
   });
   ProcessPendingEvents();
@@ -274,7 +275,7 @@ void ReadRackMixAndSends(ObjectRead& r) {
 bool ReadOrdinaryObject(ChunkContext& ctx, TrackListState& state, Cursor& chunk, int64_t& at,
                         TrackValues& v) {
   const int64_t o = at;
-  ObjectRead r{state, {ctx.file, ctx.model, o, 0, v.id}, v, o + 34};
+  ObjectRead r{TextCharset(ctx.options), state, {ctx.file, ctx.model, o, 0, v.id}, v, o + 34};
   const bool found = RunTrackStep(state, [&] {
     chunk.seek(o + 30);
     const int32_t objectSize = chunk.i32();
@@ -289,7 +290,7 @@ bool ReadOrdinaryObject(ChunkContext& ctx, TrackListState& state, Cursor& chunk,
 
   // The next object begins at this one's end, whatever its parts covered.
   at = r.object.end;
-  AppendTrack(ctx.model, v);
+  AppendTrack(ctx, v);
   return true;
 }
 
@@ -310,17 +311,15 @@ bool ReadTrackObject(ChunkContext& ctx, TrackListState& state, Cursor& chunk, in
     std::string name;
     int64_t next = 0;
     if (!RunTrackStep(state, [&] {
-          const std::string bytes = ReadCountedBytes(chunk);
+          name = ReadCountedText(chunk, TextCharset(ctx.options));
           chunk.skip(12);
-          // A true UTF-16 name, in the document's 8-bit character set.
-          name = Utf16leToCharset(bytes, ctx.options.NonEnglishCheck ? ctx.options.Charset : "");
           next = chunk.pos();
         })) {
       return false;
     }
     at = next;
     if (IsSkippedKind(kind)) return true;
-    AppendVideoTrack(ctx.model, name);
+    AppendVideoTrack(ctx, name);
     ++i;
     // The ordinary object that follows it is read in the same step, unless the
     // video object ends the chunk.

@@ -70,6 +70,33 @@ TEST(FileBuild, AudioPathsAndLengths) {
   }
 }
 
+TEST(FileBuild, AudioForNamesInDoubleByteCharacterSets) {
+  // 表 (CP932) and 功 (BIG5) end in the byte of "\\": the folder still gets
+  // its own separator, and the name is found after the real one.
+  const std::string hyo = "\x95\x5C";
+  const std::string kou = "\xA5\x5C";
+  const struct {
+    std::string name;
+    const char* charset;
+    std::string path;
+  } cases[] = {
+      {"C:\\" + hyo + "\\Audio for take.wav", "SHIFT-JIS", "C:\\" + hyo + "\\take.wav"},
+      {"C:\\" + kou + "\\Audio for " + kou + ".wav", "BIG5", "C:\\" + kou + "\\" + kou + ".wav"},
+      {"C:\\Audio for " + hyo + ".wav", "SHIFT-JIS", "C:\\" + hyo + ".wav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    SessionModel m;
+    addSource(m, 1, "wav ", c.name);
+    m.SessionVersion = "Audition 3.0";
+    Options options;
+    options.NonEnglishCheck = true;
+    options.Charset = c.charset;
+    BuildFileMarkerTrackTables(m, options);
+    EXPECT_EQ(m.SessionFiles[1].Path.str(), c.path);
+  }
+}
+
 TEST(FileBuild, FileIdsRaisedByVersion) {
   const struct {
     const char* version;

@@ -138,12 +138,13 @@ TEST_F(FileLists, NamesAreCountedInRawBytes) {
   EXPECT_EQ(Row(2).Length, 6);
 }
 
-TEST_F(FileLists, LongNamesAreCutTo255) {
-  const std::string name(300, 'p');
+TEST_F(FileLists, LongPathsAreKeptWhole) {
+  // A path cut to 255 characters would name another file.
+  const std::string name = "C:\\" + std::string(300, 'p') + ".wav";
   ReadList("Audition 3.0", FileListData(NewerFileListEntry("wav ", 1, name, 0) +
                                         NewerFileListEntry("wav ", 2, "next.wav", 0)));
   ASSERT_EQ(model.SourceFileList.count(), 2u);
-  EXPECT_EQ(Row(1).Name.str(), name.substr(0, 255));
+  EXPECT_EQ(Row(1).Name.str(), name);
   EXPECT_EQ(Row(2).Name.str(), "next.wav");
 }
 

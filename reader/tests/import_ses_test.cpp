@@ -179,6 +179,53 @@ TEST_F(ImportTest, ZeroSizeChunksAndSmallContainers) {
   EXPECT_EQ(version, "x");
 }
 
+TEST_F(ImportTest, NegativeSizesMoveOnWhereTheirChunksReaderSaysSo) {
+  // A "tmpo" chunk marks where the walk goes on: its tempo is read only when
+  // the walk finds it there. -1 and -100 alike.
+  const std::string tempo = Bytes().f64(97).i32(3).i32(8).zeros(16).i32(4).str();
+  const std::string tempoChunk = Bytes().text("tmpo").i32(36).text(tempo).str();
+  struct Case {
+    const char* id;
+    const char* version;
+    int64_t gap;  // bytes from the data start to where the walk goes on
+    bool reencode;
+  };
+  const Case cases[] = {
+      {"LIST", "Cool Edit Pro 2.1", 16, false}, {"LIST", "Audition 3.0", 28, false},
+      {"WLST", "Audition 3.0", 28, true},       {"cues", "Audition 3.0", 0, false},
+      {"ep20", "Audition 3.0", 0, false},       {"envp", "Audition 3.0", 0, false},
+      {"blk ", "Audition 3.0", 0, false},       {"bk20", "Cool Edit Pro 2.1", 0, false},
+      {"bk25", "Audition 3.0", 0, false},       {"blk2", "Cool Edit 2000 1.0", 0, false},
+  };
+  for (const Case& c : cases) {
+    for (const int32_t size : {-1, -100}) {
+      SCOPED_TRACE(std::string(c.id) + " " + c.version + " " + std::to_string(size));
+      options.NonEnglishCheck = c.reencode;
+      SessionBuilder b;
+      b.header().version(c.version).chunkWithSize(c.id, size,
+                                                  std::string(c.gap, '\0') + tempoChunk);
+      ASSERT_EQ(convert(b), 0);
+      EXPECT_TRUE(options.LastDocumentWritten) << options.LastError;
+      EXPECT_EQ(model.SessionHeader.Tempo, 97);
+      model.SessionHeader.Tempo = 0;
+    }
+  }
+  options.NonEnglishCheck = false;
+  // Where no reader gives a move of its own, or the chunk is skipped, the
+  // file is refused as before.
+  const std::pair<const char*, const char*> refused[] = {
+      {"tmpo", "Audition 3.0"}, {"stat", "Audition 3.0"},       {"TRKS", "Audition 3.0"},
+      {"xxxx", "Audition 3.0"}, {"WLST", "Audition 3.0"},       {"blk2", "Audition 3.0"},
+      {"hdr ", "Audition 3.0"}, {"blk ", "Cool Edit Pro 2.00"},
+  };
+  for (const auto& [id, version] : refused) {
+    SCOPED_TRACE(id);
+    SessionBuilder b;
+    b.header().version(version).chunkWithSize(id, -1, tempoChunk);
+    EXPECT_THROW(convert(b), ReadError);
+  }
+}
+
 TEST_F(ImportTest, HostileContainersFailWithoutADocument) {
   const std::string existing = "<old document/>";
   struct Case {
@@ -188,7 +235,7 @@ TEST_F(ImportTest, HostileContainersFailWithoutADocument) {
   std::vector<Case> cases;
   cases.push_back(
       {"negative size",
-       SessionBuilder().header().version("Audition 3.0").chunkWithSize("cues", -8, "")});
+       SessionBuilder().header().version("Audition 3.0").chunkWithSize("tmpo", -8, "")});
   cases.push_back(
       {"size past the end",
        SessionBuilder().header().version("Audition 3.0").chunkWithSize("xxxx", 1000, "ab")});

@@ -71,6 +71,30 @@ TEST(SessionModel, FixedTextCutsAndTrims) {
   EXPECT_EQ(cut.str(), "ab");
 }
 
+TEST(SessionModel, FixedTextCountsCharactersOfTheTextsCharacterSet) {
+  struct Case {
+    std::string value;
+    const char* charset;
+    std::string kept;
+  };
+  const std::string hyo = "\x95\x5C";  // one character in CP932
+  const Case cases[] = {
+      {hyo + hyo + hyo + hyo, "SHIFT-JIS", hyo + hyo + hyo},
+      {"a" + hyo + hyo + hyo, "SHIFT-JIS", "a" + hyo + hyo},
+      {hyo + hyo + hyo + "\x95", "SHIFT-JIS", hyo + hyo + hyo},
+      {hyo + hyo + hyo + hyo, "", hyo + "\x95"},  // windows-1252: bytes
+      {"  " + hyo + " ", "BIG5", hyo},
+  };
+  for (const Case& c : cases) {
+    FixedText<3> field;
+    field.assign(c.value, c.charset);
+    EXPECT_EQ(field.str(), c.kept) << c.charset;
+  }
+  WholeText path;
+  path.assign(std::string(1000, 'p'), "SHIFT-JIS");
+  EXPECT_EQ(path.str().size(), 1000u);
+}
+
 TEST(VersionTests, EachRuleComparesItsOwnLength) {
   struct Case {
     const char* version;

@@ -42,8 +42,12 @@ TEST_F(SmallChunks, ViewStateTakesTheTwoSelectionValues) {
   EXPECT_EQ(call.next(), 60);  // pos + size, whatever the record used
 }
 
-TEST_F(SmallChunks, ViewStateShorterThanItsRecordFails) {
-  EXPECT_THROW(Call(ReadStatChunk, "stat", Bytes().zeros(40)), ReadError);
+TEST_F(SmallChunks, ViewStateNeedsOnlyItsTwoSelectionValues) {
+  // The selection values end at 40; the record's last 8 bytes are not read.
+  Call(ReadStatChunk, "stat", Bytes().zeros(32).i32(5).i32(9));
+  EXPECT_EQ(model.ViewState.SelectionA, 5);
+  EXPECT_EQ(model.ViewState.SelectionB, 9);
+  EXPECT_THROW(Call(ReadStatChunk, "stat", Bytes().zeros(39)), ReadError);
 }
 
 // ---- "tmpo" ------------------------------------------------------------------
@@ -86,6 +90,49 @@ TEST_F(SmallChunks, TempoValuesBeyondSixteenBitsFail) {
                ReadError);
   EXPECT_EQ(model.SessionHeader.Tempo, 0);  // nothing stored from a failed chunk
   EXPECT_THROW(Call(ReadTempoChunk, "tmpo", Bytes().f64(120).i32(4)), ReadError);
+}
+
+TEST_F(SmallChunks, ShortChunksHoldingEveryFieldTheirVersionReads) {
+  // Cool Edit Pro 2.00 reads nothing past the subdivisions at 12, Audition 1.0
+  // nothing at all; the metronome reads its record and, after it, the two
+  // texts in every version that reads it.
+  struct Case {
+    ChunkReader reader;
+    const char* id;
+    const char* version;
+    std::size_t bytes;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {ReadTempoChunk, "tmpo", "Cool Edit Pro 2.00", 16, true},
+      {ReadTempoChunk, "tmpo", "Cool Edit Pro 2.00", 15, false},
+      {ReadTempoChunk, "tmpo", "Audition 3.0", 32, false},
+      {ReadTempoChunk, "tmpo", "Audition 3.0", 36, true},
+      {ReadTempoChunk, "tmpo", "Audition 1.0", 0, true},
+      {ReadStatChunk, "stat", "Cool Edit Pro 2.00", 40, true},
+      {ReadMetronomeChunk, "mtro", "Audition 3.0", 55, false},
+      {ReadMetronomeChunk, "mtro", "Audition 3.0", 56, true},
+      {ReadMetronomeChunk, "mtro", "Cool Edit Pro 2.00", 0, true},
+  };
+  const std::string full =
+      Bytes().f64(133.5).i32(3).i32(12).zeros(16).i32(8).zeros(12).i32(0).i32(0).zeros(8).str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " " + c.version + " " + std::to_string(c.bytes));
+    model.SessionHeader = {};
+    Version(c.version);
+    if (c.accepted) {
+      EXPECT_EQ(Call(c.reader, c.id, full.substr(0, c.bytes)).next(),
+                static_cast<int64_t>(c.bytes));
+    } else {
+      EXPECT_THROW(Call(c.reader, c.id, full.substr(0, c.bytes)), ReadError);
+    }
+  }
+  // The short tempo chunk of Cool Edit Pro 2.00 gives all three of its values.
+  Version("Cool Edit Pro 2.00");
+  Call(ReadTempoChunk, "tmpo", full.substr(0, 16));
+  EXPECT_EQ(model.SessionHeader.Tempo, 133.5);
+  EXPECT_EQ(model.SessionHeader.BeatsPerBar, 3.0);
+  EXPECT_EQ(model.SessionHeader.Subdivisions, 12);
 }
 
 // ---- "mtro" ------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/number_format.h"
 #include "testing/test_files.h"
@@ -130,6 +131,110 @@ TEST(TextHelpers, EdgeCases) {
     }
     EXPECT_EQ(got, c.expected) << c.what;
   }
+}
+
+// Double-byte names whose second byte is that of "\\": 表 in CP932, 許 and 功
+// in BIG5; 音楽 ("music") as a folder. ア and the character after it in CP932
+// differ only in the case of their second byte.
+const std::string kHyo = "\x95\x5C";
+const std::string kOngaku = "\x89\xB9\x8A\x79";
+const std::string kKyo = "\xB3\x5C";
+const std::string kKou = "\xA5\x5C";
+const std::string kA = "\x83\x41";
+const std::string kNotA = "\x83\x61";
+// 257 characters of two bytes each: with ".\\" the longest relative path.
+const std::string kLongName259 = [] {
+  std::string name;
+  for (int k = 0; k < 257; ++k) name += kHyo;
+  return name;
+}();
+
+struct CharsetCase {
+  std::function<std::string(std::string_view charset)> run;
+  const char* charset;
+  std::string expected;
+};
+
+void ExpectCharsetCases(const char* helper, const std::vector<CharsetCase>& cases) {
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(cases[i].run(cases[i].charset), cases[i].expected)
+        << helper << " case " << i << " in " << cases[i].charset;
+  }
+}
+
+TEST(TextHelpers, RelativePathsInDoubleByteCharacterSets) {
+  auto relative = [](std::string from, std::string to) {
+    return [=](std::string_view charset) { return GetRelativePath(from, to, charset); };
+  };
+  ExpectCharsetCases(
+      "GetRelativePath",
+      {
+          {relative("C:\\" + kOngaku, "C:\\" + kOngaku + "\\" + kHyo + "1.wav"), "SHIFT-JIS",
+           ".\\" + kHyo + "1.wav"},
+          {relative("C:\\" + kHyo, "C:\\" + kHyo + "\\x.wav"), "SHIFT-JIS", ".\\x.wav"},
+          {relative("C:\\" + kKyo, "C:\\" + kKou + "\\x.wav"), "BIG5", "..\\" + kKou + "\\x.wav"},
+          {relative("C:\\" + kKyo + kKou, "C:\\" + kKyo + kKou + "\\" + kKou + ".wav"), "BIG5",
+           ".\\" + kKou + ".wav"},
+          // Second bytes are no letters to fold; ASCII letters still fold.
+          {relative("C:\\" + kA, "C:\\" + kNotA + "\\x.wav"), "SHIFT-JIS",
+           "..\\" + kNotA + "\\x.wav"},
+          {relative("c:\\MEDIA", "C:\\media\\x.wav"), "SHIFT-JIS", ".\\x.wav"},
+          // The length limit counts characters.
+          {relative("C:\\a", "C:\\a\\" + kLongName259), "SHIFT-JIS", ".\\" + kLongName259},
+          // Windows-1252 splits the same bytes.
+          {relative("C:\\" + kOngaku + "\\\x95", "C:\\" + kOngaku + "\\" + kHyo + "1.wav"), "",
+           ".\\1.wav"},
+      });
+}
+
+TEST(TextHelpers, FileNamesAndBackslashesInDoubleByteCharacterSets) {
+  auto name = [](std::string path) {
+    return [=](std::string_view charset) { return GetFileNameFromPath(path, charset); };
+  };
+  ExpectCharsetCases(
+      "GetFileNameFromPath",
+      {
+          {name("C:\\" + kOngaku + "\\" + kHyo + ".avi"), "SHIFT-JIS", kHyo + ".avi"},
+          {name("C:\\" + kOngaku + "\\" + kHyo + ".avi"), "", ".avi"},
+          {name("C:\\" + kKyo + kKou + ".avi"), "BIG5", kKyo + kKou + ".avi"},
+          {name("C:\\a\\" + kHyo), "SHIFT-JIS", kHyo},
+          {name(kHyo + ".wav"), "SHIFT-JIS", kHyo + ".wav"},
+      });
+  auto backslashed = [](std::string text) {
+    return [=](std::string_view charset) mutable { return AddBackslash(text, charset); };
+  };
+  ExpectCharsetCases("AddBackslash",
+                     {
+                         {backslashed("C:\\" + kHyo), "SHIFT-JIS", "C:\\" + kHyo + "\\"},
+                         {backslashed("C:\\" + kKou), "BIG5", "C:\\" + kKou + "\\"},
+                         {backslashed("C:\\" + kHyo + "\\"), "SHIFT-JIS", "C:\\" + kHyo + "\\"},
+                         {backslashed("C:\\" + kHyo), "", "C:\\" + kHyo},
+                     });
+}
+
+TEST(TextHelpers, ReplacementsInDoubleByteCharacterSets) {
+  auto replaced = [](std::string find, std::string text, std::string replacement) {
+    return [=](std::string_view charset) mutable {
+      return ReplaceString(find, text, replacement, charset);
+    };
+  };
+  ExpectCharsetCases(
+      "ReplaceString",
+      {
+          {replaced("\\", ".\\" + kHyo + "1.wav", "/"), "SHIFT-JIS", "./" + kHyo + "1.wav"},
+          {replaced("\\", ".\\" + kKyo + "\\" + kKou, "/"), "BIG5", "./" + kKyo + "/" + kKou},
+          {replaced("\\", ".\\" + kHyo + "1.wav", "/"), "", "./\x95/1.wav"},
+          {replaced("\x5C"
+                    "1",
+                    kHyo + "1", "x"),
+           "SHIFT-JIS", kHyo + "1"},
+          // Occurrences formed by a replacement are replaced too, as without a set.
+          {replaced("ab", kHyo + "aabb", ""), "SHIFT-JIS", kHyo},
+          {replaced("ab", "abb", "a"), "BIG5", "a"},
+          {replaced("\\", kHyo + "\\" + kHyo + "\\", "\\\\"), "SHIFT-JIS",
+           kHyo + "\\\\" + kHyo + "\\\\"},
+          {replaced("", kHyo, "x"), "SHIFT-JIS", kHyo},
+      });
 }
 
 TEST(TextHelpers, ChangeTheCallersTextWhereTheyShould) {

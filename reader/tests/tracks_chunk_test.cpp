@@ -323,20 +323,66 @@ TEST(TrksObjects, VideoObjectAtTheChunksEndStopsThere) {
   EXPECT_EQ(m.RawTrackList[2].Id, kVideoTrackId);
 }
 
-TEST(TrksObjects, NameRules) {
-  // "V" and U+20AC: the video name is decoded as UTF-16, an ordinary track's
-  // name keeps every non-zero byte.
-  const std::string units = Hex("5600 AC20");
-  const Bytes video = Bytes().i32(0).i32(kVideoTrackId).i32(2).append(units).zeros(12);
+// "TRKS" data of a video object and an ordinary object, both named by the
+// UTF-16 code units given.
+std::string ObjectsNamed(const std::u16string& name) {
+  std::string units;
+  for (const char16_t u : name) units += Bytes().i16(static_cast<int16_t>(u)).str();
+  const auto n = static_cast<int32_t>(name.size());
+  const Bytes video = Bytes().i32(0).i32(kVideoTrackId).i32(n).append(units).zeros(12);
   std::string ordinary = TrackObjectBytes({}).str();
   const std::string replaced = "Track";
-  ordinary.replace(38, 4 + 2 * replaced.size(), Bytes().i32(2).append(units).str());
+  ordinary.replace(38, 4 + 2 * replaced.size(), Bytes().i32(n).append(units).str());
   Put(ordinary, 30, static_cast<int32_t>(ordinary.size() - 34));
+  return TracksChunkData(2, {video, Bytes(ordinary)});
+}
+
+TEST(TrksObjects, NamesAreDecodedIntoTheDocumentsCharacterSet) {
+  // Ordinary and video names alike; ASCII as it is, any other character in the
+  // chosen language's set with re-encoding on, else in windows-1252 ("?" for
+  // what it lacks).
+  struct Case {
+    std::u16string name;
+    bool reencode;
+    const char* charset;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {u"Gtr 1", false, "", "Gtr 1"},
+      {u"V\u20AC", false, "", "V\x80"},
+      {u"\u03A9mega", false, "", "?mega"},
+      {u"\u03A9mega", true, "ISO-8859-7", "\xD9mega"},
+      {u"\u3042\u3044\u3046", true, "SHIFT-JIS", "\x82\xA0\x82\xA2\x82\xA4"},
+      {u"\u3042\u3044\u3046", false, "SHIFT-JIS", "???"},
+      {u"\u8868", true, "SHIFT-JIS", "\x95\x5C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    SessionModel m = ModelFor("Audition 3.0");
+    Options options;
+    options.NonEnglishCheck = c.reencode;
+    options.Charset = c.charset;
+    ReadTracksData(m, options, "TRKS", ObjectsNamed(c.name));
+    ASSERT_EQ(m.RawTrackList.count(), 2u);
+    EXPECT_EQ(m.RawTrackList[1].Name.str(), c.expected);
+    EXPECT_EQ(m.RawTrackList[2].Name.str(), c.expected);
+  }
+}
+
+TEST(TrksObjects, LongNamesKeepTheirFirst255Characters) {
+  // 300 double-byte characters: the field keeps 255 of them, 510 bytes, none
+  // split; in windows-1252 every byte is a character.
   SessionModel m = ModelFor("Audition 3.0");
-  ReadTracksData(m, "TRKS", TracksChunkData(2, {video, Bytes(ordinary)}));
-  ASSERT_EQ(m.RawTrackList.count(), 2u);
-  EXPECT_EQ(m.RawTrackList[1].Name.str(), "V\x80");
-  EXPECT_EQ(m.RawTrackList[2].Name.str(), "V\xAC");  // "V", 0xAC, " " trimmed
+  Options options;
+  options.NonEnglishCheck = true;
+  options.Charset = "SHIFT-JIS";
+  ReadTracksData(m, options, "TRKS", ObjectsNamed(std::u16string(300, u'\u3042')));
+  std::string kept;
+  for (int i = 0; i < 255; ++i) kept += "\x82\xA0";
+  EXPECT_EQ(m.RawTrackList[2].Name.str(), kept);
+  SessionModel western = ModelFor("Audition 3.0");
+  ReadTracksData(western, "TRKS", ObjectsNamed(std::u16string(300, u'\u00E9')));
+  EXPECT_EQ(western.RawTrackList[2].Name.str(), std::string(255, '\xE9'));
 }
 
 TEST(TrksObjects, WindowEventsRunDuringTheWalk) {

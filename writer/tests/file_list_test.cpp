@@ -77,6 +77,8 @@ TEST_F(FileList, RelativePathFromTheFilesOwnFolder) {
       {"C:\\media\\clip.avi", 3, ""},
       {"x.wav", 1, ""},
       {"", 1, ""},
+      // Tab, carriage return and line feed read back as themselves.
+      {"C:\\a\\b\tc\rd\n.wav", 1, "./b\tc\rd\n.wav"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -91,6 +93,44 @@ TEST_F(FileList, RelativePathFromTheFilesOwnFolder) {
     } else {
       EXPECT_EQ(relative, std::vector<std::string>{c.relative});
     }
+  }
+}
+
+TEST_F(FileList, DoubleByteNamesKeepTheirCharacters) {
+  // 表 (CP932), 許 and 功 (BIG5) end in the byte of "\\"; the document bytes
+  // are those of the chosen set, re-encoded after writing.
+  const std::string hyo = "\x95\x5C";
+  const std::string ongaku = "\x89\xB9\x8A\x79";
+  const std::string kyo = "\xB3\x5C";
+  const std::string kou = "\xA5\x5C";
+  struct Case {
+    std::string path;
+    const char* charset;
+    bool bareNames;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"C:\\" + ongaku + "\\" + hyo + "1.wav", "SHIFT-JIS", false,
+       "<file absolutePath=\"C:\\" + ongaku + "\\" + hyo + "1.wav\" id=\"0\" relativePath=\"./" +
+           hyo + "1.wav\"/>"},
+      {"C:\\" + ongaku + "\\" + hyo + "1.wav", "SHIFT-JIS", true,
+       "<file absolutePath=\"" + hyo + "1.wav\" id=\"0\"/>"},
+      {"C:\\" + kyo + "\\" + kou + kyo + ".wav", "BIG5", false,
+       "<file absolutePath=\"C:\\" + kyo + "\\" + kou + kyo + ".wav\" id=\"0\" relativePath=\"./" +
+           kou + kyo + ".wav\"/>"},
+      {"C:\\" + kyo + "\\" + kou + kyo + ".wav", "BIG5", true,
+       "<file absolutePath=\"" + kou + kyo + ".wav\" id=\"0\"/>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.charset) + (c.bareNames ? " bare" : ""));
+    model = SessionModel();
+    state.out.clear();
+    options.NonEnglishCheck = true;
+    options.Charset = c.charset;
+    options.DontUseSESPathNames = c.bareNames;
+    addFile(c.path);
+    WriteFileList(state);
+    EXPECT_EQ(state.out, "<files>\n" + c.line + "\n</files>\n");
   }
 }
 

@@ -88,6 +88,9 @@ TEST(Escaping, EveryMarkupCharacterAndNoControls) {
   EXPECT_EQ(XmlEscaped("say \"hi\""), "say &quot;hi&quot;");
   EXPECT_EQ(XmlEscaped(std::string("a\0b\x01\x1f\tc\n", 8)), "ab\tc\n");
   EXPECT_EQ(XmlEscaped("\xE9\x80"), "\xE9\x80");  // 8-bit characters stay
+  // In attribute values tab, carriage return and line feed are references.
+  EXPECT_EQ(XmlAttributeEscaped("a\tb\rc\nd&\x01"), "a&#9;b&#13;c&#10;d&amp;");
+  EXPECT_EQ(XmlEscaped("a\tb\rc\nd"), "a\tb\rc\nd");
   EXPECT_EQ(CommentSafeText("a--b"), "a- -b");
   EXPECT_EQ(CommentSafeText("---"), "- - -");
   // A field keeps an escaped text without half an entity.
@@ -95,6 +98,17 @@ TEST(Escaping, EveryMarkupCharacterAndNoControls) {
   EXPECT_EQ(CutOutsideEntity("a&amp;b", 6), "a&amp;");
   EXPECT_EQ(CutOutsideEntity("a&amp;b", 4), "a");
   EXPECT_EQ(CutOutsideEntity("ab;c&lt;", 5), "ab;c");
+  // Counted in characters of the text's set, never splitting one.
+  EXPECT_EQ(CutOutsideEntity("\x95\x5C\x95\x5C&amp;", 3, "SHIFT-JIS"), "\x95\x5C\x95\x5C");
+  EXPECT_EQ(CutOutsideEntity("\x95\x5C\x95\x5C"
+                             "ab",
+                             3, "SHIFT-JIS"),
+            "\x95\x5C\x95\x5C"
+            "a");
+  EXPECT_EQ(CutOutsideEntity("\x95\x5C\x95\x5C"
+                             "ab",
+                             3),
+            "\x95\x5C\x95");
 }
 
 TEST(Escaping, NonEnglishNames) {
@@ -194,6 +208,9 @@ TEST_F(WriteTest, AReadOnlyTargetKeepsItsContent) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("Error 70|Error Writing to File '" + target + "'.  \n", 0), 0u);
   EXPECT_NE(messages[0].find("\n\nFile may be in use"), std::string::npos);
+  // The reason once, not again after itself.
+  EXPECT_EQ(options.LastError, "Permission denied");
+  EXPECT_EQ(messages[0].find("Permission denied"), messages[0].rfind("Permission denied"));
 }
 
 TEST_F(WriteTest, FailuresLeaveNothingBehind) {

@@ -121,6 +121,29 @@ TEST_F(VideoTrackTest, FileNameIsFullyEscaped) {
   EXPECT_EQ(doc.values("//videoClip/@name"), (std::vector<std::string>{"\"A\" <b> & c.avi"}));
 }
 
+TEST_F(VideoTrackTest, DoubleByteFileNamesKeepTheirCharacters) {
+  // 表 (CP932) and 功 (BIG5) end in the byte of "\\".
+  const struct {
+    std::string path;
+    const char* charset;
+    std::string name;
+  } cases[] = {
+      {"C:\\\x89\xB9\x8A\x79\\\x95\x5C.avi", "SHIFT-JIS", "\x95\x5C.avi"},
+      {"C:\\\xB3\x5C\\\xA5\x5C.avi", "BIG5", "\xA5\x5C.avi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.charset);
+    model = SessionModel();
+    state.out.clear();
+    options.NonEnglishCheck = true;
+    options.Charset = c.charset;
+    addFile(1, c.path);
+    SessionTrackRecord& row = videoRow();
+    addClip(1, 0, 0, 10);
+    EXPECT_NE(write(row).find(" name=\"" + c.name + "\" "), std::string::npos) << state.out;
+  }
+}
+
 TEST_F(VideoTrackTest, SessionWithAVideoFileGetsItsTrackAndClip) {
   const std::string local = dir.file("film.avi");
   testing::WriteWholeFile(local, "RIFF");

@@ -1,0 +1,141 @@
+// A session with Japanese or Chinese file names, converted with re-encoding
+// on: names whose second byte is that of "\" in the chosen set (表 in CP932,
+// 功 in BIG5) reach the document whole, as paths, relative paths, bare names
+// and video clip names.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "reader/import_ses.h"
+#include "testing/block_builder.h"
+#include "testing/file_list_builder.h"
+#include "testing/session_builder.h"
+#include "testing/test_files.h"
+#include "testing/tracks_builder.h"
+#include "testing/xml_check.h"
+
+namespace karvel {
+namespace {
+
+using testing::SessionBuilder;
+
+// What the re-encoding after the write does: the document's bytes read in the
+// chosen set, as UTF-8.
+std::string ToUtf8(const std::string& bytes, const char* charset) {
+  iconv_t cd = ::iconv_open("UTF-8", IconvCharsetName(charset).c_str());
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::string in = bytes;
+  std::string out(bytes.size() * 4 + 16, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  std::size_t inLeft = in.size();
+  std::size_t outLeft = out.size();
+  EXPECT_NE(::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<std::size_t>(-1));
+  ::iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+std::string Utf8(const std::u16string& text) {
+  std::string units;
+  for (const char16_t u : text) {
+    units.push_back(static_cast<char>(u & 0xFF));
+    units.push_back(static_cast<char>(u >> 8));
+  }
+  return ToUtf8(units, "UTF-16LE");
+}
+
+BlockRecord72 Block(int32_t clipId, int32_t fileId, int32_t trackId, int32_t start) {
+  BlockRecord72 b;
+  b.ClipId = clipId;
+  b.FileId = fileId;
+  b.GainLeft = b.GainRight = 1;
+  b.Start = start;
+  b.Length = 1000;
+  b.TrackId = trackId;
+  return b;
+}
+
+struct Case {
+  const char* charset;
+  std::u16string folder;
+  std::u16string audio;  // file names, each ending in a character with 0x5C
+  std::u16string video;
+};
+
+class DoubleByteSession : public ::testing::TestWithParam<Case> {
+ protected:
+  // Converts an Audition 2.0 session: an audio clip on a track, a video clip
+  // on the video track, and a third file whose path is 157 characters long.
+  testing::XmlDocument convert(bool bareNames) {
+    const Case& c = GetParam();
+    const std::u16string dir = u"C:\\" + c.folder + u"\\";
+    const std::string files = testing::WideFileListEntry("wav ", 100001, dir + c.audio) +
+                              testing::WideFileListEntry("wav ", 100002, dir + c.video) +
+                              testing::WideFileListEntry("wav ", 100003, longPath());
+    testing::TrackObjectLayout track;
+    track.id = 10001;
+    const std::string blocks = testing::StoredBlock72Bytes(Block(1, 100001, 10001, 0)) +
+                               testing::StoredBlock72Bytes(Block(2, 100002, kVideoTrackId, 0)) +
+                               testing::StoredBlock72Bytes(Block(3, 100003, 10001, 5000));
+    const std::string source =
+        SessionBuilder()
+            .header(44100)
+            .version("Audition 2.0")
+            .chunk("WLST", files)
+            .chunk("TRKS",
+                   testing::TracksChunkData(2, {testing::ShortObjectBytes(kVideoTrackId, "Video"),
+                                                testing::TrackObjectBytes(track)}))
+            .chunk("bk25", testing::Block25ChunkData(3, 72, blocks))
+            .writeTo(dir_.file("in.ses"));
+    options.NonEnglishCheck = true;
+    options.Charset = c.charset;
+    options.DontUseSESPathNames = bareNames;
+    std::string version;
+    EXPECT_EQ(ImportSESFileInto(model, options, source, version, dir_.file("out.sesx"), 0), 0);
+    EXPECT_TRUE(options.LastDocumentWritten) << options.LastError;
+    return testing::XmlDocument(ToUtf8(testing::ReadWholeFile(dir_.file("out.sesx")), c.charset));
+  }
+  std::u16string longPath() const {
+    return u"C:\\" + std::u16string(150, GetParam().audio[0]) + u".wav";  // 157 characters
+  }
+
+  testing::TempDir dir_;
+  SessionModel model;
+  Options options;
+};
+
+TEST_P(DoubleByteSession, PathsAndNamesArriveWhole) {
+  const Case& c = GetParam();
+  const testing::XmlDocument doc = convert(false);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  const std::string dir = Utf8(u"C:\\" + c.folder + u"\\");
+  EXPECT_EQ(doc.values("/sesx/files/file/@absolutePath"),
+            (std::vector<std::string>{dir + Utf8(c.audio), dir + Utf8(c.video), Utf8(longPath())}));
+  // The video file has no relative path.
+  EXPECT_EQ(doc.values("/sesx/files/file/@relativePath"),
+            (std::vector<std::string>{"./" + Utf8(c.audio), "./" + Utf8(longPath().substr(3))}));
+  EXPECT_EQ(doc.values("//videoTrack/videoClip/@name"), std::vector<std::string>{Utf8(c.video)});
+  EXPECT_EQ(doc.count("//audioTrack/audioClip"), 2u);
+}
+
+TEST_P(DoubleByteSession, BareNamesAreTheWholeLastComponent) {
+  const Case& c = GetParam();
+  const testing::XmlDocument doc = convert(true);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.values("/sesx/files/file/@absolutePath"),
+            (std::vector<std::string>{Utf8(c.audio), Utf8(c.video), Utf8(longPath().substr(3))}));
+}
+
+// 音楽 / 表1.wav, 表.avi in CP932; 音樂 / 許功.wav, 功.avi in BIG5.
+INSTANTIATE_TEST_SUITE_P(
+    Sets, DoubleByteSession,
+    ::testing::Values(Case{"SHIFT-JIS", u"\u97F3\u697D", u"\u88681.wav", u"\u8868.avi"},
+                      Case{"BIG5", u"\u97F3\u6A02", u"\u8A31\u529F.wav", u"\u529F.avi"}),
+    [](const auto& info) { return std::string(info.param.charset) == "BIG5" ? "Big5" : "Cp932"; });
+
+}  // namespace
+}  // namespace karvel
