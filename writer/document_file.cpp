@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/codepage.h"
 #include "writer/writer_state.h"
@@ -97,8 +98,13 @@ void ReplaceFileAtomically(const std::string& targetPath, std::string_view bytes
   }
 }
 
-std::string DocumentAsUtf8(std::string_view document) {
-  return Cp1252ToUtf8(document);
+std::string DocumentAsUtf8(std::string_view document, const Options& options) {
+  if (!options.NonEnglishCheck) return Cp1252ToUtf8(document);
+  try {
+    return CharsetToUtf8(document, options.Charset);
+  } catch (const std::invalid_argument& error) {
+    throw WriteError(kErrorInvalidArgument, error.what());
+  }
 }
 
 }  // namespace karvel

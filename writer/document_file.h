@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/options.h"
+
 namespace karvel {
 
 // Throws WriteError when the target cannot be replaced: an empty path, a
@@ -16,7 +18,10 @@ void CheckTargetWritable(const std::string& targetPath);
 // untouched and the temporary file removed.
 void ReplaceFileAtomically(const std::string& targetPath, std::string_view bytes);
 
-// The assembled 8-bit document (windows-1252) as UTF-8.
-std::string DocumentAsUtf8(std::string_view document);
+// The assembled 8-bit document as the UTF-8 bytes that go to disk: read as
+// windows-1252, or with the language option in the chosen language's
+// character set (options.Charset). Throws WriteError when that character set
+// cannot be used; nothing has been written then.
+std::string DocumentAsUtf8(std::string_view document, const Options& options);
 
 }  // namespace karvel

@@ -106,8 +106,7 @@ int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::stri
   try {
     CheckTargetWritable(targetPath);
     writeDocument(state);
-    ReplaceFileAtomically(targetPath,
-                          options.NonEnglishCheck ? state.out : DocumentAsUtf8(state.out));
+    ReplaceFileAtomically(targetPath, DocumentAsUtf8(state.out, options));
   } catch (const WriteError& error) {
     result = error.number();
     options.LastError = error.what();
