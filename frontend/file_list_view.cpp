@@ -1,0 +1,101 @@
+#include "frontend/file_list_view.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+
+#include "frontend/display_formats.h"
+
+namespace karvel {
+
+namespace {
+
+// Rows sort by the typed key of the sort column: texts without regard to
+// case (then exactly, so the order is total), times as times, sizes as numbers.
+class FileRowItem : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+
+  bool operator<(const QTreeWidgetItem& other) const override {
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    const QVariant a = data(column, FileListView::kSortRole);
+    const QVariant b = other.data(column, FileListView::kSortRole);
+    switch (column) {
+      case FileListView::Bytes:
+        return a.toLongLong() < b.toLongLong();
+      case FileListView::Created: {
+        // A file without a known time sorts before every known time.
+        const QDateTime ta = a.toDateTime(), tb = b.toDateTime();
+        if (ta.isValid() != tb.isValid()) return !ta.isValid();
+        return ta < tb;
+      }
+      default: {
+        const QString sa = a.toString(), sb = b.toString();
+        const int c = sa.compare(sb, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : sa < sb;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+FileRow ReadFileRow(const QString& fullPath, const QString& typeName) {
+  const QFileInfo info(fullPath);
+  FileRow row;
+  row.path = fullPath;
+  row.folder = info.path();
+  if (!row.folder.endsWith(u'/')) row.folder += u'/';
+  row.name = info.fileName();
+  row.version = typeName;
+  row.bytes = info.size();
+  row.created = info.birthTime();
+  if (!row.created.isValid()) row.created = info.lastModified();
+  return row;
+}
+
+FileListView::FileListView(QWidget* parent) : CheckListView(parent) {
+  setColumnCount(ColumnCount);
+  setHeaderLabels({QStringLiteral("Folder"), QStringLiteral("File"),
+                   QStringLiteral("SES File Type"), QStringLiteral("Created"),
+                   QStringLiteral("Bytes")});
+  headerItem()->setTextAlignment(Bytes, Qt::AlignRight | Qt::AlignVCenter);
+  header()->setSectionsClickable(true);
+  header()->setStretchLastSection(false);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSortingEnabled(false);
+}
+
+bool FileListView::AddRow(const FileRow& row) {
+  if (keys_.contains(row.path)) return false;
+  keys_.insert(row.path);
+  auto* item = new FileRowItem();
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+  item->setCheckState(0, Qt::Unchecked);
+  item->setData(0, kPathRole, row.path);
+  const QString texts[ColumnCount] = {row.folder, row.name, row.version, CreatedText(row.created),
+                                      GroupedNumberText(row.bytes)};
+  const QVariant keys[ColumnCount] = {row.folder, row.name, row.version, row.created,
+                                      QVariant::fromValue<qlonglong>(row.bytes)};
+  for (int c = 0; c < ColumnCount; ++c) {
+    item->setText(c, texts[c]);
+    item->setData(c, kSortRole, keys[c]);
+  }
+  item->setTextAlignment(Bytes, Qt::AlignRight | Qt::AlignVCenter);
+  addTopLevelItem(item);
+  return true;
+}
+
+void FileListView::RemoveAllRows() {
+  clear();
+  keys_.clear();
+}
+
+QString FileListView::RowPath(const QTreeWidgetItem& item) {
+  return item.data(0, kPathRole).toString();
+}
+
+int64_t FileListView::RowBytes(const QTreeWidgetItem& item) {
+  return item.data(Bytes, kSortRole).toLongLong();
+}
+
+}  // namespace karvel

@@ -1,0 +1,52 @@
+#pragma once
+// The list of session files found by a scan: one row per file with its
+// folder, name, session type, creation time and size, and a check box. Each
+// row keeps its full local path, and each cell a typed sort key (text, time,
+// size), so nothing is ever read back from the formatted cell texts.
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+
+#include "frontend/check_list_view.h"
+
+namespace karvel {
+
+struct FileRow {
+  QString path;     // the file's full local path: the row's key
+  QString folder;   // the folder holding it, ending with "/"
+  QString name;     // the file name with its extension
+  QString version;  // the session type name
+  QDateTime created;
+  int64_t bytes = 0;
+};
+
+// The row of the file at fullPath: its size, and its birth time where the
+// file system keeps one, else its modification time.
+FileRow ReadFileRow(const QString& fullPath, const QString& typeName);
+
+class FileListView : public CheckListView {
+  Q_OBJECT
+
+ public:
+  enum Column { Folder = 0, File, Version, Created, Bytes, ColumnCount };
+  static constexpr int kPathRole = Qt::UserRole;
+  static constexpr int kSortRole = Qt::UserRole + 1;
+
+  explicit FileListView(QWidget* parent = nullptr);
+
+  // Appends a row, not ticked; false (and nothing added) when a row with the
+  // same path is listed already.
+  bool AddRow(const FileRow& row);
+  void RemoveAllRows();
+  bool Contains(const QString& path) const { return keys_.contains(path); }
+
+  static QString RowPath(const QTreeWidgetItem& item);
+  static int64_t RowBytes(const QTreeWidgetItem& item);
+
+ private:
+  QSet<QString> keys_;
+};
+
+}  // namespace karvel

@@ -1,0 +1,33 @@
+#include "frontend/program.h"
+
+#include <QApplication>
+
+#include "frontend/qt_hooks.h"
+#include "frontend/single_instance.h"
+
+namespace karvel {
+
+void BringForward(QWidget& window) {
+  if (window.isMinimized()) window.showNormal();
+  window.raise();
+  window.activateWindow();
+}
+
+int RunProgram(ProgramSetup setup) {
+  SingleInstance instance(SingleInstance::InstanceName());
+  // A later instance shows no window and leaves the settings alone.
+  if (instance.ActivateRunningInstance()) return 0;
+
+  InstallQtHooks();
+  QApplication::setQuitOnLastWindowClosed(true);
+  MainWindow window(std::move(setup.window));
+  QObject::connect(&instance, &SingleInstance::activationRequested, &window,
+                   [&window] { BringForward(window); });
+  window.Startup();
+  if (setup.afterStartup && window.isVisible()) setup.afterStartup(window);
+  // The window may have been closed before the event loop starts.
+  if (!window.isVisible()) return 0;
+  return QApplication::exec();
+}
+
+}  // namespace karvel

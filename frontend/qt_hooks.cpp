@@ -1,0 +1,51 @@
+#include "frontend/qt_hooks.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/hooks.h"
+
+namespace karvel {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MessageIcon::Critical:
+      return QMessageBox::Critical;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::Information:
+      break;
+  }
+  return QMessageBox::Information;
+}
+
+void ShowQtMessage(const std::string& title, const std::string& text, MessageIcon icon) {
+  QMessageBox box(BoxIcon(icon), QString::fromStdString(title), QString::fromStdString(text),
+                  QMessageBox::Ok, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+// The pointer is either busy or not; setting it twice does not stack.
+void SetQtBusyPointer(bool busy) {
+  if (busy) {
+    if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  }
+}
+
+}  // namespace
+
+void InstallQtHooks() {
+  Hooks& hooks = GetHooks();
+  hooks.showMessage = ShowQtMessage;
+  hooks.setBusyPointer = SetQtBusyPointer;
+  hooks.processPendingEvents = [] { QCoreApplication::processEvents(); };
+}
+
+}  // namespace karvel

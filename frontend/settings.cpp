@@ -1,0 +1,76 @@
+// LoadSettings and SaveSettings: the stored settings applied to the window's
+// controls at start-up, and gathered from them when the window closes.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+
+#include "frontend/file_list_view.h"
+#include "frontend/main_window.h"
+#include "frontend/program_info.h"
+#include "frontend/stored_settings.h"
+#include "platform/hooks.h"
+#include "platform/options.h"
+
+namespace karvel {
+
+namespace {
+
+QString SettingsFileOf(const MainWindowSetup& setup) {
+  return setup.settingsFile.isEmpty() ? DefaultSettingsFile() : setup.settingsFile;
+}
+
+}  // namespace
+
+void MainWindow::LoadSettings() {
+  QSettings store(SettingsFileOf(setup_), QSettings::IniFormat);
+  const StoredSettings s = ReadSettings(store, setup_.programFolder);
+
+  move(twips_.Px(s.Left), twips_.Px(s.Top));
+  LastDir = s.LastDir;
+  TargetOption[s.Target]->setChecked(true);
+  AutoRefreshCheck->setChecked(s.AutoRefresh == 1);
+  RefreshNowButton->setEnabled(s.AutoRefresh != 1);
+  ScanSubfoldersCheck->setChecked(s.ScanSubfolders == 1);
+  LanguageList->setCurrentIndex(s.Language);
+  TargetTextBox->setText(
+      QFileInfo(s.TargDir).isDir() && !s.TargDir.isEmpty() ? s.TargDir : setup_.programFolder);
+  FileFilter = s.FileFilter;
+  ColWidths = s.ColWidths;
+  NonEnglishCheck->setChecked(s.NonEnglish == 1);
+  if (s.NonEnglish == 1) LanguageList->setEnabled(true);
+  GetOptions().DontUseSESPathNames = s.DontUseSESPathNames;
+  NoPathNamesCheck->setChecked(s.DontUseSESPathNames);
+}
+
+void MainWindow::SaveSettings() {
+  StoredSettings s;
+  s.Top = twips_.ToTwips(pos().y());
+  s.Left = twips_.ToTwips(pos().x());
+  s.LastDir = LastDir;
+  s.TargDir = TargetTextBox->text().trimmed();
+  s.Target = TargetOption[0]->isChecked() ? 0 : 1;
+  s.AutoRefresh = AutoRefreshCheck->isChecked() ? 1 : 0;
+  s.ScanSubfolders = ScanSubfoldersCheck->isChecked() ? 1 : 0;
+  s.Language = LanguageList->currentIndex();
+  FileFilter = TickedSessionTypes();
+  s.FileFilter = FileFilter;
+  for (int i = 0; i < 5; ++i) s.ColWidths[i] = twips_.ToTwips(FileList->header()->sectionSize(i));
+  s.NonEnglish = NonEnglishCheck->isChecked() ? 1 : 0;
+  s.DontUseSESPathNames = NoPathNamesCheck->isChecked();
+
+  QSettings store(SettingsFileOf(setup_), QSettings::IniFormat);
+  if (!WriteSettings(store, s)) {
+    ShowMessage("For Information...",
+                "Access to the settings file failed and the current " +
+                    kProgramTitle.toStdString() + " settings could not be saved.",
+                MessageIcon::Information);
+  }
+}
+
+}  // namespace karvel

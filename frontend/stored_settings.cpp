@@ -1,0 +1,155 @@
+#include "frontend/stored_settings.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "platform/number_format.h"
+
+namespace karvel {
+
+namespace {
+
+// The stored texts, read without regard to the locale.
+std::optional<double> ParseNumber(const QString& text) {
+  const std::string s = text.trimmed().toStdString();
+  double value = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (s.empty() || error != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// A whole number within [low, high]; anything else is missing.
+std::optional<int> ParseWhole(const QString& text, int low, int high) {
+  const std::optional<double> value = ParseNumber(text);
+  if (!value || *value != std::floor(*value) || *value < low || *value > high) return std::nullopt;
+  return static_cast<int>(*value);
+}
+
+std::optional<bool> ParseBoolean(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
+  if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
+  if (const std::optional<double> n = ParseNumber(t)) return *n != 0;
+  return std::nullopt;
+}
+
+class Reader {
+ public:
+  explicit Reader(QSettings& store) : store_(store) {}
+
+  std::optional<QString> Text(const char* key) const {
+    const QVariant value = store_.value(QString::fromLatin1(key));
+    if (!value.isValid()) return std::nullopt;
+    return value.toString();
+  }
+  void Number(const char* key, double& into) const {
+    if (const auto text = Text(key)) into = ParseNumber(*text).value_or(into);
+  }
+  template <typename Int>
+  void Whole(const char* key, int low, int high, Int& into) const {
+    if (const auto text = Text(key))
+      into = static_cast<Int>(ParseWhole(*text, low, high).value_or(into));
+  }
+  void Boolean(const char* key, bool& into) const {
+    if (const auto text = Text(key)) into = ParseBoolean(*text).value_or(into);
+  }
+
+ private:
+  QSettings& store_;
+};
+
+QString NumberText(double x) {
+  return QString::fromStdString(GeneralNumberText(x, true));
+}
+
+}  // namespace
+
+StoredSettings DefaultSettings(const QString& programFolder) {
+  StoredSettings s;
+  s.LastDir = programFolder;
+  s.TargDir = programFolder;
+  return s;
+}
+
+StoredSettings ReadSettings(QSettings& store, const QString& programFolder) {
+  StoredSettings s = DefaultSettings(programFolder);
+  const Reader read(store);
+
+  store.beginGroup(QStringLiteral("WINDOW"));
+  read.Number("Top", s.Top);
+  read.Number("Left", s.Left);
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("PATHS"));
+  s.LastDir = read.Text("LastDir").value_or(s.LastDir);
+  s.TargDir = read.Text("TargDir").value_or(s.TargDir);
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("SETTINGS"));
+  read.Whole("Target", 0, 1, s.Target);
+  read.Whole("AutoRefresh", 0, 1, s.AutoRefresh);
+  read.Whole("ScanSubfolders", 0, 1, s.ScanSubfolders);
+  // Above the last language: the first; -1: none; anything else below: the
+  // default.
+  read.Whole("Language", -1, INT16_MAX, s.Language);
+  if (s.Language > 11) s.Language = 0;
+  read.Whole("FileFilter", INT16_MIN, INT16_MAX, s.FileFilter);
+  const char* widthKeys[] = {"ColWidthFolder", "ColWidthFile", "ColWidthVersion", "ColWidthCreated",
+                             "ColWidthBytes"};
+  for (int i = 0; i < 5; ++i) {
+    double width = s.ColWidths[i];
+    read.Number(widthKeys[i], width);
+    if (width >= 0) s.ColWidths[i] = width;
+  }
+  read.Whole("NonEnglish", 0, 1, s.NonEnglish);
+  read.Boolean("DontUseSESPathNames", s.DontUseSESPathNames);
+  store.endGroup();
+  return s;
+}
+
+bool WriteSettings(QSettings& store, const StoredSettings& s) {
+  for (const char* section : {"WINDOW", "PATHS", "SETTINGS"})
+    store.remove(QString::fromLatin1(section));
+
+  store.beginGroup(QStringLiteral("WINDOW"));
+  store.setValue(QStringLiteral("Top"), NumberText(s.Top));
+  store.setValue(QStringLiteral("Left"), NumberText(s.Left));
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("PATHS"));
+  store.setValue(QStringLiteral("LastDir"), s.LastDir);
+  store.setValue(QStringLiteral("TargDir"), s.TargDir.trimmed());
+  store.endGroup();
+
+  store.beginGroup(QStringLiteral("SETTINGS"));
+  store.setValue(QStringLiteral("Target"), QString::number(s.Target));
+  store.setValue(QStringLiteral("AutoRefresh"), QString::number(s.AutoRefresh));
+  store.setValue(QStringLiteral("ScanSubfolders"), QString::number(s.ScanSubfolders));
+  store.setValue(QStringLiteral("Language"), QString::number(s.Language));
+  store.setValue(QStringLiteral("FileFilter"), QString::number(s.FileFilter));
+  store.setValue(QStringLiteral("ColWidthFolder"), NumberText(s.ColWidths[0]));
+  store.setValue(QStringLiteral("ColWidthFile"), NumberText(s.ColWidths[1]));
+  store.setValue(QStringLiteral("ColWidthVersion"), NumberText(s.ColWidths[2]));
+  store.setValue(QStringLiteral("ColWidthCreated"), NumberText(s.ColWidths[3]));
+  store.setValue(QStringLiteral("ColWidthBytes"), NumberText(s.ColWidths[4]));
+  store.setValue(QStringLiteral("NonEnglish"), QString::number(s.NonEnglish));
+  store.setValue(QStringLiteral("DontUseSESPathNames"),
+                 s.DontUseSESPathNames ? QStringLiteral("True") : QStringLiteral("False"));
+  store.endGroup();
+
+  store.sync();
+  return store.status() == QSettings::NoError;
+}
+
+QString DefaultSettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/Karvel/Karvel.ini");
+}
+
+}  // namespace karvel

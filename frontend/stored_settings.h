@@ -1,0 +1,44 @@
+#pragma once
+// The settings kept between runs, as plain data, and their store: an INI
+// file with the sections WINDOW, PATHS and SETTINGS. Numbers are written
+// with "." whatever the locale; a value that does not read as its key's type
+// (or lies outside what its control accepts) reads as the key's default.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "frontend/session_types.h"
+
+class QSettings;
+
+namespace karvel {
+
+struct StoredSettings {
+  double Top = 0;   // twips
+  double Left = 0;  // twips
+  QString LastDir;  // default: the program's folder
+  QString TargDir;  // default: the program's folder
+  int Target = 0;   // 0 "Source Folders", 1 "Specific Folder..."
+  int AutoRefresh = 0;
+  int ScanSubfolders = 0;
+  int Language = 0;  // -1: none selected
+  int16_t FileFilter = kAllSessionTypes;
+  std::array<double, 5> ColWidths = {3350, 2880, 1500, 1800, 1500};  // twips
+  int NonEnglish = 0;
+  bool DontUseSESPathNames = false;
+};
+
+// The settings with every key at its default.
+StoredSettings DefaultSettings(const QString& programFolder);
+
+StoredSettings ReadSettings(QSettings& store, const QString& programFolder);
+
+// Replaces the three sections with the given values. False when the store
+// could not be written.
+bool WriteSettings(QSettings& store, const StoredSettings& settings);
+
+// The user's store: Karvel.ini in the configuration folder.
+QString DefaultSettingsFile();
+
+}  // namespace karvel
