@@ -12,9 +12,9 @@ void MainWindow::SESFileRefresh() {
   RefreshRequested = false;
 }
 
-void MainWindow::FolderTree_NodeClick(const QString&) {}
-void MainWindow::FolderTree_Collapse(const QString&) {}
-void MainWindow::FolderTree_Expand(const QString&) {}
+void MainWindow::FolderTree_NodeClick(QTreeWidgetItem*) {}
+void MainWindow::FolderTree_Collapse(QTreeWidgetItem*) {}
+void MainWindow::FolderTree_Expand(QTreeWidgetItem*) {}
 
 void MainWindow::FullDirFileList(QString&, const QString&, bool, int32_t, int32_t&) {}
 

@@ -1,19 +1,37 @@
 #include "frontend/folder_tree_host.h"
 
-#include <QWidget>
+#include <QApplication>
 
+#include "foldertree/folder_tree.h"
+#include "foldertree/volumes.h"
 #include "frontend/main_window.h"
 
 namespace karvel {
 
-// The folder tree control is not in the build yet.
-FolderTree* CreateFolderTree(QWidget*) {
-  return nullptr;
+FolderTree* CreateFolderTree(QWidget* parent) {
+  auto* tree = new FolderTree(parent);
+  tree->SetIndentation(250.0158);
+  tree->SetSelectOnExpand(true);
+  return tree;
 }
-QWidget* AsWidget(FolderTree*) {
-  return nullptr;
+
+QWidget* AsWidget(FolderTree* tree) {
+  return tree;
 }
-void ConnectFolderTree(MainWindow&) {}
-void SetFolderTreeRoots(MainWindow&) {}
+
+void ConnectFolderTree(MainWindow& window) {
+  QObject::connect(window.FolderTree, &FolderTree::NodeClick, &window,
+                   [&window](QTreeWidgetItem* node) { window.FolderTree_NodeClick(node); });
+  QObject::connect(window.FolderTree, &FolderTree::Collapse, &window,
+                   [&window](QTreeWidgetItem* node) { window.FolderTree_Collapse(node); });
+  QObject::connect(window.FolderTree, &FolderTree::Expand, &window,
+                   [&window](QTreeWidgetItem* node) { window.FolderTree_Expand(node); });
+}
+
+void SetFolderTreeRoots(MainWindow& window) {
+  QStringList roots;
+  for (const Volume& volume : MountedVolumes()) roots << volume.root;
+  window.FolderTree->SetDriveLetters(roots);
+}
 
 }  // namespace karvel

@@ -1,5 +1,6 @@
 #include "frontend/main_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -56,6 +57,29 @@ QGroupBox* PlaceFrame(QWidget* parent, const TwipScale& twips, const QString& ca
   frame->setFont(LayoutFont(8.25, true));
   frame->setTitle(caption);
   return frame;
+}
+
+// The layout's boxes were drawn for a narrow font. A caption that does not fit
+// its box at the regular width is set a little narrower, down to
+// three-quarter width; it is never cut where a narrower face still fits.
+void FitCaptions(QWidget* root) {
+  for (QAbstractButton* control : root->findChildren<QAbstractButton*>()) {
+    if (qobject_cast<QToolButton*>(control) || control->text().isEmpty()) continue;
+    // A push button's size hint has a least width of its own; its caption
+    // needs only the text and a small margin.
+    const bool pushButton = qobject_cast<QPushButton*>(control) != nullptr;
+    const auto needed = [&] {
+      if (!pushButton) return control->sizeHint().width();
+      QString text = control->text();
+      text.remove(u'&');
+      return control->fontMetrics().horizontalAdvance(text) + 12;
+    };
+    QFont font = control->font();
+    for (int stretch = 95; needed() > control->width() && stretch >= 75; stretch -= 5) {
+      font.setStretch(stretch);
+      control->setFont(font);
+    }
+  }
 }
 
 }  // namespace
@@ -204,6 +228,7 @@ void MainWindow::BuildLayout() {
   Label3->setAlignment(Qt::AlignCenter);
   ProgressBar = Place<QProgressBar>(ProgressFrame, t, 180, 540, 4665, 285);
   ProgressFrame->hide();
+  FitCaptions(main);
 
   // The window's size is fixed at 15360 x 9000 twips, its frame and title
   // bar included.

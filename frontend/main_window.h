@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QTreeWidgetItem>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -177,9 +178,10 @@ class MainWindow : public QMainWindow {
 
   // --- Folder scan (folder_scan.cpp) ---------------------------------------
   void SESFileRefresh();
-  void FolderTree_NodeClick(const QString& nodeKey);
-  void FolderTree_Collapse(const QString& nodeKey);
-  void FolderTree_Expand(const QString& nodeKey);
+  // node: a node of FolderTree (its key is FolderTree::NodeKey(node)).
+  void FolderTree_NodeClick(QTreeWidgetItem* node);
+  void FolderTree_Collapse(QTreeWidgetItem* node);
+  void FolderTree_Expand(QTreeWidgetItem* node);
   void FullDirFileList(QString& path, const QString& searchStr, bool recurse, int32_t fileCount,
                        int32_t& dirCount);
   void GoToLastItem(const QString& tDir);

@@ -14,7 +14,8 @@ void BringForward(QWidget& window) {
 }
 
 int RunProgram(ProgramSetup setup) {
-  SingleInstance instance(SingleInstance::InstanceName());
+  SingleInstance instance(setup.instanceName.isEmpty() ? SingleInstance::InstanceName()
+                                                       : setup.instanceName);
   // A later instance shows no window and leaves the settings alone.
   if (instance.ActivateRunningInstance()) return 0;
 

@@ -8,6 +8,8 @@ namespace karvel {
 
 struct ProgramSetup {
   MainWindowSetup window;
+  // The name under which the running instance is found; empty: the user's.
+  QString instanceName;
   // Runs once start-up has ended, before the event loop (the screenshot tool
   // takes its pictures here).
   std::function<void(MainWindow&)> afterStartup;

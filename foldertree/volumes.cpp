@@ -1,0 +1,191 @@
+#include "foldertree/volumes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace karvel {
+namespace {
+
+VolumeSource& Source() {
+  static VolumeSource source;
+  return source;
+}
+
+// The mount table escapes space, tab, newline and backslash as \ooo.
+QString DecodeOctalEscapes(const QByteArray& field) {
+  QByteArray out;
+  out.reserve(field.size());
+  for (qsizetype i = 0; i < field.size(); ++i) {
+    const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
+    if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1]) &&
+        isOctal(field[i + 2]) && isOctal(field[i + 3])) {
+      out += char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += field[i];
+    }
+  }
+  return QFile::decodeName(out);
+}
+
+// /dev/disk/by-label names escape unsafe bytes as \xHH.
+QString DecodeHexEscapes(const QString& name) {
+  QByteArray in = QFile::encodeName(name), out;
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    bool ok = false;
+    if (in[i] == '\\' && i + 3 < in.size() && in[i + 1] == 'x') {
+      const int value = in.mid(i + 2, 2).toInt(&ok, 16);
+      if (ok) {
+        out += char(value);
+        i += 3;
+        continue;
+      }
+    }
+    out += in[i];
+  }
+  return QString::fromUtf8(out);
+}
+
+QHash<QString, QString> LabelsByDevice() {
+  QHash<QString, QString> labels;
+  const QDir dir("/dev/disk/by-label");
+  for (const QFileInfo& link : dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+    labels.insert(link.canonicalFilePath(), DecodeHexEscapes(link.fileName()));
+  return labels;
+}
+
+// A block device is removable when its disk says so in /sys.
+bool IsRemovableDevice(const QString& canonicalDevice) {
+  if (!canonicalDevice.startsWith("/dev/")) return false;
+  QString block =
+      QFileInfo("/sys/class/block/" + QFileInfo(canonicalDevice).fileName()).canonicalFilePath();
+  if (block.isEmpty()) return false;
+  if (QFileInfo::exists(block + "/partition")) block = QFileInfo(block).path();
+  QFile flag(block + "/removable");
+  return flag.open(QIODevice::ReadOnly) && flag.readAll().trimmed() == "1";
+}
+
+struct MountEntry {
+  Volume volume;
+  QString device;
+};
+
+QList<MountEntry> ParseEntries(const QByteArray& text) {
+  QList<MountEntry> entries;
+  for (const QByteArray& line : text.split('\n')) {
+    const QList<QByteArray> fields = line.split(' ');
+    const qsizetype dash = fields.indexOf("-");
+    if (fields.size() < 5 || dash < 6 || dash + 2 >= fields.size()) continue;
+    MountEntry entry;
+    entry.volume.root = DecodeOctalEscapes(fields[4]);
+    entry.volume.fileSystem = DecodeOctalEscapes(fields[dash + 1]);
+    entry.device = DecodeOctalEscapes(fields[dash + 2]);
+    entries.append(entry);
+  }
+  return entries;
+}
+
+QList<Volume> SystemVolumes() {
+  QFile table("/proc/self/mountinfo");
+  if (!table.open(QIODevice::ReadOnly)) return {};
+  const QHash<QString, QString> labels = LabelsByDevice();
+  QList<Volume> volumes;
+  for (MountEntry& entry : ParseEntries(table.readAll())) {
+    if (IsPseudoFileSystem(entry.volume.fileSystem)) continue;
+    const QString device = QFileInfo(entry.device).canonicalFilePath();
+    if (!device.isEmpty()) {
+      entry.volume.label = labels.value(device);
+      entry.volume.removable = IsRemovableDevice(device);
+    }
+    volumes.append(entry.volume);
+  }
+  return volumes;
+}
+
+}  // namespace
+
+void SetVolumeSource(VolumeSource source) {
+  Source() = std::move(source);
+}
+
+QList<Volume> ParseMountInfo(const QByteArray& text) {
+  QList<Volume> volumes;
+  for (const MountEntry& entry : ParseEntries(text)) volumes.append(entry.volume);
+  return volumes;
+}
+
+QList<Volume> MountedVolumes() {
+  const QList<Volume> all = Source() ? Source()() : SystemVolumes();
+  QList<Volume> volumes;
+  QHash<QString, qsizetype> at;
+  for (const Volume& volume : all) {
+    if (volume.root.isEmpty() || IsPseudoFileSystem(volume.fileSystem)) continue;
+    if (at.contains(volume.root)) {
+      volumes[at.value(volume.root)] = volume;  // mounted over: the last one is visible
+    } else {
+      at.insert(volume.root, volumes.size());
+      volumes.append(volume);
+    }
+  }
+  if (const qsizetype root = at.value("/", -1); root > 0) volumes.move(root, 0);
+  return volumes;
+}
+
+bool IsPseudoFileSystem(const QString& fileSystem) {
+  static const QSet<QString> pseudo = {
+      "proc",       "sysfs",   "cgroup",    "cgroup2",    "devpts",          "devtmpfs",
+      "mqueue",     "debugfs", "tracefs",   "securityfs", "pstore",          "bpf",
+      "configfs",   "fusectl", "hugetlbfs", "autofs",     "binfmt_misc",     "efivarfs",
+      "rpc_pipefs", "nsfs",    "selinuxfs", "nfsd",       "fuse.gvfsd-fuse", "fuse.portal"};
+  return pseudo.contains(fileSystem);
+}
+
+int DriveTypeOf(const Volume& volume) {
+  static const QSet<QString> cd = {"iso9660", "udf"};
+  static const QSet<QString> network = {
+      "nfs",       "nfs4",           "cifs",           "smb3",  "smbfs",      "ncpfs",
+      "afs",       "ceph",           "glusterfs",      "sshfs", "fuse.sshfs", "fuse.rclone",
+      "fuse.s3fs", "fuse.curlftpfs", "fuse.glusterfs", "davfs", "fuse.davfs2"};
+  static const QSet<QString> ram = {"tmpfs", "ramfs"};
+  if (cd.contains(volume.fileSystem)) return kDriveCd;
+  if (network.contains(volume.fileSystem)) return kDriveNetwork;
+  if (ram.contains(volume.fileSystem)) return kDriveRam;
+  if (volume.removable) return kDriveRemovable;
+  return kDriveFixed;
+}
+
+QString WithoutTrailingSlash(const QString& path) {
+  QString p = path;
+  while (p.size() > 1 && p.endsWith('/')) p.chop(1);
+  return p;
+}
+
+int DriveType(const QString& path) {
+  const QString root = WithoutTrailingSlash(path);
+  for (const Volume& volume : MountedVolumes())
+    if (volume.root == root) return DriveTypeOf(volume);
+  return kDriveNoRoot;
+}
+
+QString VolumeLabel(const QString& path) {
+  const QString root = WithoutTrailingSlash(path);
+  for (const Volume& volume : MountedVolumes())
+    if (volume.root == root) return volume.label;
+  return {};
+}
+
+QString VolumeRootOf(const QString& path) {
+  const QString p = WithoutTrailingSlash(path);
+  QString best;
+  for (const Volume& volume : MountedVolumes()) {
+    const QString& r = volume.root;
+    const bool holds = r == "/" ? p.startsWith('/') : (p == r || p.startsWith(r + '/'));
+    if (holds && r.size() > best.size()) best = r;
+  }
+  return best;
+}
+
+}  // namespace karvel

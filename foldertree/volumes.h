@@ -1,0 +1,58 @@
+#pragma once
+// The drives of the folder tree: mounted volumes from the system's mount
+// table, "/" first, pseudo file systems left out. Tests install a fake source.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace karvel {
+
+// Drive type codes: 0 unknown, 1 not the root of a volume, 2 removable,
+// 3 fixed, 4 network, 5 CD, 6 RAM.
+enum DriveTypeCode {
+  kDriveUnknown = 0,
+  kDriveNoRoot = 1,
+  kDriveRemovable = 2,
+  kDriveFixed = 3,
+  kDriveNetwork = 4,
+  kDriveCd = 5,
+  kDriveRam = 6,
+};
+
+struct Volume {
+  QString root;            // the mount point, "/" for the root file system
+  QString fileSystem;      // the file-system type as the mount table names it
+  QString label;           // the volume's name, empty when it has none
+  bool removable = false;  // a block device the system marks removable
+};
+
+using VolumeSource = std::function<QList<Volume>()>;
+
+// Replaces the mount table (tests); an empty source restores the system's.
+void SetVolumeSource(VolumeSource source);
+
+// The volumes of the current source: pseudo file systems left out, one per
+// mount point (the one mounted last), "/" first, then in mount order.
+QList<Volume> MountedVolumes();
+
+// Entries of a /proc/self/mountinfo text, in order, escapes decoded.
+QList<Volume> ParseMountInfo(const QByteArray& text);
+
+bool IsPseudoFileSystem(const QString& fileSystem);
+int DriveTypeOf(const Volume& volume);
+
+// The drive type of a local path: the type of the volume mounted there, or
+// kDriveNoRoot when no volume is mounted at it. A trailing "/" is ignored.
+int DriveType(const QString& path);
+// The label of the volume mounted at path, or "".
+QString VolumeLabel(const QString& path);
+// The mount point of the volume that holds path (the longest one that
+// contains it), or "" when none does.
+QString VolumeRootOf(const QString& path);
+
+// path without its trailing "/" ("/" stays "/").
+QString WithoutTrailingSlash(const QString& path);
+
+}  // namespace karvel
