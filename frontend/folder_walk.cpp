@@ -142,16 +142,4 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
   return result;
 }
 
-bool IsMountPoint(const std::string& folder) {
-  std::string path = folder;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (path == "/") return true;
-  struct stat here {
-  }, parent{};
-  if (::stat(path.c_str(), &here) != 0 || ::stat((path + "/..").c_str(), &parent) != 0) {
-    return false;
-  }
-  return here.st_dev != parent.st_dev || here.st_ino == parent.st_ino;
-}
-
 }  // namespace karvel

@@ -52,8 +52,4 @@ struct WalkResult {
 // Walks folder (a local path, with or without its trailing "/").
 WalkResult WalkFolder(const std::string& folder, const FolderWalk& walk);
 
-// Whether a local folder is the root of a mounted volume: "/" or a folder on
-// another device than its parent.
-bool IsMountPoint(const std::string& folder);
-
 }  // namespace karvel

@@ -169,11 +169,5 @@ TEST(FolderWalk, SessionTypeNames) {
   EXPECT_EQ(FilterTypeName("Cool Edit Pro 2.00"), "Cool Edit Pro 2.00");
 }
 
-TEST(FolderWalk, MountPoints) {
-  EXPECT_TRUE(IsMountPoint("/"));
-  testing::TempDir dir;
-  EXPECT_FALSE(IsMountPoint(dir.path()));
-}
-
 }  // namespace
 }  // namespace karvel
