@@ -287,7 +287,7 @@ void MainWindow::Startup() {
     TickSessionTypes(FileFilter);
 
     ProcessPendingEvents();
-    SESFileRefresh();
+    RequestRefresh();
     GoToLastItem(LastDir);
     SetColumns();
     UpdateTotals();
@@ -301,7 +301,7 @@ void MainWindow::Startup() {
     ProcessPendingEvents();
 
     RefreshRequested = AutoRefreshCheck->isChecked();
-    SESFileRefresh();
+    RequestRefresh();
 
     delete progressStatus_;
     progressStatus_ = nullptr;
@@ -319,6 +319,11 @@ void MainWindow::ShowAbout() {
   } else {
     about.exec();
   }
+}
+
+void MainWindow::RequestRefresh() {
+  ++refreshRequests_;
+  SESFileRefresh();
 }
 
 void MainWindow::EndWork() {

@@ -86,6 +86,9 @@ class MainWindow : public QMainWindow {
   };
   bool WorkRunning() const { return workDepth_ > 0; }
 
+  // How often the window has asked for a rescan (SESFileRefresh) so far.
+  int RefreshRequests() const { return refreshRequests_; }
+
   // --- Menus ---------------------------------------------------------------
   QMenu* mnuFileMain = nullptr;
   QAction* mnuFileExit = nullptr;
@@ -212,11 +215,13 @@ class MainWindow : public QMainWindow {
   void Form_Unload();
   void EndWork();
   void ShowAbout();
+  void RequestRefresh();
 
   MainWindowSetup setup_;
   TwipScale twips_;
   ProgressStatus* progressStatus_ = nullptr;
   int workDepth_ = 0;
+  int refreshRequests_ = 0;
   bool closePending_ = false;
   bool unloaded_ = false;
   // The file list's sort column and direction.

@@ -47,7 +47,7 @@ void MainWindow::SESFileTypes_ItemCheck(QTreeWidgetItem* item) {
     ShowMessage("SES File Types", "You must have at least one item checked.",
                 MessageIcon::Information);
   }
-  if (!SuppressTypeRefresh) SESFileRefresh();
+  if (!SuppressTypeRefresh) RequestRefresh();
   SESFileTypes->setFocus();
 }
 
@@ -91,7 +91,7 @@ void MainWindow::ResetlButton_Click(int index) {
 
   RefreshRequested = AutoRefreshCheck->isChecked();
   SuppressTypeCheck = false;
-  SESFileRefresh();
+  RequestRefresh();
   SuppressTypeRefresh = false;
   SESFileTypes->setFocus();
 }

@@ -1,0 +1,147 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QScreen>
+#include <QTest>
+#include <cstdlib>
+
+#include "frontend/check_list_view.h"
+#include "frontend/file_list_view.h"
+#include "frontend/tests/window_fixture.h"
+#include "platform/options.h"
+
+namespace karvel {
+namespace {
+
+using testing::WindowTest;
+using testing::WriteWholeFile;
+
+QStringList TickedTypes(const MainWindow& w) {
+  QStringList ticked;
+  for (int i = 0; i < w.SESFileTypes->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = w.SESFileTypes->topLevelItem(i);
+    if (row->checkState(0) == Qt::Checked) ticked << row->text(0);
+  }
+  return ticked;
+}
+
+TEST_F(WindowTest, FirstStartWithoutSettings) {
+  // A session in the program's folder, which a scan would list.
+  WriteWholeFile(temp.file("take.ses"), "COOLNESS");
+  MainWindow& w = Start();
+
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Karvel - Version 1.5.00"));
+  EXPECT_EQ(TickedTypes(w).size(), 9);
+  EXPECT_EQ(w.FileFilter, 1022);
+  EXPECT_EQ(w.FileList->topLevelItemCount(), 0);
+  EXPECT_EQ(w.TotFilesLabel->text(), QStringLiteral("0"));
+  EXPECT_EQ(w.TotBytesLabel->text(), QStringLiteral("0"));
+  EXPECT_EQ(w.LastDir, Folder());
+  EXPECT_EQ(w.TargetTextBox->text(), Folder());
+  EXPECT_TRUE(w.TargetOption[0]->isChecked());
+  EXPECT_FALSE(w.AutoRefreshCheck->isChecked());
+  EXPECT_TRUE(w.RefreshNowButton->isEnabled());
+  EXPECT_FALSE(w.ScanSubfoldersCheck->isChecked());
+  EXPECT_FALSE(w.NonEnglishCheck->isChecked());
+  EXPECT_FALSE(w.NoPathNamesCheck->isChecked());
+  EXPECT_EQ(w.LanguageList->currentText(), QStringLiteral("Central European"));
+  EXPECT_EQ(w.LanguageList->count(), 12);
+  EXPECT_FALSE(w.ProgressFrame->isVisible());
+  EXPECT_TRUE(messages.empty());
+
+  // The columns at their default widths, in twips.
+  const double widths[] = {3350, 2880, 1500, 1800, 1500};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(w.FileList->columnWidth(i), w.Twips().Px(widths[i])) << i;
+
+  // 15360 x 9000 twips with the frame and title bar, fixed, no maximise.
+  const int frame = w.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  const int title = w.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_EQ(w.width() + 2 * frame, w.Twips().Px(15360));
+  EXPECT_EQ(w.height() + title + 2 * frame, w.Twips().Px(9000));
+  EXPECT_EQ(w.minimumSize(), w.maximumSize());
+  EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+
+  // The About window comes last: the window shown, "Reading data..." gone,
+  // the pointer back to normal.
+  EXPECT_TRUE(aboutShown);
+  EXPECT_TRUE(aboutModal);
+  EXPECT_TRUE(mainVisibleAtAbout);
+  EXPECT_FALSE(statusWindowAtAbout);
+  EXPECT_FALSE(busyAtAbout);
+}
+
+TEST_F(WindowTest, MenusAndCaptions) {
+  MainWindow& w = Start();
+  QStringList menus;
+  for (QAction* menu : w.menuBar()->actions()) {
+    QStringList entries;
+    for (QAction* entry : menu->menu()->actions()) {
+      entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+    }
+    menus << menu->text() + u':' + entries.join(u',');
+  }
+  EXPECT_EQ(menus, QStringList({QStringLiteral("&File:E&xit"), QStringLiteral("&Window:&Centre"),
+                                QStringLiteral("&Help:&Donate,-,&About")}));
+  EXPECT_EQ(w.ConvertButton->text(), QStringLiteral("&Convert"));
+  EXPECT_TRUE(w.ConvertButton->font().bold());
+  EXPECT_TRUE(w.FileFrame->font().bold());
+  EXPECT_FALSE(w.NonEnglishCheck->font().bold());
+  EXPECT_TRUE(w.TargetTextBox->isReadOnly());
+  EXPECT_EQ(w.FileList->headerItem()->text(FileListView::Version),
+            QStringLiteral("SES File Type"));
+}
+
+// Esc in any control, File > Exit and the close box all close the window
+// and save the settings.
+TEST_F(WindowTest, EveryWayOutSavesTheSettings) {
+  const std::vector<std::function<void(MainWindow&)>> ways = {
+      [](MainWindow& w) { QTest::keyClick(w.SESFileTypes, Qt::Key_Escape); },
+      [](MainWindow& w) { QTest::keyClick(w.FileList, Qt::Key_Escape); },
+      [](MainWindow& w) { w.mnuFileExit->trigger(); },
+      [](MainWindow& w) { w.close(); },
+  };
+  for (size_t i = 0; i < ways.size(); ++i) {
+    QFile::remove(SettingsFile());
+    MainWindow& w = Start();
+    w.AutoRefreshCheck->setChecked(true);
+    w.SESFileTypes->setFocus();
+    ways[i](w);
+    EXPECT_FALSE(w.isVisible()) << i;
+    EXPECT_EQ(Stored(QStringLiteral("SETTINGS/AutoRefresh")), QStringLiteral("1")) << i;
+  }
+}
+
+// A close asked for while work runs waits for the work to end.
+TEST_F(WindowTest, CloseWaitsForRunningWork) {
+  MainWindow& w = Start();
+  {
+    MainWindow::WorkScope work(w);
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(SettingsFile()));
+  }
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(QFileInfo::exists(SettingsFile()));
+}
+
+TEST_F(WindowTest, CentreMovesTheWindowToTheScreensMiddle) {
+  Store(QStringLiteral("WINDOW/Top"), QStringLiteral("-30000"));
+  Store(QStringLiteral("WINDOW/Left"), QStringLiteral("90000"));
+  MainWindow& w = Start();
+  EXPECT_EQ(w.pos(), QPoint(w.Twips().Px(90000), w.Twips().Px(-30000)));
+  w.mnuWindowCentre->trigger();
+  const QRect screen = w.screen()->geometry();
+  const QPoint offset = w.frameGeometry().center() - screen.center();
+  EXPECT_LE(std::abs(offset.x()), 1);
+  EXPECT_LE(std::abs(offset.y()), 1);
+}
+
+}  // namespace
+}  // namespace karvel

@@ -1,0 +1,82 @@
+#pragma once
+// A main window in a sandbox: a temporary folder that is the only volume, the
+// program's folder and the home of the settings file; message boxes are
+// recorded instead of shown, and the About window of start-up is left closed.
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets>
+#include <QDialog>
+#include <QSettings>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foldertree/volumes.h"
+#include "frontend/main_window.h"
+#include "frontend/qt_hooks.h"
+#include "platform/hooks.h"
+#include "testing/test_files.h"
+
+namespace karvel::testing {
+
+struct ShownMessage {
+  std::string title;
+  std::string text;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallQtHooks();
+    GetHooks().showMessage = [this](const std::string& title, const std::string& text,
+                                    MessageIcon) { messages.push_back({title, text}); };
+    const QString root = Folder();
+    SetVolumeSource([root] { return QList<Volume>{{root, QStringLiteral("ext4"), {}, false}}; });
+  }
+  void TearDown() override {
+    window.reset();
+    SetVolumeSource({});
+    GetHooks() = Hooks{};
+  }
+
+  QString Folder() const { return QString::fromStdString(temp.path()); }
+  QString SettingsFile() const { return Folder() + QStringLiteral("/config/Karvel.ini"); }
+
+  // Writes one stored value before the window starts ("SETTINGS/Language").
+  void Store(const QString& key, const QString& value) {
+    QSettings store(SettingsFile(), QSettings::IniFormat);
+    store.setValue(key, value);
+  }
+  QString Stored(const QString& key) {
+    QSettings store(SettingsFile(), QSettings::IniFormat);
+    return store.value(key).toString();
+  }
+
+  MainWindow& Start() {
+    MainWindowSetup setup;
+    setup.settingsFile = SettingsFile();
+    setup.programFolder = Folder();
+    setup.presentAbout = [this](QDialog& about) {
+      aboutShown = true;
+      mainVisibleAtAbout = window->isVisible();
+      statusWindowAtAbout = window->StatusWindow() != nullptr;
+      busyAtAbout = QApplication::overrideCursor() != nullptr;
+      aboutModal = about.isModal();
+    };
+    window = std::make_unique<MainWindow>(std::move(setup));
+    window->Startup();
+    return *window;
+  }
+
+  TempDir temp;
+  std::unique_ptr<MainWindow> window;
+  std::vector<ShownMessage> messages;
+  bool aboutShown = false;
+  bool mainVisibleAtAbout = false;
+  bool statusWindowAtAbout = true;
+  bool busyAtAbout = true;
+  bool aboutModal = false;
+};
+
+}  // namespace karvel::testing
