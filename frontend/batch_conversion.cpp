@@ -16,9 +16,10 @@ void MainWindow::ConvertButton_Click() {
 // The progress frame holds no input and stays enabled, so that its bar does
 // not show greyed while it counts.
 void MainWindow::SetFramesAccess(bool state) {
-  for (QWidget* frame : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(PathFrame),
-                         static_cast<QWidget*>(FileFrame), static_cast<QWidget*>(TargetOptionsFrame),
-                         static_cast<QWidget*>(ButtonFrame)}) {
+  for (QWidget* frame :
+       {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(PathFrame),
+        static_cast<QWidget*>(FileFrame), static_cast<QWidget*>(TargetOptionsFrame),
+        static_cast<QWidget*>(ButtonFrame)}) {
     frame->setEnabled(state);
   }
 }

@@ -82,9 +82,8 @@ QString ConfirmationQuestion(int32_t ticked, const QString& destination) {
 }
 
 QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures) {
-  QString text = QStringLiteral("There were %1 of %2 files successfully converted.")
-                     .arg(written)
-                     .arg(ticked);
+  QString text =
+      QStringLiteral("There were %1 of %2 files successfully converted.").arg(written).arg(ticked);
   if (failures.isEmpty()) return text;
   text += failures.size() == 1
               ? QStringLiteral("\n\n1 file could not be converted:")

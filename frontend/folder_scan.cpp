@@ -34,12 +34,12 @@ void MainWindow::FolderTree_NodeClick(QTreeWidgetItem* node) {
   if (scan) {
     LastDir = FolderTree::NodeKey(node);
     if (ScanSubfoldersCheck->isChecked() && IsVolumeRoot(LastDir)) {
-      scan = Services().askYesNo(
-          this, kProgramTitle,
-          QStringLiteral("The root folder of Drive ") + LastDir +
-              QStringLiteral(" is selected and might take some time to scan.\n"
-                             "Are you sure you wish to scan the entire Drive?"),
-          MessageIcon::Question, false);
+      scan =
+          Services().askYesNo(this, kProgramTitle,
+                              QStringLiteral("The root folder of Drive ") + LastDir +
+                                  QStringLiteral(" is selected and might take some time to scan.\n"
+                                                 "Are you sure you wish to scan the entire Drive?"),
+                              MessageIcon::Question, false);
     }
   }
   if (scan) {
@@ -60,8 +60,8 @@ void MainWindow::FolderTree_Expand(QTreeWidgetItem* node) {
   FileList->RemoveAllRows();
 }
 
-void MainWindow::FullDirFileList(QString& path, const QString& searchStr, bool recurse,
-                                 int32_t, int32_t& dirCount) {
+void MainWindow::FullDirFileList(QString& path, const QString& searchStr, bool recurse, int32_t,
+                                 int32_t& dirCount) {
   if (!path.endsWith(u'/')) path += u'/';
   dirCount += ListSessionsInto(*this, path, searchStr, recurse);
 }
@@ -72,8 +72,7 @@ void MainWindow::GoToLastItem(const QString& tDir) {
   if (!FolderTree) return;
   const QString start = QFileInfo(tDir).isDir() ? tDir : setup_.programFolder;
   QStringList chain;
-  for (QString d = QDir::cleanPath(QFileInfo(start).absoluteFilePath());;
-       d = QFileInfo(d).path()) {
+  for (QString d = QDir::cleanPath(QFileInfo(start).absoluteFilePath());; d = QFileInfo(d).path()) {
     chain.prepend(d);
     if (d == QStringLiteral("/") || QFileInfo(d).path() == d) break;
   }

@@ -21,7 +21,7 @@ namespace karvel {
 
 namespace {
 
-constexpr int kItemsNamed = 10;         // the note names this many items at most
+constexpr int kItemsNamed = 10;          // the note names this many items at most
 constexpr qint64 kRowBatchMillis = 100;  // rows wait this long at most before they are shown
 
 bool scanning = false;
@@ -65,8 +65,7 @@ bool IsVolumeRoot(const QString& folder) {
   return path == QStringLiteral("/") || VolumeRootOf(path) == path;
 }
 
-int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& pattern,
-                         bool recurse) {
+int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& pattern, bool recurse) {
   WindowServices& services = Services();
   const QString caption = w.windowTitle();
   std::vector<FileRow> pending;

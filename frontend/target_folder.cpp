@@ -13,7 +13,8 @@ void MainWindow::FileButton_Click() {
   TargetOption[1]->setChecked(true);
   const QString initial = TargetTextBox->text();
   const QString chosen = Services().browseForFolder(
-      this, QStringLiteral("Please select a folder to place backup copies of your selected SES files."),
+      this,
+      QStringLiteral("Please select a folder to place backup copies of your selected SES files."),
       initial);
   if (!chosen.isEmpty()) TargetTextBox->setText(chosen);
 }

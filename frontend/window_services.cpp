@@ -37,8 +37,8 @@ bool AskYesNo(QWidget* owner, const QString& title, const QString& text, Message
 
 WindowServices DefaultServices() {
   WindowServices s;
-  s.importSESFile = [](const std::string& source, std::string& version,
-                       const std::string& target, int32_t identifyOnly) {
+  s.importSESFile = [](const std::string& source, std::string& version, const std::string& target,
+                       int32_t identifyOnly) {
     return ImportSESFile(source, version, target, identifyOnly);
   };
   s.askYesNo = AskYesNo;
