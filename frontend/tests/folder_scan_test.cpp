@@ -39,8 +39,8 @@ class ScanTest : public testing::WindowTest {
     put("tree/sub/g.ses", Session("Cool Edit Pro 2.1"));
     put("tree/sub/damaged.ses", Session("Audition 1.0").substr(0, 20));
     put("tree/sub/z.ses", Session("Audition 1.5 [beta]"));
-    Services().askYesNo = [this](QWidget*, const QString& title, const QString& text,
-                                 MessageIcon, bool) {
+    Services().askYesNo = [this](QWidget*, const QString& title, const QString& text, MessageIcon,
+                                 bool) {
       asked.push_back(title.toStdString() + "|" + text.toStdString());
       return answerYes;
     };
