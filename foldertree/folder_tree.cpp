@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QSet>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -93,10 +94,11 @@ void RemovePlaceholders(QTreeWidgetItem* node) {
     if (FolderTree::IsPlaceholder(node->child(i))) delete node->takeChild(i);
 }
 
-bool HasChildNamed(const QTreeWidgetItem* node, const QString& name) {
+QSet<QString> ChildNames(const QTreeWidgetItem* node) {
+  QSet<QString> names;
   for (int i = 0; i < node->childCount(); ++i)
-    if (!FolderTree::IsPlaceholder(node->child(i)) && node->child(i)->text(0) == name) return true;
-  return false;
+    if (!FolderTree::IsPlaceholder(node->child(i))) names.insert(node->child(i)->text(0));
+  return names;
 }
 
 // Pointer shapes by number; 99 is the MouseIcon.
@@ -142,7 +144,7 @@ Qt::CursorShape PointerShape(int pointer) {
 // node under a pressed button before the control reports the press.
 class FolderTreeView : public QTreeWidget {
  public:
-  FolderTreeView(FolderTree* owner) : QTreeWidget(owner), owner_(owner) {}
+  explicit FolderTreeView(FolderTree* owner) : QTreeWidget(owner), owner_(owner) {}
 
   QModelIndex IndexOf(QTreeWidgetItem* node) const { return indexFromItem(node); }
   QTreeWidgetItem* NodeAt(const QModelIndex& index) const { return itemFromIndex(index); }
@@ -150,9 +152,15 @@ class FolderTreeView : public QTreeWidget {
  protected:
   void mousePressEvent(QMouseEvent* event) override {
     const QPoint point = event->position().toPoint();
-    if (QTreeWidgetItem* node = itemAt(point)) setCurrentItem(node);
+    QTreeWidgetItem* node = itemAt(point);
+    if (node) setCurrentItem(node);
     emit owner_->MouseDown(event->button(), event->modifiers(), point);
-    QTreeWidget::mousePressEvent(event);
+    if (node) {
+      QTreeWidget::mousePressEvent(event);
+    } else {
+      setFocus(Qt::MouseFocusReason);  // a press beside every node keeps the selection
+      event->accept();
+    }
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     emit owner_->MouseMove(event->buttons(), event->modifiers(), event->position().toPoint());
@@ -255,11 +263,12 @@ QTreeWidgetItem* FolderTree::FillNode(QTreeWidgetItem* node, const QString& key,
 
   QList<FolderEntry> entries;
   ListFolder(folder, pattern, entries);  // a folder that cannot be listed adds nothing
+  const QSet<QString> existing = ChildNames(node);
   for (const FolderEntry& entry : entries) {
     if (entry.name.startsWith('.') || (entry.attributes & attribs) != attribs ||
         (entry.attributes & kAttributeHidden))
       continue;
-    if (HasChildNamed(node, entry.name)) continue;  // keys stay unique when filled twice
+    if (existing.contains(entry.name)) continue;  // keys stay unique when filled twice
     const QString childKey = folder + entry.name;
     QTreeWidgetItem* child =
         NewNode(childKey, entry.name,

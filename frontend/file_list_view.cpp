@@ -59,10 +59,12 @@ FileListView::FileListView(QWidget* parent) : CheckListView(parent) {
                    QStringLiteral("SES File Type"), QStringLiteral("Created"),
                    QStringLiteral("Bytes")});
   headerItem()->setTextAlignment(Bytes, Qt::AlignRight | Qt::AlignVCenter);
+  // Rows are sorted on a header click only, never as they are added (the
+  // view's own sorting would also take the headers' clicks for itself).
+  setSortingEnabled(false);
   header()->setSectionsClickable(true);
   header()->setStretchLastSection(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setSortingEnabled(false);
 }
 
 bool FileListView::AddRow(const FileRow& row) {

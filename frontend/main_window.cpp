@@ -62,6 +62,15 @@ QGroupBox* PlaceFrame(QWidget* parent, const TwipScale& twips, const QString& ca
 // The layout's boxes were drawn for a narrow font. A caption that does not fit
 // its box at the regular width is set a little narrower, down to
 // three-quarter width; it is never cut where a narrower face still fits.
+template <typename Needed>
+void Condense(QWidget* control, Needed needed) {
+  QFont font = control->font();
+  for (int stretch = 95; needed() > control->width() && stretch >= 75; stretch -= 5) {
+    font.setStretch(stretch);
+    control->setFont(font);
+  }
+}
+
 void FitCaptions(QWidget* root) {
   for (QAbstractButton* control : root->findChildren<QAbstractButton*>()) {
     if (qobject_cast<QToolButton*>(control) || control->text().isEmpty()) continue;
@@ -74,11 +83,10 @@ void FitCaptions(QWidget* root) {
       text.remove(u'&');
       return control->fontMetrics().horizontalAdvance(text) + 12;
     };
-    QFont font = control->font();
-    for (int stretch = 95; needed() > control->width() && stretch >= 75; stretch -= 5) {
-      font.setStretch(stretch);
-      control->setFont(font);
-    }
+    Condense(control, needed);
+  }
+  for (QComboBox* list : root->findChildren<QComboBox*>()) {
+    Condense(list, [list] { return list->sizeHint().width(); });
   }
 }
 

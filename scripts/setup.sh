@@ -10,6 +10,10 @@ packages=(
   libxml2-dev
   qt6-base-dev
 )
+# scripts/fuzz also needs clang's sanitizer and fuzzer runtime.
+if [ "${1:-}" = fuzz ]; then
+  packages+=(libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

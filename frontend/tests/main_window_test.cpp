@@ -7,8 +7,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <cstdlib>
 
@@ -94,8 +94,7 @@ TEST_F(WindowTest, MenusAndCaptions) {
   EXPECT_TRUE(w.FileFrame->font().bold());
   EXPECT_FALSE(w.NonEnglishCheck->font().bold());
   EXPECT_TRUE(w.TargetTextBox->isReadOnly());
-  EXPECT_EQ(w.FileList->headerItem()->text(FileListView::Version),
-            QStringLiteral("SES File Type"));
+  EXPECT_EQ(w.FileList->headerItem()->text(FileListView::Version), QStringLiteral("SES File Type"));
 }
 
 // Esc in any control, File > Exit and the close box all close the window

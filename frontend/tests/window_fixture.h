@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QtWidgets>
 #include <QDialog>
 #include <QSettings>
+#include <QtWidgets>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +17,11 @@
 #include "frontend/qt_hooks.h"
 #include "platform/hooks.h"
 #include "testing/test_files.h"
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace karvel::testing {
 
@@ -30,7 +35,9 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     InstallQtHooks();
     GetHooks().showMessage = [this](const std::string& title, const std::string& text,
-                                    MessageIcon) { messages.push_back({title, text}); };
+                                    MessageIcon) {
+      messages.push_back({title, text});
+    };
     const QString root = Folder();
     SetVolumeSource([root] { return QList<Volume>{{root, QStringLiteral("ext4"), {}, false}}; });
   }
