@@ -64,10 +64,6 @@ class BatchTest : public testing::WindowTest {
       return answer;
     };
   }
-  void TearDown() override {
-    Services() = DefaultServices();
-    WindowTest::TearDown();
-  }
 
   // The file name of a path, or the path relative to the test folder when
   // it lies below it.

@@ -33,7 +33,6 @@ class FromWindowTest : public testing::WindowTest {
     };
   }
   void TearDown() override {
-    Services() = DefaultServices();
     GetOptions() = Options{};
     WindowTest::TearDown();
   }

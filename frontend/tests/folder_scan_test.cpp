@@ -45,10 +45,6 @@ class ScanTest : public testing::WindowTest {
       return answerYes;
     };
   }
-  void TearDown() override {
-    Services() = DefaultServices();
-    WindowTest::TearDown();
-  }
 
   void put(const std::string& name, const std::string& bytes) {
     WriteWholeFile(temp.file(name), bytes);

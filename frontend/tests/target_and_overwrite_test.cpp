@@ -14,10 +14,6 @@ namespace {
 
 class TargetTest : public testing::WindowTest {
  protected:
-  void TearDown() override {
-    Services() = DefaultServices();
-    WindowTest::TearDown();
-  }
 };
 
 TEST_F(TargetTest, BrowseSelectsTheSpecificFolder) {
