@@ -86,6 +86,11 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
   walk.pattern = QFile::encodeName(pattern).toStdString();
   walk.recurse = recurse;
   walk.identify = [&](const std::string& file, std::string& version) {
+    // The reader puts the default pointer back as it returns; the scan keeps
+    // the busy one.
+    struct KeepBusy {
+      ~KeepBusy() { SetBusyPointer(true); }
+    } keepBusy;
     return services.importSESFile(file, version, "", -1);
   };
   walk.listed = [&](const std::string& type) {

@@ -166,8 +166,10 @@ TEST_F(ScanTest, AChangeDuringTheScanRestartsIt) {
   w.ScanSubfoldersCheck->setChecked(true);
   w.GoToLastItem(QString::fromStdString(temp.file("tree")));
   int identified = 0;
+  int busy = 0;
   Services().importSESFile = [&](const std::string& source, std::string& version,
                                  const std::string& target, int32_t identifyOnly) {
+    if (QApplication::overrideCursor() != nullptr) ++busy;
     if (++identified == 1) {
       // What a click on the type list does while the scan runs.
       Untick(w, QStringLiteral("Audition 3.0"));
@@ -177,6 +179,7 @@ TEST_F(ScanTest, AChangeDuringTheScanRestartsIt) {
   };
   w.RefreshNowButton->click();
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"g.ses Cool Edit Pro 2.1", "z.ses Audition 1.5"}));
+  EXPECT_EQ(busy, identified);  // the busy pointer through the whole scan
   EXPECT_TRUE(w.PathFrame->isEnabled());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
