@@ -12,6 +12,8 @@ struct Options {
   std::string CurrentSESFile;        // source path of the file being converted
   std::string LastSessionVersion;    // version text of the last "vers" chunk read
   std::string Charset;               // character set of the chosen language
+  // Where the effect templates lie; empty: the folder of the running program.
+  std::string TemplateFolder;
 
   // How the last full read ended, for a batch to count written documents.
   bool LastDocumentWritten = false;

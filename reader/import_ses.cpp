@@ -96,10 +96,12 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
 
 }  // namespace
 
-int32_t ImportSESFileInto(SessionModel& model, Options& options, const std::string& sourcePath,
-                          std::string& versionText, const std::string& targetPath,
-                          int32_t identifyOnly) {
-  PointerReset pointer;
+namespace {
+
+// From a reset model through the walk and the builds; the walk's result (1: the
+// file was read in full).
+int32_t readAndBuild(SessionModel& model, Options& options, const std::string& sourcePath,
+                     std::string& versionText, int32_t identifyOnly) {
   ResetWholeModel(model);
   options.LastDocumentWritten = false;
   options.LastWriteResult = 0;
@@ -124,6 +126,16 @@ int32_t ImportSESFileInto(SessionModel& model, Options& options, const std::stri
     options.LastError = "\"" + sourcePath + "\": " + error.what();
     throw ReadError(options.LastError);
   }
+  return walk;
+}
+
+}  // namespace
+
+int32_t ImportSESFileInto(SessionModel& model, Options& options, const std::string& sourcePath,
+                          std::string& versionText, const std::string& targetPath,
+                          int32_t identifyOnly) {
+  PointerReset pointer;
+  const int32_t walk = readAndBuild(model, options, sourcePath, versionText, identifyOnly);
   if (walk != 1) return walk;
 
   PrepareTempoTexts(model);
@@ -131,6 +143,14 @@ int32_t ImportSESFileInto(SessionModel& model, Options& options, const std::stri
   options.LastDocumentWritten = options.LastWriteResult == 0;
   EmptyRawTables(model, false);
   return 0;
+}
+
+bool ReadSESFileInto(SessionModel& model, Options& options, const std::string& sourcePath) {
+  PointerReset pointer;
+  std::string versionText;
+  if (readAndBuild(model, options, sourcePath, versionText, 0) != 1) return false;
+  PrepareTempoTexts(model);
+  return true;
 }
 
 int32_t ImportSESFile(const std::string& sourcePath, std::string& versionText,

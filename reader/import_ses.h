@@ -25,4 +25,10 @@ int32_t ImportSESFileInto(SessionModel& model, Options& options, const std::stri
                           std::string& versionText, const std::string& targetPath,
                           int32_t identifyOnly);
 
+// A full read up to the writer: the model reset, the file walked and the
+// tables built, raw and normalised, as the writer would see them; nothing is
+// written and nothing emptied. False for a file without "COOLNESS" or of a
+// version that is not supported. Throws ReadError as ImportSESFile does.
+bool ReadSESFileInto(SessionModel& model, Options& options, const std::string& sourcePath);
+
 }  // namespace karvel

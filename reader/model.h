@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "reader/fixed_text.h"
 #include "reader/table.h"
@@ -142,14 +143,22 @@ struct TrackEQRecord {
   int32_t Enabled = 0;
 };
 
+// One automation keyframe. Rack-mix and send rows hold their parameter name
+// cut to 25 characters (the names downstream are short and fixed). Effect rows
+// (EffectParamPoints) hold the session's parameter name whole, so that a name
+// longer than 25 characters still finds its own keyframes; the writer matches
+// them by TrackId, the trimmed name, EntryIndex (the effect's row in
+// TrackEffects) and SlotIndex (see RackEntry).
 struct ParamKeyframe {
   int32_t TrackId = 0;
   int32_t Offset = 0;
   double Value = 0;
   int32_t SlotIndex = 0;
   int32_t EntryIndex = 0;
-  FixedText<25> ParamName;
+  WholeText ParamName;
 };
+
+inline constexpr std::size_t kShortParamNameWidth = 25;  // rack-mix and send rows
 
 struct SendSlotRecord {
   int32_t Destination = 0;
@@ -165,6 +174,23 @@ struct SendsRecord {
   std::array<SendSlotRecord, kSendSlotCount> Slots{};
 };
 
+// One effect of a rack (TrackEffects) and the parameters of its template
+// (EffectParams), with the keyframes of its parameters (EffectParamPoints).
+//
+// How the three are tied together, for the writer:
+// - SlotIndex of a RackEntry is its position among the TrackEffects rows of the
+//   same TrackId, counted from 0 in table order: every effect that is kept gets
+//   the next number of its owner (a track's Id, or a bus's bus number), and a
+//   dropped effect uses none. So the slots the writer numbers 0, 1, 2 for an
+//   owner are exactly the stored SlotIndex values, for track and bus racks of
+//   every chunk ("TRKS", "BUSS", "buss", "tkfx").
+// - The EffectParamRecords of an effect carry its TrackId, EffectName and
+//   SlotIndex; the writer takes a slot's parameters by those three.
+// - The ParamKeyframes of an effect carry its TrackId and SlotIndex, EntryIndex
+//   = the row of its RackEntry in TrackEffects, and ParamName = the parameter's
+//   whole name as the session gives it (trimmed); the writer finds them by the
+//   parameter's trimmed SesxParamName, so a keyframe reaches the document for a
+//   parameter whose new name is its session name.
 struct RackEntry {
   int32_t TrackId = 0;
   int32_t Owner = 0;
@@ -314,6 +340,11 @@ struct SessionModel {
   Table<SendsRecord> TrackSends;
   Table<RackEntry> TrackEffects;
   Table<EffectParamRecord> EffectParams;
+  // How many TrackEffects rows each owner (TrackId) holds, counted over the
+  // first RackSlotRowsCounted rows: the rack readers take the next slot from it
+  // (reader/chunks/rack_effects.h) without walking the table for every effect.
+  std::unordered_map<int32_t, int32_t> RackSlotsTaken;
+  std::size_t RackSlotRowsCounted = 0;
   Table<GroupRecord> GroupList;
   Table<LoopRecord> LoopList;
   Table<Block2Record> Block2List;

@@ -5,6 +5,7 @@
 
 #include "testing/block_builder.h"
 #include "testing/bytes.h"
+#include "testing/effects_builder.h"
 #include "testing/file_list_builder.h"
 #include "testing/session_builder.h"
 #include "testing/tracks_builder.h"
@@ -217,6 +218,34 @@ std::string trksData(const Traits& t) {
   return TrksChunkData(t.name, records);
 }
 
+// The first track's effects: one through its template, one that nothing
+// names, one from the fallback list with a plug-in state.
+constexpr const char* kPluginState = "1, AB, 0, 0, 0, 0, 0";
+
+std::string effectRackData() {
+  const auto path = [](const std::string& name) {
+    const std::string half = "DirectX\\" + name;
+    return half + std::string(half.size(), '~');
+  };
+  EffectParamLayout gain;
+  gain.name = "Gain Left to Left";
+  gain.keyframes = {{0, 0.2}, {22050, 0.8}};
+  gain.value = 0.49;
+  return EffectRackBytes({{path("Channel Mixer"), "", {gain}, {}},
+                          {path("Nobody Knows This"), "", {}, {}},
+                          {path("Hard Limiting"), kPluginState, {}, {}}})
+      .str();
+}
+
+std::string trackEffectsData() {
+  return TrackEffectsChunkData({{1,
+                                 {{"Effects\\Channel Mixer", "1,0,-1,1,"},
+                                  {"Effects\\Nobody Knows This", ""},
+                                  {"Effects\\Hard Limiting", kPluginState}},
+                                 ""}})
+      .str();
+}
+
 std::string tracksObjectData(const Traits& t) {
   std::vector<Bytes> objects;
   if (isAudition30(t)) objects.push_back(ShortObjectBytes(kVideoTrack, "Video"));
@@ -231,6 +260,7 @@ std::string tracksObjectData(const Traits& t) {
     track.properties[10] = 80;  // height
     track.integers[4] = 1;      // automation mode
     if (i == 2) track.outputBus = kBusNumber;
+    if (i == 0) track.effectRack = effectRackData();
     track.volume = {{0, 0.9}};
     objects.push_back(TrackObjectBytes(track));
   }
@@ -449,6 +479,7 @@ RichSession BuildRichSession(std::string_view version) {
   file.chunk("stat", viewStateData()).chunk("tmpo", tempoData()).chunk("mtro", metronomeData());
   file.chunk("LIST", fileListData(t));
   file.chunk(t.trackObjects ? "TRKS" : "trks", t.trackObjects ? tracksObjectData(t) : trksData(t));
+  if (!t.trackObjects) file.chunk("tkfx", trackEffectsData());
   addBlockChunks(file, t);
   file.chunk(t.oldEnvelopes ? "envp" : "ep20",
              t.oldEnvelopes ? envelopeData(t) : envelope20Data(t));
@@ -490,6 +521,9 @@ RichSession BuildRichSession(std::string_view version) {
   s.groupId = kGroupId;
   s.markers.assign(std::begin(kMarkers), std::end(kMarkers));
   s.tempo = t.readsTempo ? 98.5 : 0;
+  s.effectNames = {"Channel Mixer", "Hard Limiting"};
+  s.effectState = "AQ==";
+  s.effectKeyframes = t.trackObjects ? 2 : 0;
   return s;
 }
 

@@ -65,6 +65,15 @@ struct RichSession {
   std::vector<RichMarker> markers;
   // As the model holds it after the read; 0 where the version's tempo is not read.
   double tempo = 0;
+
+  // The effects of the first track (its rack in "TRKS", its entry in "tkfx"),
+  // as the model holds them after the read: the names of the effects kept, in
+  // rack order (one that no template or fallback line names is dropped
+  // between them), the plug-in state of the last one, and the keyframes of
+  // the first one's parameters.
+  std::vector<std::string> effectNames;
+  std::string effectState;
+  std::size_t effectKeyframes = 0;
 };
 
 // The session of one version; throws std::invalid_argument for any other text.

@@ -182,13 +182,13 @@ Bytes TrksChunkData(std::string_view version, const std::vector<TrksRecordLayout
   return b;
 }
 
-int64_t ReadTracksData(SessionModel& model, const std::string& id, const std::string& data,
-                       const std::string& trailing, bool skipFailures) {
+namespace {
+int64_t readTracks(SessionModel& model, Options& options, const std::string& id,
+                   const std::string& data, const std::string& trailing, bool skipFailures) {
   TempDir dir;
   const std::string path = dir.file("tracks.bin");
   WriteWholeFile(path, data + trailing);
   BinaryReader file(path);
-  Options options;
   ChunkContext ctx{file, model, options, id};
   TrackListState state;
   state.skipFailures = skipFailures;
@@ -196,6 +196,18 @@ int64_t ReadTracksData(SessionModel& model, const std::string& id, const std::st
   int32_t size = static_cast<int32_t>(data.size());
   ReadTracksChunkWith(ctx, pos, size, state);
   return pos;
+}
+}  // namespace
+
+int64_t ReadTracksData(SessionModel& model, const std::string& id, const std::string& data,
+                       const std::string& trailing, bool skipFailures) {
+  Options options;
+  return readTracks(model, options, id, data, trailing, skipFailures);
+}
+
+int64_t ReadTracksData(SessionModel& model, Options& options, const std::string& id,
+                       const std::string& data) {
+  return readTracks(model, options, id, data, "", false);
 }
 
 }  // namespace karvel::testing

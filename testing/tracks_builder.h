@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/options.h"
 #include "reader/model.h"
 #include "testing/bytes.h"
 
@@ -106,5 +107,8 @@ Bytes TrksChunkData(std::string_view version, const std::vector<TrksRecordLayout
 // position it leaves; the data starts at position 1.
 int64_t ReadTracksData(SessionModel& model, const std::string& id, const std::string& data,
                        const std::string& trailing = "", bool skipFailures = false);
+// The same under the options given (the document's character set).
+int64_t ReadTracksData(SessionModel& model, Options& options, const std::string& id,
+                       const std::string& data);
 
 }  // namespace karvel::testing

@@ -29,11 +29,6 @@ bool raisesAudioFileIds(const std::string& v) {
   return IsCoolEditPro10(v) || IsCoolEditPro12(v) || IsCoolEditPro21(v) || IsCoolEdit2000(v) ||
          IsAudition10(v);
 }
-// Every supported version but Audition 2.0 and 3.0 stores small track ids.
-bool raisesTrackIds(const std::string& v) {
-  return IsAudition15(v) || IsAudition10(v) || IsCoolEditPro12a(v) || IsCoolEditPro200(v) ||
-         IsCoolEdit2000(v) || IsCoolEditPro21(v) || IsCoolEditPro12(v);
-}
 // Versions whose tracks are numbered by their row whatever the first row holds.
 bool numbersTracksByRow(const std::string& v) {
   return IsCoolEditPro12(v) || IsCoolEditPro21(v) || IsCoolEditPro200(v) || IsAudition10(v);
@@ -120,7 +115,7 @@ void buildTracks(SessionModel& model) {
     TrackRecord& raw = model.RawTrackList[w];
     SessionTrackRecord& t = model.SessionTracks.append();
     t.Id = raw.Id;
-    if (raw.Id != kVideoTrackId && raisesTrackIds(v)) t.Id = AddToId(raw.Id, kTrackIdOffset);
+    if (raw.Id != kVideoTrackId && RaisesTrackIds(v)) t.Id = AddToId(raw.Id, kTrackIdOffset);
 
     const auto row = static_cast<int32_t>(w);
     if (raw.Id == kVideoTrackId || t.Id == kVideoTrackId) {

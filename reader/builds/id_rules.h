@@ -9,6 +9,7 @@
 
 #include "platform/read_error.h"
 #include "reader/model.h"
+#include "reader/version.h"
 
 namespace karvel {
 
@@ -19,6 +20,13 @@ inline int32_t AddToId(int32_t id, int32_t offset) {
     throw ReadError("the id " + std::to_string(id) + " leaves the range of ids");
   }
   return static_cast<int32_t>(sum);
+}
+
+// Every supported version but Audition 2.0 and 3.0 stores small track ids,
+// which the model raises by kTrackIdOffset (the video track's id never).
+inline bool RaisesTrackIds(std::string_view v) {
+  return IsAudition15(v) || IsAudition10(v) || IsCoolEditPro12a(v) || IsCoolEditPro200(v) ||
+         IsCoolEdit2000(v) || IsCoolEditPro21(v) || IsCoolEditPro12(v);
 }
 
 // Clip and file ids of 99999 or less (0 and negative ones included) are

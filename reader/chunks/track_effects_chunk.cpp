@@ -1,10 +1,253 @@
+// The track effects chunk "tkfx": per track entry, the track's effects, each
+// through its 15.Zebfx template (with the "Dynamics Processing" and "Channel
+// Mixer" rules of this chunk) or its line in the fallback list, whose effects
+// carry the parameter text as their plug-in state.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/hooks.h"
+#include "platform/number_format.h"
+#include "reader/builds/id_rules.h"
 #include "reader/chunk_readers.h"
+#include "reader/chunks/chunk_counts.h"
+#include "reader/chunks/rack_effects.h"
+#include "reader/effects/effect_templates.h"
+#include "reader/text_helpers.h"
 
 namespace karvel {
 
-// Not read yet: the walk passes over the data.
-void ReadTrackEffectsChunk(ChunkContext&, int64_t& pos, int32_t& size) {
-  SkipChunkData(pos, size);
+namespace {
+
+// The three 32-bit values an entry starts with; its size counts from there.
+constexpr int64_t kEntryHeadBytes = 12;
+constexpr int64_t kEntrySizeBase = 24;
+// Between the first text and the effect count: four integers, two doubles,
+// two integers.
+constexpr int64_t kUnusedBeforeCount = 40;
+
+constexpr std::string_view kDynamicsProcessing = "Dynamics Processing";
+constexpr std::string_view kChannelMixer = "Channel Mixer";
+
+// A 32-bit length, then that many bytes.
+std::string ReadText(Cursor& c, const char* what) {
+  const int32_t n = c.i32();
+  if (n < 0 || n > c.remaining()) {
+    throw ReadError(std::string("the length of ") + what + " in the track effects chunk (" +
+                    std::to_string(n) + ") runs past its entry");
+  }
+  return c.bytes(n);
+}
+
+// The characters up to the first zero byte, after the first "\" if any.
+std::string EffectNameOf(std::string_view pathText) {
+  pathText = pathText.substr(0, pathText.find('\0'));
+  const std::size_t backslash = pathText.find('\\');
+  return std::string(backslash == std::string_view::npos ? pathText
+                                                         : pathText.substr(backslash + 1));
+}
+
+// The values the text holds: each "," or zero byte ends one.
+int32_t ValueCount(std::string_view text) {
+  return static_cast<int32_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return c == ',' || c == '\0'; }));
+}
+
+// The rules of this chunk's template effects, for one effect.
+class EffectRules {
+ public:
+  explicit EffectRules(std::string_view parameterText)
+      : pairsPresent_(ValueCount(parameterText) / 2) {}
+
+  // Before the band count: the pair count of "Dynamics Processing" and the
+  // value moves of "Channel Mixer".
+  void before(TemplateValueStep& s) {
+    if (s.effectName == kDynamicsProcessing && s.k == 1) pairs_ = PairCount(s.v);
+    if (s.sessionEffectName != kChannelMixer) return;
+    s.v = 0.5 + s.v / 2;
+    switch (s.k) {
+      case 1:
+        set(s, 2, s.v);
+        break;
+      case 2:
+        s.v = swap(s, 3, 2, s.v);
+        break;
+      case 3:
+        s.v = swap(s, 10, 3, s.v);
+        break;
+      case 4:
+        set(s, 11, s.v);
+        break;
+      case 10:
+      case 11:
+        if (const EffectParamRecord* r = RecordOfEffect(s.model, s.run, s.k)) s.v = r->Value;
+        break;
+      default:
+        break;
+    }
+  }
+
+  // After the master value: "Dynamics Processing" stores its values itself,
+  // by the pair count, without formulas. Returns whether it took the value.
+  bool after(TemplateValueStep& s) const {
+    if (s.sessionEffectName == kChannelMixer || s.bandRuleApplied) return false;
+    if (s.effectName != kDynamicsProcessing) return false;
+    const int32_t pairEnd = 2 * pairs_ + 1;
+    if (s.k <= pairEnd) {
+      const std::optional<double> v = PairValue(s.k, s.v);
+      for (std::size_t row = s.run.start; v && row <= s.run.end; ++row) {
+        if (s.model.EffectParams[row].ParamNumber == s.k) {
+          s.model.EffectParams[row].Value = *v;
+          break;
+        }
+      }
+      return true;
+    }
+    const int32_t m = s.k - pairEnd;
+    const std::optional<double> v = SettingValue(m, s.v, s.nyq);
+    for (std::size_t row = s.run.start; v && row <= s.run.end; ++row) {
+      if (s.model.EffectParams[row].ParamNumber == m + 17) s.model.EffectParams[row].Value = *v;
+    }
+    return true;
+  }
+
+ private:
+  // The first value, rounded half to even, at most the pairs the text holds
+  // (so that 2P + 1 stays a count of values) and at least 0.
+  int32_t PairCount(double v) const {
+    if (!(v > 0)) return 0;
+    if (v >= pairsPresent_) return pairsPresent_;
+    return static_cast<int32_t>(RoundHalfEven(v));
+  }
+
+  static std::optional<double> PairValue(int k, double v) {
+    if (k == 1) {
+      if (v == 4) return 0.571428571429;
+      if (v == 8) return 1.0;
+      return 3.0 / 7.0;
+    }
+    if (k <= 15) return v / 1000;
+    if (k == 16 || k == 17 || k == 19) return 0.0;
+    if (k == 21 || k == 31 || k == 32) return 1.0;
+    return v;
+  }
+
+  // Nothing when the mapping cannot be computed (a Nyquist frequency of 20).
+  static std::optional<double> SettingValue(int m, double v, double nyq) {
+    switch (m) {
+      case 1:
+      case 6:
+      case 8:
+        return v / 500;
+      case 2:
+      case 7:
+        return v / 2000;
+      case 9:
+      case 10:
+        return (v + 48) / 96;
+      case 12:
+      case 13:
+        if (!(v > 0)) return v;
+        if (nyq == 20) return std::nullopt;
+        return (v - 20) / (nyq - 20);
+      default:
+        return v;
+    }
+  }
+
+  // Record n of the effect gets v, when the effect has it.
+  static void set(TemplateValueStep& s, int n, double v) {
+    if (EffectParamRecord* r = RecordOfEffect(s.model, s.run, n)) r->Value = v;
+  }
+  // Record `to` gets v; returns record from's value as it was (v when the
+  // effect has no such record).
+  static double swap(TemplateValueStep& s, int to, int from, double v) {
+    const EffectParamRecord* r = RecordOfEffect(s.model, s.run, from);
+    const double w = r ? r->Value : v;
+    set(s, to, v);
+    return w;
+  }
+
+  int32_t pairsPresent_ = 0;
+  int32_t pairs_ = 0;  // P, counted afresh for every effect
+};
+
+// One effect of a track entry: through its template, or its fallback line;
+// with neither it is dropped.
+void ImportEffectFromTemplate(ChunkContext& ctx, const std::string& name, const RackOwner& owner,
+                              const std::string& parameterText) {
+  SessionModel& model = ctx.model;
+  const std::optional<std::string> path =
+      FindTemplateFile(ctx.options, name + std::string(kBusTemplateSuffix));
+  if (!path) {
+    // The parameter text of an effect without a template is its plug-in state.
+    AppendFallbackEffect(model, ctx.options, owner, name, name,
+                         PluginStateBase64(WithoutZeroBytes(parameterText)));
+    return;
+  }
+  LoadedEffect effect =
+      AppendTemplateEffect(model, owner, name, "", *path, TemplateKind::Bus15, true);
+  EffectRules effectRules(parameterText);
+  TemplateValueRules rules;
+  rules.separators = ValueSeparators::CommaOrZeroByte;
+  rules.roundPlainFormulas = true;
+  rules.beforeBandCount = [&](TemplateValueStep& s) { effectRules.before(s); };
+  rules.afterMasterValue = [&](TemplateValueStep& s) { return effectRules.after(s); };
+  ApplyTemplateValues(model, parameterText, name, model.TrackEffects[effect.entryRow], effect.run,
+                      rules);
+}
+
+// The owner of an entry's effects: the track the index names in the track
+// list, with the id the track will carry in the session's tracks.
+RackOwner OwnerOf(const SessionModel& model, int32_t trackIndex) {
+  if (trackIndex < 1 || static_cast<std::size_t>(trackIndex) > model.RawTrackList.count()) {
+    throw ReadError("the track effects chunk names track " + std::to_string(trackIndex) +
+                    ", but the track list holds " + std::to_string(model.RawTrackList.count()) +
+                    " tracks");
+  }
+  const int32_t stored = model.RawTrackList[static_cast<std::size_t>(trackIndex)].Id;
+  const int32_t id = stored != kVideoTrackId && RaisesTrackIds(model.SessionVersion)
+                         ? AddToId(stored, kTrackIdOffset)
+                         : stored;
+  return {id, trackIndex, trackIndex, false};
+}
+
+}  // namespace
+
+void ReadTrackEffectsChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
+  Cursor chunk = ChunkData(ctx, pos, size);
+  // An entry holds at least its three leading values.
+  const int32_t count = RecordCount(chunk, chunk.i32(), kEntryHeadBytes, "track effect entries");
+  for (int32_t e = 1; e <= count; ++e) {
+    const int64_t start = chunk.pos();
+    const int32_t trackIndex = chunk.i32();
+    chunk.skip(4);
+    const int32_t entrySize = chunk.i32();
+    const int64_t length = int64_t{entrySize} + kEntrySizeBase;
+    if (length < kEntryHeadBytes || length > chunk.end() - start) {
+      throw ReadError("track effect entry " + std::to_string(e) + " (" + std::to_string(entrySize) +
+                      " bytes) runs past its chunk");
+    }
+    Cursor entry(ctx.file, chunk.pos(), start + length);
+    ReadText(entry, "the first text");
+    entry.skip(kUnusedBeforeCount);
+    const int32_t effectCount = entry.i32();
+    ReadText(entry, "the second text");
+    if (effectCount > 0) {
+      const RackOwner owner = OwnerOf(ctx.model, trackIndex);
+      for (int32_t c = 1; c <= effectCount; ++c) {
+        const std::string name = EffectNameOf(ReadText(entry, "an effect path"));
+        const std::string parameters = ReadText(entry, "an effect's parameter text");
+        ImportEffectFromTemplate(ctx, name, owner, parameters);
+        ProcessPendingEvents();
+      }
+    }
+    chunk.seek(start + length);
+  }
+  pos += size;
 }
 
 }  // namespace karvel

@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/binary_reader.h"
+#include "platform/options.h"
 #include "platform/read_error.h"
 #include "reader/chunk_readers.h"
 #include "reader/chunks/chunk_counts.h"
@@ -114,6 +116,24 @@ std::vector<StoredKeyframe> ReadEntryKeyframes(BinaryReader& file, const ParamEn
 // The parameter name: its bytes up to two zero bytes in a row (or the entry's
 // end), zero bytes left out; for a name below code 256, the name itself.
 std::string ReadParamName(BinaryReader& file, const ParamEntry& entry);
+// A name stored as UTF-16 up to its zero character: the bytes from c up to two
+// zero bytes in a row (or the span's end), zero bytes left out; for a name
+// below code 256, the name itself.
+inline std::string ReadNameUpToZeroPair(Cursor& c) {
+  std::string name;
+  int zeros = 0;
+  while (zeros < 2 && c.remaining() > 0) {
+    const uint8_t b = c.u8();
+    if (b == 0) {
+      ++zeros;
+    } else {
+      name.push_back(static_cast<char>(b));
+      zeros = 0;
+    }
+  }
+  return name;
+}
+
 // The double that begins `back` bytes before the entry's end.
 double ReadEntryValue(BinaryReader& file, const ParamEntry& entry, int64_t back);
 
@@ -174,8 +194,24 @@ int64_t ReadSends(TrackObject& object, const SendListHead& head);
 
 // ---- Effect rack ---------------------------------------------------------------
 
-// The effect rack at pos. The object walk goes on at the object's end whatever
-// this reads.
-void ReadTrackEffectRack(TrackObject& object, TrackListState& state, int64_t pos);
+// The names an effect of the rack goes by, from its path text P (its
+// characters, zero bytes left out).
+struct TrackRackNames {
+  std::string sessionName;       // the first half of P, after its first "\" if any
+  std::string templateKey;       // trimmed, then through the plug-in name table
+  std::string templateFileName;  // the key and "30.Zebfx", every "\" removed
+  std::string fallbackKey;       // the key with every "\" removed
+};
+TrackRackNames TrackRackNamesOf(std::string_view pathText);
+
+// Whether a plug-in state of stateBytes bytes is converted for the template key.
+bool ConvertsPluginState(std::string_view templateKey, int64_t stateBytes);
+
+// The effect rack at pos, into TrackEffects, EffectParams and
+// EffectParamPoints. The object walk goes on at the object's end whatever this
+// reads. The first template record that does not match a session parameter
+// switches the state to passing over failed steps.
+void ReadTrackEffectRack(TrackObject& object, const Options& options, TrackListState& state,
+                         int64_t pos);
 
 }  // namespace karvel

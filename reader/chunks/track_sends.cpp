@@ -61,18 +61,7 @@ std::string ReadParamName(BinaryReader& file, const ParamEntry& entry) {
   c.seek(entry.secondName);
   SkipCountedText(c);
   c.skip(8);  // the rest size and an unused integer
-  std::string name;
-  int zeros = 0;
-  while (zeros < 2 && c.remaining() > 0) {
-    const uint8_t b = c.u8();
-    if (b == 0) {
-      ++zeros;
-    } else {
-      name.push_back(static_cast<char>(b));
-      zeros = 0;
-    }
-  }
-  return name;
+  return ReadNameUpToZeroPair(c);
 }
 
 double ReadEntryValue(BinaryReader& file, const ParamEntry& entry, int64_t back) {
@@ -89,7 +78,7 @@ void AddParamKeyframes(std::vector<ParamKeyframe>& rows, int32_t trackId, int32_
     row.TrackId = trackId;
     row.Offset = k.offset;
     row.EntryIndex = entryIndex;
-    row.ParamName = name;
+    row.ParamName = std::string_view(name).substr(0, kShortParamNameWidth);
     // Non-finite values stay as they are (RoundToDecimals keeps them).
     const double v = RoundToDecimals(k.value, 12);
     row.Value = isPan ? 0.5 - v / 200 : v;

@@ -285,7 +285,7 @@ bool ReadOrdinaryObject(ChunkContext& ctx, TrackListState& state, Cursor& chunk,
   ReadRecordFields(r);
   ReadSections(r);
   ReadRackMixAndSends(r);
-  RunTrackStep(state, [&] { ReadTrackEffectRack(r.object, state, r.p); });
+  RunTrackStep(state, [&] { ReadTrackEffectRack(r.object, ctx.options, state, r.p); });
 
   // The next object begins at this one's end, whatever its parts covered.
   at = r.object.end;

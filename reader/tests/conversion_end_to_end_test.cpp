@@ -222,6 +222,38 @@ TEST_P(ConversionEndToEnd, OnlyTheVideoFilesClipBecomesTheVideoClip) {
   EXPECT_NE(trackRow(kVideoTrackId), nullptr);
 }
 
+TEST_P(ConversionEndToEnd, EffectsOfTheFirstTrackArriveWithTheirSlots) {
+  // The raw tables as the writer saw them (they are emptied after it).
+  SessionModel read;
+  Options readOptions;
+  ASSERT_TRUE(ReadSESFileInto(read, readOptions, dir.file("session.ses")));
+  int32_t drums = 0;
+  for (const SessionTrackRecord& t : read.SessionTracks) {
+    if (t.Name.str() == session.trackNames[0]) drums = t.Id;
+  }
+  ASSERT_EQ(read.TrackEffects.count(), session.effectNames.size());
+  for (std::size_t e = 1; e <= read.TrackEffects.count(); ++e) {
+    const RackEntry& entry = read.TrackEffects[e];
+    EXPECT_EQ(entry.TrackId, drums);
+    EXPECT_EQ(entry.EffectName.str(), session.effectNames[e - 1]);
+    EXPECT_EQ(entry.SlotIndex, static_cast<int32_t>(e - 1));
+    EXPECT_FALSE(entry.ComponentId.empty());
+  }
+  EXPECT_EQ(read.TrackEffects[read.TrackEffects.count()].PresetChunk.str(), session.effectState);
+  ASSERT_FALSE(read.EffectParams.empty());
+  for (const EffectParamRecord& p : read.EffectParams) {
+    EXPECT_EQ(p.TrackId, drums);
+    EXPECT_EQ(p.SlotIndex, 0);
+    EXPECT_EQ(p.EffectName.str(), session.effectNames[0]);
+  }
+  ASSERT_EQ(read.EffectParamPoints.count(), session.effectKeyframes);
+  for (const ParamKeyframe& k : read.EffectParamPoints) {
+    EXPECT_EQ(k.TrackId, drums);
+    EXPECT_EQ(k.SlotIndex, 0);
+    EXPECT_EQ(k.EntryIndex, 1);
+  }
+}
+
 // ---- The document ------------------------------------------------------------------
 
 class DocumentEndToEnd : public ConversionEndToEnd {

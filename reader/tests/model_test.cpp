@@ -22,6 +22,8 @@ TEST(SessionModel, ResetEmptiesTheNormalisedTablesAndHeader) {
   m.TrackPanPoints.append();
   m.TrackMutePoints.append();
   m.CueList.append();
+  m.TrackEffects.append();
+  m.EffectParams.append();
   ResetSessionModel(m);
   EXPECT_TRUE(m.SessionFiles.empty() && m.SessionTracks.empty() && m.SessionMarkers.empty() &&
               m.SessionClips.empty() && m.ClipFades.empty() && m.ClipEnvelopes.empty() &&
@@ -36,7 +38,7 @@ TEST(SessionModel, ResetEmptiesTheNormalisedTablesAndHeader) {
   EXPECT_EQ(m.CueList.count(), 1u);       // raw tables go with EmptyRawTables
 
   EmptyRawTables(m, true);
-  EXPECT_TRUE(m.CueList.empty());
+  EXPECT_TRUE(m.CueList.empty() && m.TrackEffects.empty() && m.EffectParams.empty());
   ResetWholeModel(m);
   EXPECT_EQ(m.SessionHeader.Tempo, 0);
   EXPECT_EQ(m.SessionFiles[0].Id, 0);  // element 0 exists and is empty

@@ -208,15 +208,16 @@ TEST(EffectParamCounterTest, MatchesTrackNameEntryAndSlot) {
   p.append({10002, 0, 0.4, 0, 2, "Gain"});  // other track
   p.append({10001, 7, 0.5, 0, 2, "Gain "});
   p.append({10001, 7, 0.6, 0, 2, "gain"});
-  // A name is stored cut to 25 characters, so a longer wanted name never matches.
+  // Effect keyframes keep their whole name: one longer than 25 characters
+  // finds only itself, not its first 25 characters.
   p.append({10001, 0, 0.7, 0, 2, "Abcdefghijklmnopqrstuvwxyz"});
 
   expectMatch(CountEffectParamPoints(w.state, 10001, "Gain", 2, 0),
               {2, 0.5, 1, false, {1, 5}, true});
   expectMatch(CountEffectParamPoints(w.state, 10001, "Gain", 2, 1), {1, 0.2, 2, false, {2}, false});
-  expectMatch(CountEffectParamPoints(w.state, 10001, "Abcdefghijklmnopqrstuvwxy", 2, 0),
-              {1, 0.7, 7, false, {7}, false});
   expectMatch(CountEffectParamPoints(w.state, 10001, "Abcdefghijklmnopqrstuvwxyz", 2, 0),
+              {1, 0.7, 7, false, {7}, false});
+  expectMatch(CountEffectParamPoints(w.state, 10001, "Abcdefghijklmnopqrstuvwxy", 2, 0),
               {0, 0, 0, false, {}, false});
   expectMatch(CountEffectParamPoints(w.state, 10001, "", 2, 0), {0, 0, 0, false, {}, false});
 }

@@ -1,0 +1,27 @@
+#include "reader/effects/effect_shape.h"
+
+#include <algorithm>
+
+namespace karvel {
+
+void RemoveLastRecords(SessionModel& model, EffectRun& run, std::size_t count) {
+  count = std::min(count, run.size());
+  if (count == 0) return;
+  auto& rows = model.EffectParams.elements();
+  const auto last = rows.begin() + static_cast<std::ptrdiff_t>(run.end) + 1;
+  rows.erase(last - static_cast<std::ptrdiff_t>(count), last);
+  run.end -= count;
+}
+
+void RenameEffect(SessionModel& model, RackEntry& entry, const EffectRun& run,
+                  std::string_view name, std::string_view componentId) {
+  // Copies first: the texts may be the entry's own fields.
+  const std::string newName(name);
+  const std::string newId(componentId);
+  for (std::size_t row = run.start; row <= run.end; ++row)
+    model.EffectParams[row].EffectName = newName;
+  entry.EffectName = newName;
+  entry.ComponentId = newId;
+}
+
+}  // namespace karvel

@@ -1,0 +1,48 @@
+// The fallback list: the effects that have no template, by name.
+#include <vector>
+
+#include "reader/effects/effect_templates.h"
+#include "reader/effects/template_text.h"
+
+namespace karvel {
+
+std::optional<FallbackEffect> ParseFallbackLine(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t bar = line.find('|', start);
+    if (bar == std::string_view::npos || fields.size() == 6) {
+      fields.push_back(line.substr(start));  // the last field runs to the line's end
+      break;
+    }
+    fields.push_back(line.substr(start, bar - start));
+    start = bar + 1;
+  }
+  if (fields.size() < 2) return std::nullopt;
+  FallbackEffect effect;
+  effect.Name = std::string(fields[1]);
+  if (fields.size() > 2) effect.ComponentId = std::string(fields[2]);
+  // The geometry counts only when a "|" follows field 3 and another field 4.
+  if (fields.size() >= 5) {
+    for (std::size_t e = 0; e < 4; ++e) {
+      effect.Editor[e] = 3 + e < fields.size() ? LeadingWholeNumber(fields[3 + e]) : 0;
+    }
+  }
+  return effect;
+}
+
+std::optional<FallbackEffect> FindFallbackEffect(const Options& options, std::string_view key) {
+  const std::optional<std::string> path = FindTemplateFile(options, kFallbackListName);
+  if (!path) return std::nullopt;
+  for (const std::string& line : ReadTemplateLines(*path)) {
+    const std::size_t first = line.find('|');
+    if (first == std::string::npos) continue;
+    const std::size_t second = line.find('|', first + 1);
+    const std::string_view name = std::string_view(line).substr(
+        first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (name == key) return ParseFallbackLine(line);
+  }
+  return std::nullopt;
+}
+
+}  // namespace karvel

@@ -1,0 +1,136 @@
+// Reading one effect template file and appending its records.
+#include "platform/read_error.h"
+#include "reader/effects/effect_templates.h"
+#include "reader/effects/template_text.h"
+
+namespace karvel {
+
+namespace {
+
+[[noreturn]] void templateFault(const std::string& path, std::size_t line, const std::string& why) {
+  throw ReadError("the effect template " + path + " is faulty at line " + std::to_string(line) +
+                  ": " + why);
+}
+
+}  // namespace
+
+TemplateParameter ParseTemplateDescriptor(std::string_view line, TemplateKind kind) {
+  const int fieldsBeforeFormula = kind == TemplateKind::Track30 ? 3 : 2;
+  std::string_view fields[3];
+  std::string_view rest = line;
+  for (int f = 0; f < fieldsBeforeFormula; ++f) {
+    const std::size_t bar = rest.find('|');
+    if (bar == std::string_view::npos) {
+      throw ReadError("the descriptor \"" + std::string(line) + "\" lacks its \"|\" separators");
+    }
+    fields[f] = rest.substr(0, bar);
+    rest = rest.substr(bar + 1);
+  }
+  TemplateParameter p;
+  p.SesxParamName = std::string(fields[0]);
+  if (kind == TemplateKind::Track30) p.SesParamName = std::string(fields[1]);
+  p.ParamNumber = LeadingWholeNumber(fields[fieldsBeforeFormula - 1]);
+  const std::size_t bar = rest.find('|');
+  if (bar == std::string_view::npos) {
+    p.Formula = std::string(rest);
+    p.NumberFormat = std::string(kDefaultNumberFormat);
+  } else {
+    p.Formula = std::string(rest.substr(0, bar));
+    p.NumberFormat = std::string(TrimBlanks(rest.substr(bar + 1)));
+  }
+  return p;
+}
+
+EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kind,
+                                  bool readEditorLines) {
+  const std::vector<std::string> lines = ReadTemplateLines(localPath);
+  EffectTemplate t;
+  if (lines.empty()) return t;
+  t.Empty = false;
+  // Line numbers from 1, as an editor of the file shows them.
+  const auto need = [&](std::size_t number, const char* what) -> const std::string& {
+    if (number > lines.size()) {
+      templateFault(localPath, number, std::string("the file ends before ") + what);
+    }
+    return lines[number - 1];
+  };
+  t.Name = need(1, "the effect's name");
+  t.ComponentId = need(2, "the component id");
+  const std::string& countLine = need(3, "the number of parameters");
+  int32_t count = 0;
+  try {
+    count = LeadingWholeNumber(countLine);
+  } catch (const ReadError& e) {
+    templateFault(localPath, 3, e.what());
+  }
+  if (count < 0) templateFault(localPath, 3, "the number of parameters is negative");
+  const auto n = static_cast<std::size_t>(count);
+  // Every line the count announces must be there before anything is kept.
+  need(3 + 2 * n, "the parameters' default values");
+  if (readEditorLines) need(3 + 2 * n + 4, "the four editor numbers");
+  t.Parameters.reserve(n);
+  for (std::size_t j = 1; j <= n; ++j) {
+    const std::size_t descriptor = 3 + j;
+    const std::size_t value = 3 + n + j;
+    try {
+      TemplateParameter p = ParseTemplateDescriptor(lines[descriptor - 1], kind);
+      p.Value = LeadingNumber(lines[value - 1]);
+      t.Parameters.push_back(std::move(p));
+    } catch (const ReadError& e) {
+      templateFault(localPath, descriptor, e.what());
+    }
+  }
+  if (readEditorLines) {
+    t.HasEditor = true;
+    for (std::size_t e = 0; e < 4; ++e) {
+      const std::size_t number = 3 + 2 * n + 1 + e;
+      try {
+        t.Editor[e] = LeadingWholeNumber(lines[number - 1]);
+      } catch (const ReadError& error) {
+        templateFault(localPath, number, error.what());
+      }
+    }
+  }
+  return t;
+}
+
+EffectParamRecord* RecordOfEffect(SessionModel& model, const EffectRun& run, int n) {
+  if (n < 1 || static_cast<std::size_t>(n) > run.size()) return nullptr;
+  return &model.EffectParams[run.start + static_cast<std::size_t>(n) - 1];
+}
+
+EffectRun LoadEffectTemplate(SessionModel& model, const std::string& localPath, TemplateKind kind,
+                             RackEntry& entry, const TemplateOwner& owner, bool readEditorLines) {
+  const EffectTemplate t = ReadEffectTemplate(localPath, kind, readEditorLines);
+  EffectRun run;
+  run.start = model.EffectParams.count() + 1;
+  run.end = run.start - 1;
+  if (t.Empty) return run;
+  for (const TemplateParameter& p : t.Parameters) {
+    EffectParamRecord& r = model.EffectParams.append();
+    run.end = model.EffectParams.count();
+    r.Index = owner.IndexIsOwnRow ? static_cast<int32_t>(run.end) : owner.Index;
+    r.TrackId = owner.TrackId;
+    r.SlotIndex = owner.SlotIndex;
+    r.EffectName = t.Name;
+    r.SesxParamName = p.SesxParamName;
+    r.SesParamName = p.SesParamName;
+    r.ParamNumber = p.ParamNumber;
+    r.Formula = p.Formula;
+    r.NumberFormat = p.NumberFormat;
+    r.Value = p.Value;
+  }
+  if (!t.Parameters.empty()) {
+    entry.EffectName = t.Name;
+    entry.ComponentId = t.ComponentId;
+  }
+  if (t.HasEditor) {
+    entry.EditorHeight = t.Editor[0];
+    entry.EditorLeft = t.Editor[1];
+    entry.EditorTop = t.Editor[2];
+    entry.EditorWidth = t.Editor[3];
+  }
+  return run;
+}
+
+}  // namespace karvel

@@ -1,0 +1,77 @@
+// Where the effect templates lie and how a name from a session finds one.
+#include <filesystem>
+#include <system_error>
+
+#include "platform/read_error.h"
+#include "reader/effects/effect_templates.h"
+
+namespace karvel {
+
+namespace {
+
+char lowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool isRegularFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::string TemplateFolder(const Options& options) {
+  if (!options.TemplateFolder.empty()) return options.TemplateFolder;
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || exe.empty()) {
+    throw ReadError("cannot find the folder of the running program for the effect templates (" +
+                    error.message() + ")");
+  }
+  return exe.parent_path().string();
+}
+
+bool IsTemplateFileName(std::string_view fileName) {
+  if (fileName.empty()) return false;
+  if (fileName.find('/') != std::string_view::npos) return false;
+  if (fileName.find("..") != std::string_view::npos) return false;
+  for (const char c : fileName) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return false;  // NUL and the other controls
+  }
+  return true;
+}
+
+std::optional<std::string> FindTemplateFile(const Options& options, std::string_view fileName) {
+  if (!IsTemplateFileName(fileName)) return std::nullopt;
+  const std::filesystem::path folder(TemplateFolder(options));
+  // The name is safe to join here: it has no separator and no "..".
+  const std::filesystem::path exact = folder / std::string(fileName);
+  if (isRegularFile(exact)) return exact.string();
+  // Otherwise the first regular file whose name differs only in ASCII case,
+  // the names taken in sorted order so that the choice does not depend on the
+  // order the folder lists them in.
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  if (error) return std::nullopt;
+  std::optional<std::string> found;
+  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+    if (error) break;
+    const std::string name = it->path().filename().string();
+    if (!equalIgnoringAsciiCase(name, fileName) || !isRegularFile(it->path())) continue;
+    if (!found || name < std::filesystem::path(*found).filename().string()) {
+      found = it->path().string();
+    }
+  }
+  return found;
+}
+
+}  // namespace karvel

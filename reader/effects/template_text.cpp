@@ -1,0 +1,112 @@
+#include "reader/effects/template_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <system_error>
+
+#include "platform/number_format.h"
+#include "platform/read_error.h"
+#include "reader/fixed_text.h"
+
+namespace karvel {
+
+namespace {
+
+std::string cleanLine(std::string_view raw) {
+  std::string line(raw);
+  for (char& c : line) {
+    if (c == '\t') c = ' ';
+  }
+  return std::string(TrimBlanks(line));
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A number text that from_chars finds out of range: whether it is too small
+// (rather than too large) for a double.
+bool isTooSmall(const std::string& number) {
+  const std::size_t e = number.find('e');
+  const std::string mantissa = number.substr(0, e);
+  double m = 0;
+  if (std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(), m).ec == std::errc()) {
+    return e != std::string::npos && e + 1 < number.size() && number[e + 1] == '-';
+  }
+  // The mantissa alone is out of range: too large when its whole part holds a
+  // digit other than zero.
+  const std::size_t point = mantissa.find('.');
+  return mantissa.substr(0, point).find_first_of("123456789") == std::string::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitTemplateLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') continue;
+    lines.push_back(cleanLine(text.substr(start, i - start)));
+    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(cleanLine(text.substr(start)));
+  return lines;
+}
+
+std::vector<std::string> ReadTemplateLines(const std::string& localPath) {
+  std::ifstream in(localPath, std::ios::binary);
+  if (!in) throw ReadError("cannot open the effect template " + localPath);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw ReadError("cannot read the effect template " + localPath);
+  return SplitTemplateLines(text);
+}
+
+double LeadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') number.push_back('-');
+    ++i;
+  }
+  std::size_t digits = 0;
+  while (i < text.size() && isDigit(text[i])) number.push_back(text[i++]), ++digits;
+  if (i < text.size() && text[i] == '.') {
+    number.push_back(text[i++]);
+    while (i < text.size() && isDigit(text[i])) number.push_back(text[i++]), ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    std::size_t p = i + 1;
+    std::string exponent = "e";
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) exponent.push_back(text[p++]);
+    const std::size_t exponentDigits = p;
+    while (p < text.size() && isDigit(text[p])) exponent.push_back(text[p++]);
+    if (p > exponentDigits) number += exponent;  // "1E" alone reads as 1
+  }
+  const std::size_t point = number.find('.');
+  if (point != std::string::npos && (point == 0 || !isDigit(number[point - 1]))) {
+    number.insert(point, "0");  // from_chars wants a digit before the point
+  }
+  double value = 0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    if (isTooSmall(number)) return 0;  // underflows to zero
+    throw ReadError("the number " + std::string(text) + " is too large");
+  }
+  return value;
+}
+
+int32_t LeadingWholeNumber(std::string_view text) {
+  const double value = RoundHalfEven(LeadingNumber(text));
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    throw ReadError("the number " + std::string(text) + " is too large");
+  }
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace karvel

@@ -1,0 +1,223 @@
+// The bus chunks "BUSS" and "buss": the busses, their numbers, and their
+// effect racks through 15.Zebfx templates or the fallback list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/read_error.h"
+#include "reader/chunk_readers.h"
+#include "reader/model.h"
+#include "testing/chunk_call.h"
+#include "testing/effects_builder.h"
+
+namespace karvel {
+namespace {
+
+using testing::AnsiBusChunkData;
+using testing::BusEffectLayout;
+using testing::BusLayout;
+using testing::CallChunkReader;
+using testing::TemplateFolder;
+using testing::UnicodeBusChunkData;
+
+// A parameter text as "BUSS" stores it: UTF-16.
+std::string Utf16(const std::string& text) {
+  return testing::Bytes().utf16(text).str();
+}
+
+struct BusFolder {
+  BusFolder() {
+    folder.writeTemplate("Reverb15.Zebfx", "Studio Reverb", "guid-reverb",
+                         {"Decay|1|value#*2", "Mix|2|/100|0.00"}, {"1", "0.4"});
+    folder.writeTemplate("Three15.Zebfx", "Three", "guid-three",
+                         {"A|1|value#", "B|2|value#", "C|3|value#"}, {"9", "9", "9"});
+    folder.write("EverythingElse30.Zebfx", {"x|Echo|GUID-ECHO|404|755|338|492"});
+    options.TemplateFolder = folder.path();
+  }
+  TemplateFolder folder;
+  Options options;
+};
+
+enum class Kind { Unicode, Ansi };
+
+struct BusRead {
+  SessionModel model;
+  testing::ChunkCall call;
+};
+
+BusRead Read(BusFolder& f, Kind kind, const std::vector<BusLayout>& busses,
+             const std::string& version = "Cool Edit Pro 2.1") {
+  BusRead r;
+  r.model.SessionVersion = version;
+  const std::string data =
+      kind == Kind::Unicode ? UnicodeBusChunkData(busses).str() : AnsiBusChunkData(busses).str();
+  r.call = CallChunkReader(kind == Kind::Unicode ? ReadBusChunkUnicode : ReadBusChunkAnsi, r.model,
+                           f.options, kind == Kind::Unicode ? "BUSS" : "buss", data);
+  return r;
+}
+
+std::vector<double> Values(const SessionModel& m) {
+  std::vector<double> v;
+  for (const EffectParamRecord& p : m.EffectParams) v.push_back(p.Value);
+  return v;
+}
+
+TEST(BusChunksTest, TwoBussesWithOneEffectEach) {
+  BusFolder f;
+  const BusRead r = Read(f, Kind::Unicode,
+                         {{"Drum Bus", 0.5, 0.25, {{"Effects\\ReverbReverb", Utf16("1.5,50")}}, {}},
+                          {"Vocal Bus", 1, 1, {{"DirectX\\EchoEcho", Utf16("1,2")}}, {}}},
+                         "Audition 1.5");
+  ASSERT_EQ(r.model.RawBusList.count(), 2u);
+  EXPECT_EQ(r.model.RawBusList[1].Name.str(), "Drum Bus");
+  EXPECT_EQ(r.model.RawBusList[1].BusNumber, 20001);
+  EXPECT_DOUBLE_EQ(r.model.RawBusList[1].GainA, 0.5);
+  EXPECT_DOUBLE_EQ(r.model.RawBusList[1].GainB, 0.25);
+  EXPECT_EQ(r.model.RawBusList[2].BusNumber, 20002);
+
+  ASSERT_EQ(r.model.TrackEffects.count(), 2u);
+  const RackEntry& reverb = r.model.TrackEffects[1];
+  EXPECT_EQ(reverb.TrackId, 20001);
+  EXPECT_EQ(reverb.Owner, 20001);
+  EXPECT_EQ(reverb.SlotIndex, 0);
+  EXPECT_EQ(reverb.EffectName.str(), "Studio Reverb");
+  EXPECT_EQ(reverb.ComponentId.str(), "guid-reverb");
+  EXPECT_EQ(reverb.EditorHeight, 100);  // "BUSS" reads the editor lines
+  EXPECT_TRUE(reverb.PresetChunk.empty());
+  const RackEntry& echo = r.model.TrackEffects[2];
+  EXPECT_EQ(echo.TrackId, 20002);
+  EXPECT_EQ(echo.Owner, 20002);
+  EXPECT_EQ(echo.SlotIndex, 0);
+  EXPECT_EQ(echo.EffectName.str(), "Echo");
+  EXPECT_EQ(echo.ComponentId.str(), "GUID-ECHO");
+  EXPECT_EQ(echo.EditorWidth, 492);
+
+  ASSERT_EQ(r.model.EffectParams.count(), 2u);
+  EXPECT_EQ(r.model.EffectParams[1].Index, 1);
+  EXPECT_EQ(r.model.EffectParams[1].TrackId, 20001);
+  EXPECT_EQ(r.model.EffectParams[1].SlotIndex, 0);
+  EXPECT_EQ(Values(r.model), (std::vector<double>{3, 0.5}));
+  EXPECT_EQ(r.call.next(), r.call.size);
+}
+
+TEST(BusChunksTest, ParameterTextsOfBothVariants) {
+  BusFolder f;
+  struct Case {
+    Kind kind;
+    std::string text;
+    std::vector<double> values;
+  };
+  // An 8-bit text keeps its last character; the last byte of a UTF-16 text is
+  // the high byte of its last character.
+  const std::vector<Case> cases = {
+      {Kind::Unicode, Utf16("1.5,,3"), {1.5, 0, 3}},         {Kind::Ansi, "1.5,,3", {1.5, 0, 3}},
+      {Kind::Ansi, std::string("1.5,,3\0", 7), {1.5, 0, 3}}, {Kind::Ansi, "1,2", {1, 2, 9}},
+      {Kind::Unicode, Utf16("1,2,3,4"), {1, 2, 3}},  // no record for the fourth
+  };
+  for (const Case& c : cases) {
+    const BusRead r = Read(f, c.kind, {{"Bus", 1, 1, {{"X\\ThreeThree", c.text}}, {}}});
+    EXPECT_EQ(Values(r.model), c.values) << c.text;
+    ASSERT_EQ(r.model.TrackEffects.count(), 1u);
+    // "buss" does not read the editor lines: the writer writes its defaults.
+    EXPECT_EQ(r.model.TrackEffects[1].EditorHeight, c.kind == Kind::Unicode ? 100 : 0);
+  }
+}
+
+TEST(BusChunksTest, AnsiBussesOverExistingRowsReplaceTheirGains) {
+  BusFolder f;
+  SessionModel m;
+  m.SessionVersion = "Cool Edit Pro 2.1";
+  for (int i = 1; i <= 2; ++i) {
+    TrackRecord& bus = m.RawBusList.append();
+    bus.Name = "Old " + std::to_string(i);
+    bus.BusNumber = 20000 + i;
+  }
+  const std::string data = AnsiBusChunkData({{"New 1", 0.5, 0.5, {}, {}},
+                                             {"New 2", 0.25, 0.125, {{"Echo", "1"}}, {}},
+                                             {"New 3", 0.75, 0.75, {{"DX\\EchoEcho", ""}}, {}}})
+                               .str();
+  CallChunkReader(ReadBusChunkAnsi, m, f.options, "buss", data);
+  ASSERT_EQ(m.RawBusList.count(), 3u);
+  EXPECT_EQ(m.RawBusList[1].Name.str(), "Old 1");
+  EXPECT_DOUBLE_EQ(m.RawBusList[1].GainA, 0.5);
+  EXPECT_EQ(m.RawBusList[2].BusNumber, 20002);
+  EXPECT_DOUBLE_EQ(m.RawBusList[2].GainB, 0.125);
+  EXPECT_EQ(m.RawBusList[3].Name.str(), "New 3");
+  EXPECT_EQ(m.RawBusList[3].BusNumber, 20003);
+  // A path without "\" is the effect's name whole.
+  ASSERT_EQ(m.TrackEffects.count(), 2u);
+  EXPECT_EQ(m.TrackEffects[1].TrackId, 20002);
+  EXPECT_EQ(m.TrackEffects[1].EffectName.str(), "Echo");
+  EXPECT_EQ(m.TrackEffects[2].TrackId, 20003);
+
+  // Another version reads the busses but not their racks.
+  SessionModel other;
+  other.SessionVersion = "Cool Edit Pro 2.00";
+  CallChunkReader(ReadBusChunkAnsi, other, f.options, "buss", data);
+  EXPECT_EQ(other.RawBusList.count(), 3u);
+  EXPECT_EQ(other.TrackEffects.count(), 0u);
+}
+
+TEST(BusChunksTest, DroppedEffectLeavesNoGapAndTheRackEndsAtItsSize) {
+  BusFolder f;
+  BusLayout bus{"Bus",
+                1,
+                1,
+                {{"X\\ReverbReverb", Utf16("2,10")},
+                 {"X\\Unknown", Utf16("1")},
+                 {"X\\ThreeThree", Utf16("4,5,6")}},
+                5};  // more effects than the rack holds
+  const BusRead r = Read(f, Kind::Unicode, {bus});
+  ASSERT_EQ(r.model.TrackEffects.count(), 2u);
+  EXPECT_EQ(r.model.TrackEffects[1].SlotIndex, 0);
+  EXPECT_EQ(r.model.TrackEffects[2].SlotIndex, 1);
+  for (std::size_t row = 3; row <= 5; ++row) EXPECT_EQ(r.model.EffectParams[row].SlotIndex, 1);
+  EXPECT_EQ(Values(r.model), (std::vector<double>{4, 0.1, 4, 5, 6}));
+}
+
+TEST(BusChunksTest, SecondUnicodeChunkNumbersItsBussesOn) {
+  BusFolder f;
+  SessionModel m;
+  const std::string data = UnicodeBusChunkData({{"A", 1, 1, {}, {}}, {"B", 1, 1, {}, {}}}).str();
+  CallChunkReader(ReadBusChunkUnicode, m, f.options, "BUSS", data);
+  CallChunkReader(ReadBusChunkUnicode, m, f.options, "BUSS", data);
+  ASSERT_EQ(m.RawBusList.count(), 4u);
+  EXPECT_EQ(m.RawBusList[3].BusNumber, 20003);
+  EXPECT_EQ(m.RawBusList[4].BusNumber, 20004);
+}
+
+TEST(BusChunksTest, EmptyChunkAndDamagedRecords) {
+  BusFolder f;
+  SessionModel m;
+  const testing::ChunkCall call = CallChunkReader(ReadBusChunkUnicode, m, f.options, "BUSS", 12,
+                                                  testing::Bytes().i32(0).zeros(8).str());
+  EXPECT_EQ(call.next(), 12);
+  EXPECT_EQ(m.RawBusList.count(), 0u);
+
+  const std::string good =
+      UnicodeBusChunkData({{"Bus", 1, 1, {{"X\\ReverbReverb", Utf16("1")}}, {}}}).str();
+  const auto patched = [&](std::size_t at, int32_t v) {
+    std::string d = good;
+    const std::string b = testing::Bytes().i32(v).str();
+    d.replace(at, 4, b);
+    return d;
+  };
+  // Offsets in the one record: its size, then the rack size after the name,
+  // 16 bytes, two gains and the effect count.
+  const std::size_t rackSizeAt = 4 + 4 + 4 + 2 * 3 + 16 + 16 + 4;
+  for (const std::string& d : {patched(4, 100000), patched(4, -1), patched(rackSizeAt, 100000),
+                               patched(rackSizeAt, -4), patched(0, 1000)}) {
+    SessionModel damaged;
+    EXPECT_THROW(CallChunkReader(ReadBusChunkUnicode, damaged, f.options, "BUSS", d), ReadError);
+  }
+
+  // "buss" entries have no end of their own: one beyond the record is refused.
+  SessionModel ansi;
+  ansi.SessionVersion = "Cool Edit Pro 2.1";
+  const std::string beyond = AnsiBusChunkData({{"Bus", 1, 1, {{"Echo", "1"}}, 2}}).str();
+  EXPECT_THROW(CallChunkReader(ReadBusChunkAnsi, ansi, f.options, "buss", beyond), ReadError);
+}
+
+}  // namespace
+}  // namespace karvel

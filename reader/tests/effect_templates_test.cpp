@@ -1,0 +1,304 @@
+// Template files, the fallback list, the template store and formulas.
+#include "reader/effects/effect_templates.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <locale>
+#include <string>
+
+#include "platform/evaluator.h"
+#include "reader/effects/template_text.h"
+#include "testing/test_files.h"
+
+namespace karvel {
+namespace {
+
+using testing::TempDir;
+using testing::WriteWholeFile;
+
+// A template folder of its own for each test.
+struct TemplateFolderTest : ::testing::Test {
+  TempDir dir;
+  Options options;
+  SessionModel model;
+  TemplateFolderTest() { options.TemplateFolder = dir.path(); }
+
+  void write(const std::string& name, const std::string& bytes) {
+    WriteWholeFile(dir.file(name), bytes);
+  }
+  // Appends an entry the way a rack reader does and loads the template into it.
+  EffectRun load(const std::string& name, TemplateKind kind, bool editor = true,
+                 TemplateOwner owner = {7, 20001, 2, false}) {
+    RackEntry& entry = model.TrackEffects.append();
+    entry.EffectName = "Session Name";
+    const std::optional<std::string> path = FindTemplateFile(options, name);
+    EXPECT_TRUE(path.has_value()) << name;
+    return LoadEffectTemplate(model, *path, kind, entry, owner, editor);
+  }
+};
+
+TEST(TemplateText, LinesEndAtCarriageReturnsOnly) {
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(SplitTemplateLines(""), Lines{});
+  EXPECT_EQ(SplitTemplateLines("a\r\nb\rc"), (Lines{"a", "b", "c"}));
+  EXPECT_EQ(SplitTemplateLines("a\r\n\r\n"), (Lines{"a", ""}));
+  EXPECT_EQ(SplitTemplateLines("\tGain |\t3 \r\n"), (Lines{"Gain | 3"}));
+  EXPECT_EQ(SplitTemplateLines("a\nb\nc\n"), (Lines{"a\nb\nc\n"}));  // one line
+}
+
+TEST(TemplateText, LeadingNumberIsLocaleFree) {
+  const struct {
+    const char* text;
+    double expected;
+  } cases[] = {
+      {"12", 12},       {"  -1.5abc", -1.5},
+      {"+.5", 0.5},     {"1E3", 1000},
+      {"1e-2|x", 0.01}, {"1E", 1},
+      {"2.5.3", 2.5},   {"", 0},
+      {"x1", 0},        {"-", 0},
+      {".", 0},         {"1,5", 1},
+      {"1e-400", 0},    {"0.000000000000000000001", 1e-21},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.expected) << c.text;
+  EXPECT_THROW(LeadingNumber("1e400"), ReadError);
+  EXPECT_EQ(LeadingWholeNumber("2.5"), 2);  // halves to even
+  EXPECT_EQ(LeadingWholeNumber("3.5"), 4);
+  EXPECT_THROW(LeadingWholeNumber("3e9"), ReadError);
+}
+
+TEST(TemplateDescriptor, FieldsWithAndWithoutNumberFormat) {
+  const TemplateParameter a = ParseTemplateDescriptor("Gain|3|value#*2|0.00", TemplateKind::Bus15);
+  EXPECT_EQ(a.SesxParamName, "Gain");
+  EXPECT_EQ(a.ParamNumber, 3);
+  EXPECT_EQ(a.Formula, "value#*2");
+  EXPECT_EQ(a.NumberFormat, "0.00");
+  const TemplateParameter b = ParseTemplateDescriptor("Gain|3|value#*2", TemplateKind::Bus15);
+  EXPECT_EQ(b.Formula, "value#*2");
+  EXPECT_EQ(b.NumberFormat, "0.000000000000");
+  const TemplateParameter c = ParseTemplateDescriptor(
+      "Low Shelf Frequency|Low Shelf Cutoff|1|/100| 0.0 ", TemplateKind::Track30);
+  EXPECT_EQ(c.SesxParamName, "Low Shelf Frequency");
+  EXPECT_EQ(c.SesParamName, "Low Shelf Cutoff");
+  EXPECT_EQ(c.ParamNumber, 1);
+  EXPECT_EQ(c.Formula, "/100");
+  EXPECT_EQ(c.NumberFormat, "0.0");
+  EXPECT_THROW(ParseTemplateDescriptor("Gain|3", TemplateKind::Bus15), ReadError);
+  EXPECT_THROW(ParseTemplateDescriptor("Gain|Old|3", TemplateKind::Track30), ReadError);
+}
+
+TEST_F(TemplateFolderTest, LoadsATemplateIntoTheEntryAndNewRecords) {
+  write("Echo15.Zebfx",
+        "New Echo\r\nGUID-1\r\n2\r\nDelay|1|value#/1000\r\n\tMix\t|2|/100|0.00\r\n250\r\n50\r\n"
+        "404\r\n755\r\n338\r\n492\r\n");
+  model.EffectParams.append();  // a row of an earlier effect
+  const EffectRun run = load("Echo15.Zebfx", TemplateKind::Bus15);
+  ASSERT_EQ(run.start, 2u);
+  ASSERT_EQ(run.end, 3u);
+  const RackEntry& entry = model.TrackEffects[1];
+  EXPECT_EQ(entry.EffectName, "New Echo");
+  EXPECT_EQ(entry.ComponentId, "GUID-1");
+  EXPECT_EQ(entry.EditorHeight, 404);
+  EXPECT_EQ(entry.EditorLeft, 755);
+  EXPECT_EQ(entry.EditorTop, 338);
+  EXPECT_EQ(entry.EditorWidth, 492);
+  const EffectParamRecord& mix = model.EffectParams[3];
+  EXPECT_EQ(mix.EffectName, "New Echo");
+  EXPECT_EQ(mix.SesxParamName, "Mix");  // the tab became a blank, then trimmed
+  EXPECT_EQ(mix.ParamNumber, 2);
+  EXPECT_EQ(mix.Formula, "/100");
+  EXPECT_EQ(mix.NumberFormat, "0.00");
+  EXPECT_EQ(mix.Value, 50);
+  EXPECT_EQ(mix.Index, 7);
+  EXPECT_EQ(mix.TrackId, 20001);
+  EXPECT_EQ(mix.SlotIndex, 2);
+  EXPECT_EQ(model.EffectParams[2].Value, 250);
+}
+
+TEST_F(TemplateFolderTest, TrackRackRecordsCarryTheirOwnRowAndTheOldName) {
+  write("Echo30.Zebfx", "E\r\nG\r\n1\r\nDelay|Delay Time|1|value#\r\n5\r\n0\r\n0\r\n0\r\n0\r\n");
+  model.EffectParams.append();
+  model.EffectParams.append();
+  const EffectRun run = load("Echo30.Zebfx", TemplateKind::Track30, true, {0, 3, 1, true});
+  EXPECT_EQ(model.EffectParams[run.start].Index, 3);
+  EXPECT_EQ(model.EffectParams[run.start].SesParamName, "Delay Time");
+}
+
+TEST_F(TemplateFolderTest, EmptyAndParameterlessTemplates) {
+  write("Empty15.Zebfx", "");
+  EffectRun run = load("Empty15.Zebfx", TemplateKind::Bus15);
+  EXPECT_TRUE(run.empty());
+  EXPECT_EQ(model.TrackEffects[1].EffectName, "Session Name");
+  EXPECT_EQ(model.TrackEffects[1].ComponentId, "");
+  EXPECT_EQ(model.TrackEffects[1].EditorHeight, 0);
+
+  // N = 0: no records, the session's name and a blank id; lines 4 to 7 are
+  // the editor numbers.
+  write("None15.Zebfx", "New\r\nGUID\r\n0\r\n1\r\n2\r\n3\r\n4\r\n");
+  run = load("None15.Zebfx", TemplateKind::Bus15);
+  EXPECT_TRUE(run.empty());
+  EXPECT_EQ(model.EffectParams.count(), 0u);
+  const RackEntry& entry = model.TrackEffects[2];
+  EXPECT_EQ(entry.EffectName, "Session Name");
+  EXPECT_EQ(entry.ComponentId, "");
+  EXPECT_EQ(entry.EditorHeight, 1);
+  EXPECT_EQ(entry.EditorWidth, 4);
+}
+
+TEST_F(TemplateFolderTest, LineFeedsAloneMakeOneLine) {
+  write("Unix15.Zebfx", "New\nGUID\n1\nGain|1|value#\n5\n0\n0\n0\n0\n");
+  // Line 1 is the whole file; lines 2 and 3 are missing.
+  EXPECT_THROW(load("Unix15.Zebfx", TemplateKind::Bus15), ReadError);
+}
+
+TEST_F(TemplateFolderTest, FaultyTemplatesFailClearlyAndChangeNothing) {
+  const struct {
+    const char* content;
+    const char* message;
+  } cases[] = {
+      {"New\r\nGUID\r\n2\r\nA|1|value#\r\nB|2|value#\r\n1\r\n", "line 7"},
+      {"New\r\nGUID\r\n1\r\nA|1|value#\r\n1\r\n0\r\n0\r\n", "editor"},
+      {"New\r\nGUID\r\n-1\r\n", "negative"},
+      {"New\r\nGUID\r\n1\r\nA value#\r\n1\r\n0\r\n0\r\n0\r\n0\r\n", "line 4"},
+      {"New\r\n", "line 2"},
+      {"New\r\nGUID\r\n99999999999\r\n", "line 3"},
+  };
+  for (const auto& c : cases) {
+    write("Bad15.Zebfx", c.content);
+    try {
+      load("Bad15.Zebfx", TemplateKind::Bus15);
+      ADD_FAILURE() << c.content;
+    } catch (const ReadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Bad15.Zebfx"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(model.EffectParams.count(), 0u);
+    EXPECT_EQ(model.TrackEffects.back().EffectName, "Session Name");
+  }
+}
+
+TEST_F(TemplateFolderTest, FallbackLines) {
+  write("EverythingElse30.Zebfx",
+        "x|Echo Chamber|WRONG\r\nx|echo|WRONG\r\nx|Echo|GUID-TEXT|404|755|338|492\r\n"
+        "x|Echo|SECOND\r\nx|Wide|GUID-W|1000|20|300|4000\r\nx|Bare|GUID-B\r\nx|Half|GUID-H|5\r\n"
+        "x|Three|GUID-3|1|2\r\nshort\r\n");
+  const struct {
+    const char* key;
+    const char* id;
+    std::array<int32_t, 4> editor;
+  } cases[] = {
+      {"Echo", "GUID-TEXT", {404, 755, 338, 492}},  // the first line named exactly so
+      {"Wide", "GUID-W", {1000, 20, 300, 4000}},
+      {"Bare", "GUID-B", {0, 0, 0, 0}},
+      {"Half", "GUID-H", {0, 0, 0, 0}},  // no "|" after field 4: no geometry
+      {"Three", "GUID-3", {1, 2, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const std::optional<FallbackEffect> found = FindFallbackEffect(options, c.key);
+    ASSERT_TRUE(found.has_value()) << c.key;
+    EXPECT_EQ(found->Name, c.key);
+    EXPECT_EQ(found->ComponentId, c.id) << c.key;
+    EXPECT_EQ(found->Editor, c.editor) << c.key;
+  }
+  EXPECT_FALSE(FindFallbackEffect(options, "ECHO").has_value());
+  EXPECT_FALSE(FindFallbackEffect(options, "Reverb").has_value());
+  EXPECT_FALSE(FindFallbackEffect(options, "").has_value());
+}
+
+TEST_F(TemplateFolderTest, NoFallbackListDropsTheEffect) {
+  EXPECT_FALSE(FindFallbackEffect(options, "Echo").has_value());
+}
+
+TEST_F(TemplateFolderTest, SessionNamesFindOnlyFilesOfTheFolder) {
+  // The template folder is dir/t; a file lies beside it and one below it.
+  std::filesystem::create_directory(dir.file("t"));
+  std::filesystem::create_directory(dir.file("t/sub"));
+  std::filesystem::create_directory(dir.file("t/Folder15.Zebfx"));
+  WriteWholeFile(dir.file("t/Echo15.Zebfx"), "E\r\n");
+  WriteWholeFile(dir.file("t/sub/x15.Zebfx"), "E\r\n");
+  WriteWholeFile(dir.file("x15.Zebfx"), "E\r\n");
+  options.TemplateFolder = dir.file("t");
+
+  EXPECT_EQ(FindTemplateFile(options, "Echo15.Zebfx"), dir.file("t/Echo15.Zebfx"));
+  // Case is ignored, as on the system the sessions come from.
+  EXPECT_EQ(FindTemplateFile(options, "ECHO15.zebfx"), dir.file("t/Echo15.Zebfx"));
+  const char* refused[] = {
+      "../x15.Zebfx",   "sub/x15.Zebfx",   "/etc/passwd",   "..", "a..b15.Zebfx", "",
+      "Folder15.Zebfx", "Missing15.Zebfx", "sub\\x15.Zebfx"};
+  for (const char* name : refused) EXPECT_FALSE(FindTemplateFile(options, name)) << name;
+  EXPECT_FALSE(FindTemplateFile(options, std::string("Echo15.Zebfx\0x", 14)));
+  EXPECT_FALSE(FindTemplateFile(options, "Echo\t15.Zebfx"));
+  EXPECT_FALSE(FindTemplateFile(options,
+                                "Echo\x7f"
+                                "15.Zebfx"));
+
+  options.TemplateFolder = dir.file("no such folder");
+  EXPECT_FALSE(FindTemplateFile(options, "Echo15.Zebfx"));
+}
+
+TEST(TemplateStore, DefaultFolderIsTheProgramsOwn) {
+  const std::string folder = TemplateFolder(Options{});
+  EXPECT_EQ(folder, std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+}
+
+TEST(TemplateFormula, ValueTextsAndPlaceholders) {
+  const struct {
+    const char* formula;
+    double value;
+    bool roundPlain;
+    double expected;
+  } cases[] = {
+      {"value#/100", 50, false, 0.5},
+      {"/100", 50, false, 0.5},         // " 50/100"
+      {"2", 5, false, 52},              // " 52"
+      {"value#*value#", -3, false, 9},  // "-3*-3"
+      {"0-value#", -3, false, 3},
+      {"*2  ", 0.5, false, 1},         // " .5*2"
+      {"/3", 1, true, 0.333333333},    // nine decimals without "value#"
+      {"value#/3", 1, true, 1.0 / 3},  // none with it
+      {"/3", 1, false, 1.0 / 3},
+      {"+1", 1e-5, false, 1.00001},  // " 1E-05+1"
+      {"/1E+16", 1.5e16, false, 1.5},
+      {"", 7, false, 7},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(EvaluateTemplateFormula(c.formula, c.value, c.roundPlain), c.expected)
+        << c.formula << " with " << c.value;
+  }
+  EXPECT_THROW(EvaluateTemplateFormula("value#/0", 1, false), EvaluationError);
+  EXPECT_THROW(EvaluateTemplateFormula("/x", 1, false), EvaluationError);
+  EXPECT_THROW(EvaluateTemplateFormula("value#", std::numeric_limits<double>::infinity(), false),
+               EvaluationError);
+}
+
+// A numeric punctuation that writes "," as its decimal point.
+struct CommaPoint : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+};
+
+TEST(TemplateFormula, ACommaLocaleConvertsAsThePointDoes) {
+  const std::locale before =
+      std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+  const char* named = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+      named = name;
+      break;
+    }
+  }
+  const double formula = EvaluateTemplateFormula("value#/4", 1, false);
+  const double plain = EvaluateTemplateFormula("/4", 0.5, false);
+  const double number = LeadingNumber("0.25");
+  std::setlocale(LC_NUMERIC, "C");
+  std::locale::global(before);
+  EXPECT_EQ(formula, 0.25);
+  EXPECT_EQ(plain, 0.125);
+  EXPECT_EQ(number, 0.25);
+  if (named == nullptr) std::cout << "(no C locale with a comma installed; C++ locale only)\n";
+}
+
+}  // namespace
+}  // namespace karvel

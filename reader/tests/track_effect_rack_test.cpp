@@ -1,0 +1,290 @@
+// The effect rack of a "TRKS" track object: the names an effect goes by, its
+// plug-in state, its template or fallback line, its parameters and keyframes,
+// and the slot numbers that tie them together.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/read_error.h"
+#include "reader/chunks/track_objects.h"
+#include "reader/model.h"
+#include "testing/effects_builder.h"
+#include "testing/tracks_builder.h"
+
+namespace karvel {
+namespace {
+
+using testing::EffectParamLayout;
+using testing::EffectRackBytes;
+using testing::EffectRecordLayout;
+using testing::ReadTracksData;
+using testing::TemplateFolder;
+using testing::TrackObjectBytes;
+using testing::TrackObjectLayout;
+using testing::TracksChunkData;
+
+constexpr int32_t kTrackId = 10001;
+
+EffectParamLayout P(std::string name, std::vector<testing::KeyframeLayout> keyframes, double v) {
+  EffectParamLayout p;
+  p.name = std::move(name);
+  p.keyframes = std::move(keyframes);
+  p.value = v;
+  return p;
+}
+
+// A path text whose first half is `half` (the second half is filler).
+std::string PathWithHalf(const std::string& half) {
+  return half + std::string(half.size(), '#');
+}
+
+EffectRecordLayout Effect(const std::string& sessionName,
+                          std::vector<EffectParamLayout> params = {}, std::string state = "") {
+  return {PathWithHalf("FX\\" + sessionName), std::move(state), std::move(params), {}};
+}
+
+// Templates of two effects and a fallback list with an echo.
+struct RackFolder {
+  RackFolder() {
+    folder.writeTemplate("Gain Stage30.Zebfx", "Gain Stage New", "guid-gain",
+                         {"Gain|Gain|1|value#*2|0.00", "Mix|Mix Level|2|/100"}, {"1", "0.7"});
+    folder.writeTemplate("Tone30.Zebfx", "Tone New", "guid-tone", {"Bass|Bass|1|value#"}, {"3"});
+    folder.write("EverythingElse30.Zebfx",
+                 {"x|Echo Chamber|GUID-OTHER", "x|Echo|GUID-ECHO|404|755|338|492",
+                  "x|Hard Limiting|GUID-LIMIT", "x|Echo|GUID-SECOND"});
+    options.TemplateFolder = folder.path();
+  }
+  TemplateFolder folder;
+  Options options;
+};
+
+struct RackRead {
+  SessionModel model;
+  std::vector<std::string> names() const {
+    std::vector<std::string> n;
+    for (const RackEntry& e : model.TrackEffects) n.push_back(e.EffectName.str());
+    return n;
+  }
+};
+
+// The rack on one track object alone in a "TRKS" chunk of the version.
+RackRead ReadRack(Options& options, const std::vector<EffectRecordLayout>& effects,
+                  const std::string& version = "Audition 3.0") {
+  TrackObjectLayout track;
+  track.id = kTrackId;
+  track.effectRack = EffectRackBytes(effects).str();
+  RackRead r;
+  r.model.SessionVersion = version;
+  const bool secondCountWord = version != "Audition 1.5";
+  ReadTracksData(r.model, options, "TRKS",
+                 TracksChunkData(1, {TrackObjectBytes(track)}, secondCountWord));
+  return r;
+}
+
+TEST(TrackRackNamesTest, HalvesThePathTextAndMapsPluginNames) {
+  struct Case {
+    std::string path;
+    std::string sessionName, templateKey, templateFileName, fallbackKey;
+  };
+  const std::vector<Case> cases = {
+      {"FX\\Parametric Equalizer" + std::string(23, 'x'), "Parametric Equalizer",
+       "Parametric Equalizer", "Parametric Equalizer30.Zebfx", "Parametric Equalizer"},
+      {"ABCDE", "AB", "AB", "AB30.Zebfx", "AB"},            // 2.5 rounds to 2
+      {"ABCDEFG", "ABCD", "ABCD", "ABCD30.Zebfx", "ABCD"},  // 3.5 rounds to 4
+      {" Echo  " + std::string(7, 'x'), " Echo  ", "Echo", "Echo30.Zebfx", "Echo"},
+      {PathWithHalf("VST\\PSP\\NobleQex"), "PSP\\NobleQex", "PSP NobleQex", "PSP NobleQex30.Zebfx",
+       "PSP NobleQex"},
+      {PathWithHalf("VST\\PSP\\EasyVerb"), "PSP\\EasyVerb", "PSP Easyverb", "PSP Easyverb30.Zebfx",
+       "PSP Easyverb"},
+      {PathWithHalf("VST\\PSP\\Neon\\HR"), "PSP\\Neon\\HR", "PSP Neon HR", "PSP Neon HR30.Zebfx",
+       "PSP Neon HR"},
+      // Another case is not in the table: only the backslashes go.
+      {PathWithHalf("VST\\PSP\\noblEQex"), "PSP\\noblEQex", "PSP\\noblEQex", "PSPnoblEQex30.Zebfx",
+       "PSPnoblEQex"},
+      {"", "", "", "30.Zebfx", ""},
+  };
+  for (const Case& c : cases) {
+    const TrackRackNames n = TrackRackNamesOf(c.path);
+    EXPECT_EQ(n.sessionName, c.sessionName) << c.path;
+    EXPECT_EQ(n.templateKey, c.templateKey) << c.path;
+    EXPECT_EQ(n.templateFileName, c.templateFileName) << c.path;
+    EXPECT_EQ(n.fallbackKey, c.fallbackKey) << c.path;
+  }
+}
+
+TEST(TrackRackNamesTest, PluginStateLimits) {
+  struct Case {
+    const char* key;
+    int64_t bytes;
+    bool converted;
+  };
+  const Case cases[] = {
+      {"Reverb", 500000, true},           {"Reverb", 500002, false}, {"Hard Limiting", 100, true},
+      {"Hard Limiting", 102, false},      {"Ambience", 2, false},    {"Delay", 2, false},
+      {"Multiband Compressor", 2, false}, {"delay", 2, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConvertsPluginState(c.key, c.bytes), c.converted) << c.key << " " << c.bytes;
+  }
+}
+
+TEST(TrackEffectRackTest, TemplateEffectAndFallbackEffectWithKeyframes) {
+  RackFolder f;
+  const RackRead r = ReadRack(
+      f.options,
+      {Effect("Gain Stage", {P("Gain", {{0, 0.1}, {4410, 0.1234567890123456}}, 0.25),
+                             P("Mix Level", {{0, 9}}, 50),           // one keyframe: none stored
+                             P("Unknown", {{10, 1}, {20, 2}}, 7)}),  // stored, matches no record
+       Effect("Echo", {}, "1, AB, 0, 0, 0, 0, 0")});
+
+  ASSERT_EQ(r.model.TrackEffects.count(), 2u);
+  const RackEntry& gain = r.model.TrackEffects[1];
+  EXPECT_EQ(gain.TrackId, kTrackId);
+  EXPECT_EQ(gain.Owner, 0);
+  EXPECT_EQ(gain.SlotIndex, 0);
+  EXPECT_EQ(gain.EffectName.str(), "Gain Stage New");
+  EXPECT_EQ(gain.ComponentId.str(), "guid-gain");
+  EXPECT_EQ(gain.EditorHeight, 100);
+  EXPECT_EQ(gain.EditorWidth, 300);
+  EXPECT_TRUE(gain.PresetChunk.empty());
+
+  const RackEntry& echo = r.model.TrackEffects[2];
+  EXPECT_EQ(echo.SlotIndex, 1);
+  EXPECT_EQ(echo.EffectName.str(), "Echo");
+  EXPECT_EQ(echo.ComponentId.str(), "GUID-ECHO");  // the first line named exactly so
+  EXPECT_EQ(echo.EditorHeight, 404);
+  EXPECT_EQ(echo.EditorLeft, 755);
+  EXPECT_EQ(echo.EditorTop, 338);
+  EXPECT_EQ(echo.EditorWidth, 492);
+  EXPECT_EQ(echo.PresetChunk.str(), "AQ==");
+
+  ASSERT_EQ(r.model.EffectParams.count(), 2u);
+  const EffectParamRecord& g = r.model.EffectParams[1];
+  EXPECT_EQ(g.Index, 1);
+  EXPECT_EQ(g.TrackId, kTrackId);
+  EXPECT_EQ(g.SlotIndex, 0);
+  EXPECT_EQ(g.EffectName.str(), "Gain Stage New");
+  EXPECT_EQ(g.SesxParamName.str(), "Gain");
+  EXPECT_DOUBLE_EQ(g.Value, 0.5);
+  EXPECT_EQ(g.NumberFormat.str(), "0.00");
+  EXPECT_EQ(r.model.EffectParams[2].Index, 2);
+  EXPECT_DOUBLE_EQ(r.model.EffectParams[2].Value, 0.5);  // " 50/100"
+
+  ASSERT_EQ(r.model.EffectParamPoints.count(), 4u);
+  const ParamKeyframe& k = r.model.EffectParamPoints[2];
+  EXPECT_EQ(k.TrackId, kTrackId);
+  EXPECT_EQ(k.SlotIndex, 0);
+  EXPECT_EQ(k.EntryIndex, 1);
+  EXPECT_EQ(k.Offset, 4410);
+  EXPECT_EQ(k.ParamName.str(), "Gain");
+  EXPECT_DOUBLE_EQ(k.Value, 0.123456789012);  // rounded, not converted
+  EXPECT_EQ(r.model.EffectParamPoints[3].ParamName.str(), "Unknown");
+}
+
+TEST(TrackEffectRackTest, DroppedEffectLeavesNoGapInTheSlots) {
+  RackFolder f;
+  const RackRead r =
+      ReadRack(f.options, {Effect("Tone", {P("Bass", {}, 4)}), Effect("Nothing Knows Me"),
+                           Effect("Gain Stage", {P("Gain", {{0, 1}, {10, 2}}, 3)})});
+  ASSERT_EQ(r.names(), (std::vector<std::string>{"Tone New", "Gain Stage New"}));
+  EXPECT_EQ(r.model.TrackEffects[2].SlotIndex, 1);
+  // Every parameter and keyframe of the third effect carries the slot its
+  // entry has, so the writer's slot 1 finds them.
+  for (std::size_t row = 2; row <= r.model.EffectParams.count(); ++row) {
+    EXPECT_EQ(r.model.EffectParams[row].SlotIndex, 1);
+  }
+  EXPECT_DOUBLE_EQ(r.model.EffectParams[2].Value, 6);
+  for (const ParamKeyframe& k : r.model.EffectParamPoints) {
+    EXPECT_EQ(k.SlotIndex, 1);
+    EXPECT_EQ(k.EntryIndex, 2);
+  }
+}
+
+TEST(TrackEffectRackTest, TemplatesServeOnlyTheNewestTwoVersions) {
+  RackFolder f;
+  f.folder.write("EverythingElse30.Zebfx", {"x|Tone|GUID-TONE"});
+  for (const char* version : {"Audition 1.5", "Audition 2.0"}) {
+    const RackRead r = ReadRack(f.options, {Effect("Tone", {P("Bass", {}, 4)})}, version);
+    ASSERT_EQ(r.model.TrackEffects.count(), 1u) << version;
+    const bool templated = std::string(version) == "Audition 2.0";
+    EXPECT_EQ(r.model.TrackEffects[1].EffectName.str(), templated ? "Tone New" : "Tone");
+    EXPECT_EQ(r.model.EffectParams.count(), templated ? 1u : 0u);
+  }
+}
+
+TEST(TrackEffectRackTest, LongParameterNamesKeepTheirWholeName) {
+  RackFolder f;
+  const std::string name = "A Parameter Name Of Thirty Ch";  // 29 characters
+  f.folder.writeTemplate("Long30.Zebfx", "Long", "guid-long", {"New|" + name + "|1|value#"}, {"0"});
+  const RackRead r = ReadRack(f.options, {Effect("Long", {P(name, {{0, 1}, {5, 2}}, 0.75)})});
+  ASSERT_EQ(r.model.EffectParamPoints.count(), 2u);
+  EXPECT_EQ(r.model.EffectParamPoints[1].ParamName.str(), name);
+  EXPECT_DOUBLE_EQ(r.model.EffectParams[1].Value, 0.75);
+}
+
+TEST(TrackEffectRackTest, HardLimitingStateLimitThroughTheReader) {
+  RackFolder f;
+  std::string state = "1, AB, 0, 0, 0, 0, 0";
+  state.resize(50, ' ');
+  const RackRead r = ReadRack(
+      f.options, {Effect("Hard Limiting", {}, state), Effect("Hard Limiting", {}, state + " ")});
+  ASSERT_EQ(r.model.TrackEffects.count(), 2u);
+  EXPECT_EQ(r.model.TrackEffects[1].PresetChunk.str(), "AQ==");
+  EXPECT_TRUE(r.model.TrackEffects[2].PresetChunk.empty());
+}
+
+// A parameter record whose keyframes run past it.
+EffectParamLayout Damaged() {
+  EffectParamLayout p = P("Mix Level", {}, 1);
+  p.storedKeyframeCount = 1000000;
+  return p;
+}
+
+TEST(TrackEffectRackTest, FailedStepsArePassedOverOnlyAfterARecordMismatch) {
+  RackFolder f;
+  // "Gain" matches the first record: nothing switched, the damage ends the read.
+  EXPECT_THROW(ReadRack(f.options, {Effect("Gain Stage", {P("Gain", {}, 1), Damaged()})}),
+               ReadError);
+
+  // "Mix Level" meets "Gain" first: from there failed steps are passed over,
+  // to the end of the chunk.
+  const RackRead r = ReadRack(
+      f.options, {Effect("Gain Stage", {P("Mix Level", {}, 20), Damaged(), P("Gain", {}, 2)}),
+                  Effect("Tone", {P("Bass", {}, 5), Damaged()})});
+  EXPECT_EQ(r.names(), (std::vector<std::string>{"Gain Stage New", "Tone New"}));
+  EXPECT_DOUBLE_EQ(r.model.EffectParams[1].Value, 4);    // Gain, read after the damage
+  EXPECT_DOUBLE_EQ(r.model.EffectParams[2].Value, 0.2);  // Mix
+  EXPECT_DOUBLE_EQ(r.model.EffectParams[3].Value, 5);
+  EXPECT_EQ(r.model.RawTrackList.count(), 1u);
+}
+
+TEST(TrackEffectRackTest, TruncatedAndOversizedRacksAreRefused) {
+  RackFolder f;
+  EffectRecordLayout oversized = Effect("Tone");
+  oversized.storedSize = 100000;
+  EffectRecordLayout negative = Effect("Tone");
+  negative.storedSize = -1;
+  for (const EffectRecordLayout& e : {oversized, negative}) {
+    EXPECT_THROW(ReadRack(f.options, {e}), ReadError);
+  }
+
+  TrackObjectLayout track;
+  track.effectRack = EffectRackBytes({Effect("Tone")}, 2).str();  // one record of two
+  SessionModel m;
+  m.SessionVersion = "Audition 3.0";
+  EXPECT_THROW(ReadTracksData(m, f.options, "TRKS", TracksChunkData(1, {TrackObjectBytes(track)})),
+               ReadError);
+
+  // With failed steps passed over, the object still ends where its size says.
+  TrackObjectLayout skipped;
+  skipped.effectRack = EffectRackBytes({oversized}).str();
+  SessionModel s;
+  s.SessionVersion = "Audition 3.0";
+  ReadTracksData(s, "TRKS", TracksChunkData(1, {TrackObjectBytes(skipped)}), "", true);
+  EXPECT_EQ(s.RawTrackList.count(), 1u);
+  EXPECT_EQ(s.TrackEffects.count(), 0u);
+}
+
+}  // namespace
+}  // namespace karvel
