@@ -130,6 +130,23 @@ TEST_F(WindowTest, CloseWaitsForRunningWork) {
   EXPECT_TRUE(QFileInfo::exists(SettingsFile()));
 }
 
+// A close that arrives while start-up lets pending events run is carried out
+// once start-up's work is done; the About window is not shown then.
+TEST_F(WindowTest, CloseDuringStartupWaitsForIt) {
+  bool workRunningAtClose = false;
+  MainWindow& w = Start([&](MainWindow& w) {
+    QTimer::singleShot(0, &w, [&w, &workRunningAtClose] {
+      workRunningAtClose = w.WorkRunning();
+      w.close();
+    });
+  });
+  EXPECT_TRUE(workRunningAtClose);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_FALSE(aboutShown);
+  EXPECT_TRUE(QFileInfo::exists(SettingsFile()));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(WindowTest, CentreMovesTheWindowToTheScreensMiddle) {
   Store(QStringLiteral("WINDOW/Top"), QStringLiteral("-30000"));
   Store(QStringLiteral("WINDOW/Left"), QStringLiteral("90000"));

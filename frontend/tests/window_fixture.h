@@ -74,7 +74,8 @@ class WindowTest : public ::testing::Test {
     return store.value(key).toString();
   }
 
-  MainWindow& Start() {
+  // before: runs between building the window and its start-up.
+  MainWindow& Start(const std::function<void(MainWindow&)>& before = {}) {
     MainWindowSetup setup;
     setup.settingsFile = SettingsFile();
     setup.programFolder = Folder();
@@ -86,6 +87,7 @@ class WindowTest : public ::testing::Test {
       aboutModal = about.isModal();
     };
     window = std::make_unique<MainWindow>(std::move(setup));
+    if (before) before(*window);
     window->Startup();
     return *window;
   }
