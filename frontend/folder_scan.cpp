@@ -1,27 +1,114 @@
 // The scan of a folder for sessions, the tree's events, Auto Refresh and
-// Refresh Now.
-//
-// Not built yet: each handler below is an empty slot, already connected to its
-// control, for the scan to fill in.
+// Refresh Now (the scan itself: scan_run.cpp and folder_walk.cpp).
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "foldertree/folder_tree.h"
+#include "frontend/check_list_view.h"
+#include "frontend/file_list_view.h"
 #include "frontend/main_window.h"
+#include "frontend/program_info.h"
+#include "frontend/scan_run.h"
+#include "frontend/window_services.h"
 
 namespace karvel {
 
 void MainWindow::SESFileRefresh() {
+  if (QTreeWidgetItem* node = FolderTree ? FolderTree->SelectedItem() : nullptr) {
+    FolderTree_NodeClick(node);
+  }
   RefreshRequested = false;
 }
 
-void MainWindow::FolderTree_NodeClick(QTreeWidgetItem*) {}
-void MainWindow::FolderTree_Collapse(QTreeWidgetItem*) {}
-void MainWindow::FolderTree_Expand(QTreeWidgetItem*) {}
+void MainWindow::FolderTree_NodeClick(QTreeWidgetItem* node) {
+  if (!node) return;
+  if (ScanRunning()) {
+    // A tick changed in the type list while the scan lets events run.
+    RequestRescan();
+    return;
+  }
+  bool scan = RefreshRequested || AutoRefreshCheck->isChecked();
+  if (scan) {
+    LastDir = FolderTree::NodeKey(node);
+    if (ScanSubfoldersCheck->isChecked() && IsVolumeRoot(LastDir)) {
+      scan =
+          Services().askYesNo(this, kProgramTitle,
+                              QStringLiteral("The root folder of Drive ") + LastDir +
+                                  QStringLiteral(" is selected and might take some time to scan.\n"
+                                                 "Are you sure you wish to scan the entire Drive?"),
+                              MessageIcon::Question, false);
+    }
+  }
+  if (scan) {
+    ScanLastDir(*this);
+  } else {
+    FileList->RemoveAllRows();
+    FileList->repaint();
+  }
+}
 
-void MainWindow::FullDirFileList(QString&, const QString&, bool, int32_t, int32_t&) {}
+void MainWindow::FolderTree_Collapse(QTreeWidgetItem* node) {
+  if (node) FolderTree->SetSelectedItem(node);
+  FileList->RemoveAllRows();
+}
 
-void MainWindow::GoToLastItem(const QString&) {}
+void MainWindow::FolderTree_Expand(QTreeWidgetItem* node) {
+  if (node) FolderTree->SetSelectedItem(node);
+  FileList->RemoveAllRows();
+}
 
-void MainWindow::AutoRefreshCheck_Click() {}
-void MainWindow::ScanSubfoldersCheck_Click() {}
-void MainWindow::RefreshNowButton_Click() {}
+void MainWindow::FullDirFileList(QString& path, const QString& searchStr, bool recurse, int32_t,
+                                 int32_t& dirCount) {
+  if (!path.endsWith(u'/')) path += u'/';
+  dirCount += ListSessionsInto(*this, path, searchStr, recurse);
+}
+
+// Opens the tree down to tDir (or the program's folder when tDir is gone) and
+// selects the deepest node found on the way; nothing is scanned.
+void MainWindow::GoToLastItem(const QString& tDir) {
+  if (!FolderTree) return;
+  const QString start = QFileInfo(tDir).isDir() ? tDir : setup_.programFolder;
+  QStringList chain;
+  for (QString d = QDir::cleanPath(QFileInfo(start).absoluteFilePath());; d = QFileInfo(d).path()) {
+    chain.prepend(d);
+    if (d == QStringLiteral("/") || QFileInfo(d).path() == d) break;
+  }
+  QTreeWidgetItem* last = nullptr;
+  for (const QString& folder : chain) {
+    QTreeWidgetItem* node = FolderTree->Node(folder);
+    if (!node) continue;
+    FolderTree->SetNodeExpanded(node, true);
+    last = node;
+  }
+  if (!last) return;
+  FolderTree->TreeView()->scrollToItem(last);
+  FolderTree->SetSelectedItem(last);
+}
+
+void MainWindow::AutoRefreshCheck_Click() {
+  RefreshNowButton->setEnabled(!AutoRefreshCheck->isChecked());
+  if (AutoRefreshCheck->isChecked()) {
+    RefreshRequested = true;
+    SESFileRefresh();
+  }
+  SESFileTypes->setFocus();
+}
+
+void MainWindow::ScanSubfoldersCheck_Click() {
+  if (AutoRefreshCheck->isChecked()) {
+    RefreshRequested = true;
+    SESFileRefresh();
+  }
+  SESFileTypes->setFocus();
+}
+
+void MainWindow::RefreshNowButton_Click() {
+  RefreshRequested = true;
+  SESFileRefresh();
+  SESFileTypes->setFocus();
+}
 
 }  // namespace karvel

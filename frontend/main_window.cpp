@@ -275,6 +275,8 @@ void MainWindow::ConnectHandlers() {
     connect(TargetOption[i], &QRadioButton::clicked, this, [this, i] { TargetOption_Click(i); });
   }
   connect(FileButton, &QToolButton::clicked, this, &MainWindow::FileButton_Click);
+  // Hovering over the folder box shows the whole path, however wide.
+  connect(TargetTextBox, &QLineEdit::textChanged, TargetTextBox, &QLineEdit::setToolTip);
   connect(ConvertButton, &QPushButton::clicked, this, &MainWindow::ConvertButton_Click);
   connect(NonEnglishCheck, &QCheckBox::clicked, this, &MainWindow::NonEnglishCheck_Click);
   connect(NoPathNamesCheck, &QCheckBox::clicked, this, &MainWindow::NoPathNamesCheck_Click);

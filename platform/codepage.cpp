@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace karvel {
@@ -294,6 +295,65 @@ std::size_t CharacterCount(std::string_view text, std::string_view charset) {
   std::size_t count = 0;
   for (std::size_t at = 0; at < text.size(); at += CharacterSize(text, at, grouping)) ++count;
   return count;
+CharsetDecoder::CharsetDecoder(std::string_view charset) {
+  std::string name = IconvCharsetName(charset);
+  if (name.empty()) name = "WINDOWS-1252";
+  iconv_t cd = ::iconv_open("UTF-8", name.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    throw std::invalid_argument("the character set \"" + std::string(charset) +
+                                "\" cannot be used");
+  }
+  cd_ = cd;
+}
+
+CharsetDecoder::~CharsetDecoder() {
+  ::iconv_close(static_cast<iconv_t>(cd_));
+}
+
+void CharsetDecoder::decode(std::string_view piece, std::string& out) {
+  held_.append(piece);
+  run(false, out);
+}
+
+void CharsetDecoder::finish(std::string& out) {
+  run(true, out);
+}
+
+void CharsetDecoder::run(bool last, std::string& out) {
+  const auto cd = static_cast<iconv_t>(cd_);
+  char buffer[4096];
+  char* in = held_.data();
+  std::size_t inLeft = held_.size();
+  while (inLeft > 0) {
+    char* o = buffer;
+    std::size_t oLeft = sizeof buffer;
+    const std::size_t r = ::iconv(cd, &in, &inLeft, &o, &oLeft);
+    out.append(buffer, static_cast<std::size_t>(o - buffer));
+    if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    if (errno == EINVAL && !last) break;  // the rest of this character comes with the next piece
+    // A byte the set cannot decode, or a character the text ends inside.
+    AppendUtf8(out, 0xFFFD);
+    ++in;
+    --inLeft;
+  }
+  held_.erase(0, static_cast<std::size_t>(in - held_.data()));
+  if (last) {
+    // Sets that hold back a character to combine it with the next one give
+    // it up here.
+    char* o = buffer;
+    std::size_t oLeft = sizeof buffer;
+    ::iconv(cd, nullptr, nullptr, &o, &oLeft);
+    out.append(buffer, static_cast<std::size_t>(o - buffer));
+  }
+}
+
+std::string CharsetToUtf8(std::string_view bytes, std::string_view charset) {
+  CharsetDecoder decoder(charset);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  decoder.decode(bytes, out);
+  decoder.finish(out);
+  return out;
 }
 
 }  // namespace karvel

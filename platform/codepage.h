@@ -65,6 +65,34 @@ std::size_t CharacterPrefixSize(std::string_view text, std::size_t n, std::strin
 
 // The number of characters of text.
 std::size_t CharacterCount(std::string_view text, std::string_view charset);
+// Decodes text in a character set into UTF-8, piece by piece, so that a
+// document can be converted as it is written: a character whose bytes are
+// split between two pieces is joined, a byte the set cannot decode becomes
+// U+FFFD (nothing is cut), and no byte-order mark is written. The set's name
+// goes through IconvCharsetName; empty means windows-1252.
+class CharsetDecoder {
+ public:
+  // Throws std::invalid_argument when iconv knows no such character set.
+  explicit CharsetDecoder(std::string_view charset);
+  ~CharsetDecoder();
+  CharsetDecoder(const CharsetDecoder&) = delete;
+  CharsetDecoder& operator=(const CharsetDecoder&) = delete;
+
+  // Appends the UTF-8 of piece to out; an unfinished last character waits
+  // for the next piece.
+  void decode(std::string_view piece, std::string& out);
+  // Appends what is still held: the bytes of an unfinished character become
+  // U+FFFD each.
+  void finish(std::string& out);
+
+ private:
+  void run(bool last, std::string& out);
+  void* cd_;          // iconv_t
+  std::string held_;  // bytes waiting for the rest of their character
+};
+
+// A whole text in a character set as UTF-8 (one CharsetDecoder run).
+std::string CharsetToUtf8(std::string_view bytes, std::string_view charset);
 
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t codePoint);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/codepage.h"
@@ -70,6 +71,16 @@ void CheckTargetWritable(const std::string& targetPath) {
 DocumentFile::DocumentFile(std::string targetPath, bool asUtf8)
     : target_(std::move(targetPath)), asUtf8_(asUtf8) {}
 
+DocumentFile::DocumentFile(std::string targetPath, const Options& options)
+    : target_(std::move(targetPath)), asUtf8_(true) {
+  if (!options.NonEnglishCheck) return;
+  try {
+    decoder_ = std::make_unique<CharsetDecoder>(options.Charset);
+  } catch (const std::invalid_argument& error) {
+    throw WriteError(kErrorInvalidArgument, error.what());
+  }
+}
+
 DocumentFile::~DocumentFile() {
   if (fd_ >= 0) ::close(fd_);
   if (!temp_.empty()) ::unlink(temp_.c_str());
@@ -103,6 +114,12 @@ void DocumentFile::writeAll(std::string_view bytes) {
 }
 
 void DocumentFile::append(std::string_view piece) {
+  if (decoder_) {
+    converted_.clear();
+    decoder_->decode(piece, converted_);
+    writeAll(converted_);
+    return;
+  }
   if (!asUtf8_ || AsciiPrefixLength(piece) == piece.size()) {
     writeAll(piece);
     return;
@@ -113,6 +130,11 @@ void DocumentFile::append(std::string_view piece) {
 }
 
 void DocumentFile::commit() {
+  if (decoder_) {
+    converted_.clear();
+    decoder_->finish(converted_);
+    writeAll(converted_);
+  }
   if (fd_ < 0) open();
   // A new document gets the usual permissions, not mkstemp's private ones.
   const mode_t mask = ::umask(0);
@@ -142,8 +164,13 @@ void ReplaceFileAtomically(const std::string& targetPath, std::string_view bytes
   file.commit();
 }
 
-std::string DocumentAsUtf8(std::string_view document) {
-  return Cp1252ToUtf8(document);
+std::string DocumentAsUtf8(std::string_view document, const Options& options) {
+  if (!options.NonEnglishCheck) return Cp1252ToUtf8(document);
+  try {
+    return CharsetToUtf8(document, options.Charset);
+  } catch (const std::invalid_argument& error) {
+    throw WriteError(kErrorInvalidArgument, error.what());
+  }
 }
 
 }  // namespace karvel

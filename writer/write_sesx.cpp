@@ -106,9 +106,10 @@ int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::stri
   try {
     CheckTargetWritable(targetPath);
     // The document streams through a buffer of fixed size into a temporary
-    // file, converted to UTF-8 on the way unless the re-encoding option will
-    // convert it later; the file replaces the target once complete.
-    DocumentFile file(targetPath, !options.NonEnglishCheck);
+    // file, converted to UTF-8 on the way (from the chosen language's
+    // character set with the re-encoding option); the file replaces the
+    // target once complete.
+    DocumentFile file(targetPath, options);
     state.sink = [&file](std::string_view bytes) { file.append(bytes); };
     state.out.reserve(WriterState::kFlushSize + 64 * 1024);
     writeDocument(state);

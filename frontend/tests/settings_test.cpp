@@ -85,6 +85,8 @@ TEST(StoredSettings, WrittenWithPointsAndOnlyTheirKeys) {
 TEST_F(WindowTest, SettingsSurviveARestart) {
   const QString target = Folder() + QStringLiteral("/out");
   QDir().mkpath(target);
+  // The last folder exists, so that the start-up scan of Auto Refresh keeps it.
+  QDir().mkpath(Folder() + QStringLiteral("/sessions"));
   {
     MainWindow& w = Start();
     w.move(w.Twips().Px(1500), w.Twips().Px(750));

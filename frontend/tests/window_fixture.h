@@ -15,6 +15,7 @@
 #include "foldertree/volumes.h"
 #include "frontend/main_window.h"
 #include "frontend/qt_hooks.h"
+#include "frontend/window_services.h"
 #include "platform/hooks.h"
 #include "testing/test_files.h"
 
@@ -38,6 +39,18 @@ class WindowTest : public ::testing::Test {
                                     MessageIcon) {
       messages.push_back({title, text});
     };
+    // No modal question may wait for an answer: the scan's and the batch's
+    // questions are recorded and answered No, the Overwrite window Cancel,
+    // the folder picker cancelled. Tests script other answers.
+    Services().askYesNo = [this](QWidget*, const QString& title, const QString& text, MessageIcon,
+                                 bool) {
+      questions.push_back({title.toStdString(), text.toStdString()});
+      return false;
+    };
+    Services().askOverwrite = [](QWidget*, const QString&, OverwriteAnswer&) {
+      return OverwriteAnswer::Cancel;
+    };
+    Services().browseForFolder = [](QWidget*, const QString&, const QString&) { return QString(); };
     const QString root = Folder();
     SetVolumeSource([root] { return QList<Volume>{{root, QStringLiteral("ext4"), {}, false}}; });
   }
@@ -45,6 +58,7 @@ class WindowTest : public ::testing::Test {
     window.reset();
     SetVolumeSource({});
     GetHooks() = Hooks{};
+    Services() = DefaultServices();
   }
 
   QString Folder() const { return QString::fromStdString(temp.path()); }
@@ -81,6 +95,7 @@ class WindowTest : public ::testing::Test {
   TempDir temp;
   std::unique_ptr<MainWindow> window;
   std::vector<ShownMessage> messages;
+  std::vector<ShownMessage> questions;
   bool aboutShown = false;
   bool mainVisibleAtAbout = false;
   bool statusWindowAtAbout = true;

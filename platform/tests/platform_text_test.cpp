@@ -1,6 +1,8 @@
 // The code page and the session-path splitting.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/codepage.h"
 #include "platform/file_system.h"
 
@@ -49,6 +51,56 @@ TEST(CodePage, Utf16ToTheChosenCharacterSet) {
                              "BIG5"),
             "?A");  // a lone surrogate
   EXPECT_EQ(Utf16leToCharset(std::string("A\0", 2), "NO-SUCH-SET"), "A");
+}
+
+struct DecodeCase {
+  const char* charset;
+  std::string bytes;
+  std::string utf8;
+};
+
+TEST(CodePage, TextsOfAChosenCharacterSetAsUtf8) {
+  const DecodeCase cases[] = {
+      {"ISO-8859-1", "Caf\xE9", "Caf\xC3\xA9"},
+      {"", "Caf\xE9\x80\x81", "Caf\xC3\xA9\xE2\x82\xAC\xEF\xBF\xBD"},  // windows-1252
+      // Japanese: the yen-sign byte stays a backslash, as in Windows paths.
+      {"SHIFT-JIS", "C:\\\x89\xB9\x8A\x79", "C:\\\xE9\x9F\xB3\xE6\xA5\xBD"},
+      {"X-EUC", "\xB2\xBB\xB3\xDA", "\xE9\x9F\xB3\xE6\xA5\xBD"},
+      {"koi8-r", "\xEB", "\xD0\x9A"},
+      {"WINDOWS-1251", "\xCA", "\xD0\x9A"},
+      // A byte the set cannot decode becomes U+FFFD and the rest is kept.
+      {"SHIFT-JIS", "a\x81 b", "a\xEF\xBF\xBD b"},
+      {"ISO-8859-7", "\xAE!", "\xEF\xBF\xBD!"},
+      // A text that ends inside a character.
+      {"BIG5", "x\xA4", "x\xEF\xBF\xBD"},
+      {"GB2312", "", ""},
+  };
+  for (const DecodeCase& c : cases) {
+    EXPECT_EQ(CharsetToUtf8(c.bytes, c.charset), c.utf8) << c.charset << " " << c.bytes;
+  }
+  EXPECT_THROW(CharsetToUtf8("a", "NO-SUCH-SET"), std::invalid_argument);
+}
+
+TEST(CodePage, EveryLanguageCharacterSetCanBeUsed) {
+  // The twelve character sets of the language list, as that list names them.
+  for (const char* charset :
+       {"ISO-8859-2", "WINDOWS-1251", "ISO-8859-7", "SHIFT-JIS", "X-EUC", "EUC-KR", "koi8-r",
+        "GB2312", "WINDOWS-874", "BIG5", "WINDOWS-1258", "ISO-8859-1"}) {
+    EXPECT_EQ(CharsetToUtf8("plain <ascii/> & text\n", charset), "plain <ascii/> & text\n")
+        << charset;
+  }
+}
+
+TEST(CodePage, ACharacterSplitBetweenPiecesIsJoined) {
+  CharsetDecoder decoder("SHIFT-JIS");
+  std::string out;
+  decoder.decode("a\x89", out);
+  EXPECT_EQ(out, "a");
+  decoder.decode("\xB9\x8A", out);
+  decoder.decode("\x79", out);
+  decoder.decode("\x8A", out);
+  decoder.finish(out);
+  EXPECT_EQ(out, "a\xE9\x9F\xB3\xE6\xA5\xBD\xEF\xBF\xBD");
 }
 
 struct PathCase {

@@ -297,5 +297,47 @@ TEST_F(WriteTest, ReplacesAnExistingDocumentWhole) {
   EXPECT_EQ(testing::ReadWholeFile(target).find('x' + std::string(10, 'x')), std::string::npos);
 }
 
+TEST_F(WriteTest, TheLanguageOptionWritesUtf8FromTheChosenCharacterSet) {
+  // Track names arrive in the chosen language's character set; the document
+  // on disk is UTF-8 all the same, without a byte-order mark.
+  struct Case {
+    const char* charset;
+    const char* name;  // as the model holds it
+    const char* utf8;  // as the parsed document gives it
+  };
+  const Case cases[] = {
+      {"ISO-8859-1", "Caf\xE9", "Caf\xC3\xA9"},
+      {"SHIFT-JIS", "\x89\xB9\x8A\x79", "\xE9\x9F\xB3\xE6\xA5\xBD"},
+      {"WINDOWS-1251", "\xCA\x81", "\xD0\x9A\xD0\x83"},
+  };
+  const std::string target = dir.file("x.sesx");
+  options.NonEnglishCheck = true;
+  for (const Case& c : cases) {
+    model.SessionTracks.clear();
+    model.SessionTracks.append(track(10001, c.name));
+    options.Charset = c.charset;
+    ASSERT_EQ(WriteSESXDocument(model, options, target), 0) << c.charset;
+    const std::string doc = testing::ReadWholeFile(target);
+    EXPECT_EQ(doc.rfind("<?xml ", 0), 0u);
+    testing::XmlDocument xml(doc);
+    ASSERT_TRUE(xml.ok()) << c.charset << ": " << xml.error();
+    EXPECT_EQ(xml.values("//audioTrack/trackParameters/name"), std::vector<std::string>{c.utf8})
+        << c.charset;
+  }
+}
+
+TEST_F(WriteTest, ACharacterSetThatCannotBeUsedLeavesTheTargetAsItWas) {
+  const std::string target = dir.file("x.sesx");
+  testing::WriteWholeFile(target, "old");
+  options.NonEnglishCheck = true;
+  options.Charset = "NO-SUCH-SET";
+  EXPECT_EQ(WriteSESXDocument(model, options, target), 5);
+  EXPECT_EQ(testing::ReadWholeFile(target), "old");
+  EXPECT_NE(options.LastError.find("NO-SUCH-SET"), std::string::npos);
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1u);
+}
+
 }  // namespace
 }  // namespace karvel

@@ -1,0 +1,31 @@
+#pragma once
+// The batch conversion of the ticked rows of the file list: the texts it
+// shows and the run itself.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace karvel {
+
+class MainWindow;
+
+// The document path of a source: its folder (or specificFolder when not
+// empty), its name without the last extension, then ".sesx".
+QString ConversionTarget(const QString& sourcePath, const QString& specificFolder);
+
+// The question of the Overwrite window about an existing target.
+QString OverwriteQuestion(const QString& targetPath);
+
+// The confirmation before a batch; destination is the specific folder, or
+// empty for the source folders.
+QString ConfirmationQuestion(int32_t ticked, const QString& destination);
+
+// The final message: documents written of those ticked, then each file that
+// failed with its reason ("path: reason").
+QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures);
+
+// Runs the whole batch from the Convert button.
+void RunBatchConversion(MainWindow& window);
+
+}  // namespace karvel

@@ -1,0 +1,11 @@
+#include "frontend/failure_text.h"
+
+namespace karvel {
+
+std::string FailureReason(std::string_view path, std::string_view message) {
+  const std::string prefix = "\"" + std::string(path) + "\": ";
+  if (message.substr(0, prefix.size()) == prefix) message.remove_prefix(prefix.size());
+  return std::string(message);
+}
+
+}  // namespace karvel

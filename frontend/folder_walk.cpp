@@ -1,0 +1,145 @@
+#include "frontend/folder_walk.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+#include "frontend/failure_text.h"
+
+namespace karvel {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder.push_back('/');
+  return folder;
+}
+
+// The kernel's own trees: their entries are no files of the user's, and some
+// of them never end or block when read.
+bool IsPseudoFileSystem(const std::string& folder) {
+  for (const char* root : {"/proc/", "/sys/", "/dev/"}) {
+    if (folder.compare(0, std::strlen(root), root) == 0) return true;
+  }
+  return false;
+}
+
+enum class Kind { Other, File, Folder };
+
+// What an entry is. A symlink counts as the file it names; a symlink to a
+// folder is not followed, so a link back up the tree cannot make the walk
+// endless.
+Kind KindOf(const std::string& path, unsigned char type) {
+  if (type == DT_DIR) return Kind::Folder;
+  if (type == DT_REG) return Kind::File;
+  struct stat st {};
+  if (type == DT_UNKNOWN) {
+    if (::lstat(path.c_str(), &st) != 0) return Kind::Other;
+    if (S_ISDIR(st.st_mode)) return Kind::Folder;
+    if (S_ISREG(st.st_mode)) return Kind::File;
+    if (!S_ISLNK(st.st_mode)) return Kind::Other;
+  } else if (type != DT_LNK) {
+    return Kind::Other;  // devices, pipes, sockets: never opened
+  }
+  if (::stat(path.c_str(), &st) != 0) return Kind::Other;
+  return S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
+}
+
+struct Entry {
+  std::string name;
+  unsigned char type;
+};
+
+// The visible entries of a folder in name order; false when it cannot be read.
+bool ListFolder(const std::string& folder, std::vector<Entry>& entries, std::string& reason) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  errno = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    if (e->d_name[0] != '.') entries.push_back({e->d_name, e->d_type});
+  }
+  const int err = errno;
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  if (err != 0) {
+    reason = std::strerror(err);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SessionTypeName(std::string_view versionText) {
+  std::string_view name = versionText;
+  if (const auto p = name.find(" ["); p != std::string_view::npos) name = name.substr(0, p + 1);
+  if (name.substr(0, 9) == "Audition ") return std::string(name.substr(0, 12));
+  if (name.substr(0, 9) == "Cool Edit") return std::string(Trimmed(name.substr(0, 18)));
+  return std::string(name);
+}
+
+std::string FilterTypeName(std::string_view typeName) {
+  constexpr std::string_view kPro21 = "Cool Edit Pro 2.1";
+  return std::string(typeName.substr(0, kPro21.size()) == kPro21 ? kPro21 : typeName);
+}
+
+WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
+  WalkResult result;
+  // Depth first without recursion: the subfolders of a folder go onto the
+  // stack in reverse name order, so they come off it in name order.
+  std::vector<std::string> pending{WithSlash(start)};
+  while (!pending.empty()) {
+    const std::string folder = std::move(pending.back());
+    pending.pop_back();
+    if (IsPseudoFileSystem(folder)) continue;
+    if (walk.enterFolder && !walk.enterFolder(folder)) {
+      result.stopped = true;
+      break;
+    }
+    std::vector<Entry> entries;
+    std::string reason;
+    if (!ListFolder(folder, entries, reason)) result.unreadable.push_back(folder + ": " + reason);
+
+    std::vector<std::string> subfolders;
+    for (const Entry& entry : entries) {
+      const std::string path = folder + entry.name;
+      const Kind kind = KindOf(path, entry.type);
+      if (kind == Kind::Folder) {
+        ++result.folders;
+        subfolders.push_back(path + "/");
+        continue;
+      }
+      if (kind != Kind::File || ::fnmatch(walk.pattern.c_str(), entry.name.c_str(), 0) != 0) {
+        continue;
+      }
+      std::string version;
+      try {
+        if (walk.identify(path, version) < 0 || version.empty()) continue;
+      } catch (const std::exception& error) {
+        result.unreadable.push_back(path + ": " + FailureReason(path, error.what()));
+        continue;
+      }
+      const std::string type = SessionTypeName(version);
+      if (walk.listed(type)) walk.found(path, type);
+    }
+    if (walk.recurse) pending.insert(pending.end(), subfolders.rbegin(), subfolders.rend());
+  }
+  return result;
+}
+
+}  // namespace karvel

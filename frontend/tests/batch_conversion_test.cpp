@@ -1,0 +1,299 @@
+// The batch conversion from the Convert button, with the reader and the
+// questions scripted.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <deque>
+
+#include "frontend/batch_run.h"
+#include "frontend/file_list_view.h"
+#include "frontend/tests/window_fixture.h"
+#include "frontend/window_services.h"
+#include "platform/options.h"
+#include "platform/read_error.h"
+
+namespace karvel {
+namespace {
+
+using testing::ReadWholeFile;
+using testing::WriteWholeFile;
+
+class BatchTest : public testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    Services().importSESFile = [this](const std::string& source, std::string&,
+                                      const std::string& target, int32_t identifyOnly) {
+      EXPECT_EQ(identifyOnly, 0);
+      EXPECT_EQ(GetOptions().CurrentSESFile, source);
+      calls.push_back(Name(source) + ">" + Name(target));
+      GetOptions().LastDocumentWritten = false;
+      GetOptions().LastError.clear();
+      if (source.find("damaged") != std::string::npos) {
+        throw ReadError("\"" + source + "\": the file ends inside a chunk header");
+      }
+      if (source.find("unwritable") != std::string::npos) {
+        GetOptions().LastError = "Permission denied: Permission denied";
+        return 0;
+      }
+      WriteWholeFile(target, "document of " + source);
+      GetOptions().LastDocumentWritten = true;
+      return 0;
+    };
+    Services().askYesNo = [this](QWidget*, const QString& title, const QString& text, MessageIcon,
+                                 bool defaultNo) {
+      questions.push_back(title.toStdString() + "|" + text.toStdString());
+      EXPECT_TRUE(defaultNo);
+      return confirm;
+    };
+    Services().askOverwrite = [this](QWidget*, const QString& message, OverwriteAnswer& last) {
+      overwriteQuestions.push_back(message.toStdString());
+      focused.push_back(last);
+      EXPECT_FALSE(window->ProgressFrame->isHidden());
+      EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+      if (answers.empty()) {
+        ADD_FAILURE() << "an Overwrite window nobody expected";
+        return OverwriteAnswer::Cancel;
+      }
+      const auto [answer, byButton] = answers.front();
+      answers.pop_front();
+      if (byButton) last = answer;
+      return answer;
+    };
+  }
+
+  // The file name of a path, or the path relative to the test folder when
+  // it lies below it.
+  std::string Name(const std::string& path) const {
+    const std::string root = temp.path() + "/";
+    return path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+  }
+
+  // Lists a row for each file (which need not exist) and ticks it.
+  MainWindow& StartWithRows(const std::vector<std::string>& files) {
+    MainWindow& w = Start();
+    for (const std::string& file : files) {
+      const QString path = QString::fromStdString(temp.file(file));
+      w.FileList->AddRow(ReadFileRow(path, QStringLiteral("Audition 3.0")));
+    }
+    w.FileActionButton_Click(0);
+    return w;
+  }
+
+  std::vector<bool> Ticks(const MainWindow& w) const {
+    std::vector<bool> ticks;
+    for (int i = 0; i < w.FileList->topLevelItemCount(); ++i) {
+      ticks.push_back(w.FileList->topLevelItem(i)->checkState(0) == Qt::Checked);
+    }
+    return ticks;
+  }
+
+  // Clicks Convert and records the progress bar's values.
+  void Convert(MainWindow& w) {
+    progress.clear();
+    const auto watch = QObject::connect(w.ProgressBar, &QProgressBar::valueChanged,
+                                        [this](int value) { progress.push_back(value); });
+    w.ConvertButton->click();
+    QObject::disconnect(watch);
+    // Every way out leaves the window usable.
+    EXPECT_TRUE(w.ButtonFrame->isEnabled());
+    EXPECT_TRUE(w.PathFrame->isEnabled());
+    EXPECT_TRUE(w.FileFrame->isEnabled());
+    EXPECT_TRUE(w.ProgressFrame->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+
+  std::string LastMessage() const { return messages.empty() ? "" : messages.back().text; }
+
+  std::vector<std::string> calls;
+  std::vector<std::string> questions;
+  std::vector<std::string> overwriteQuestions;
+  std::vector<OverwriteAnswer> focused;
+  std::deque<std::pair<OverwriteAnswer, bool>> answers;  // answer, given by a button
+  std::vector<int> progress;
+  bool confirm = true;
+};
+
+TEST_F(BatchTest, ThreeNewDocuments) {
+  MainWindow& w = StartWithRows({"a.ses", "b.ses", "c.ses"});
+  Convert(w);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.ses>a.sesx", "b.ses>b.sesx", "c.ses>c.sesx"}));
+  EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(w.ProgressBar->maximum(), 3);
+  EXPECT_EQ(Ticks(w), (std::vector<bool>{false, false, false}));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0],
+            "Convert|3 file(s) will be converted to the same folder(s) as the source file(s).\n\n"
+            "Note: If there are existing converted versions of these files in the specified "
+            "location(s), \nyou will be prompted to overwrite them.\n\n"
+            "Are you sure you wish to proceed?");
+  EXPECT_TRUE(overwriteQuestions.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "Convert");
+  EXPECT_EQ(messages[0].text, "There were 3 of 3 files successfully converted.");
+}
+
+// Every row has an existing document; the scripted answers decide.
+TEST_F(BatchTest, OverwriteAnswers) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<OverwriteAnswer, bool>> answers;
+    std::vector<std::string> calls;
+    std::vector<bool> ticks;
+    std::vector<OverwriteAnswer> focused;  // the button each window starts on
+    const char* final;
+  };
+  using A = OverwriteAnswer;
+  const std::vector<Case> cases = {
+      {"Yes, No, then Yes to All for the rest",
+       {{A::Yes, true}, {A::No, true}, {A::YesToAll, true}},
+       {"a.ses>a.sesx", "c.ses>c.sesx", "d.ses>d.sesx"},
+       {false, true, false, false},
+       {A::Yes, A::Yes, A::No},
+       "There were 3 of 4 files successfully converted."},
+      {"No, then Cancel",
+       {{A::No, true}, {A::Cancel, true}},
+       {},
+       {true, true, true, true},
+       {A::YesToAll, A::No},
+       "There were 0 of 4 files successfully converted."},
+      {"the title bar counts as No and sets no answer",
+       {{A::No, false}, {A::Yes, true}, {A::No, false}, {A::No, false}},
+       {"b.ses>b.sesx"},
+       {true, false, true, true},
+       {A::Cancel, A::Cancel, A::Yes, A::Yes},
+       "There were 1 of 4 files successfully converted."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainWindow& w = StartWithRows({"a.ses", "b.ses", "c.ses", "d.ses"});
+    for (const char* doc : {"a.sesx", "b.sesx", "c.sesx", "d.sesx"}) {
+      WriteWholeFile(temp.file(doc), "old");
+    }
+    calls.clear();
+    focused.clear();
+    overwriteQuestions.clear();
+    answers.assign(c.answers.begin(), c.answers.end());
+    Convert(w);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(Ticks(w), c.ticks);
+    EXPECT_EQ(focused, c.focused);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(LastMessage(), c.final);
+    EXPECT_EQ(progress.back(), static_cast<int>(c.calls.size()));
+  }
+  // A document not overwritten keeps its content.
+  EXPECT_EQ(ReadWholeFile(temp.file("a.sesx")), "old");
+  const std::string target = temp.file("a.sesx");
+  EXPECT_EQ(overwriteQuestions[0], "File '" + target + "' Already Exists." +
+                                       (target.size() >= 60 ? "\n" : "\n\n") +
+                                       "Overwrite Existing File?");
+}
+
+TEST_F(BatchTest, OneTargetFolderTwoDotsAndTwoSourcesOfOneName) {
+  std::filesystem::create_directories(temp.file("one"));
+  std::filesystem::create_directories(temp.file("two"));
+  std::filesystem::create_directories(temp.file("out"));
+  MainWindow& w = StartWithRows({"one/take.ses", "two/take.ses", "one/mix.2.ses"});
+  w.TargetOption[1]->setChecked(true);
+  w.TargetTextBox->setText(QString::fromStdString(temp.file("out")));
+  answers = {{OverwriteAnswer::Yes, true}};
+  Convert(w);
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"one/take.ses>out/take.sesx", "two/take.ses>out/take.sesx",
+                                      "one/mix.2.ses>out/mix.2.sesx"}));
+  // The second source of the name finds the first one's document.
+  ASSERT_EQ(overwriteQuestions.size(), 1u);
+  EXPECT_NE(overwriteQuestions[0].find(temp.file("out/take.sesx")), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(temp.file("out/take.sesx")), "document of " + temp.file("two/take.ses"));
+  EXPECT_NE(questions[0].find(" file(s) will be converted to " + temp.file("out") + ".\n\n"),
+            std::string::npos);
+}
+
+TEST_F(BatchTest, FailuresAreNamedAndTheBatchGoesOn) {
+  MainWindow& w = StartWithRows({"a.ses", "damaged.ses", "unwritable.ses", "d.ses"});
+  Convert(w);
+  EXPECT_EQ(calls.size(), 4u);
+  EXPECT_EQ(Ticks(w), (std::vector<bool>{false, false, false, false}));
+  EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(LastMessage(),
+            "There were 2 of 4 files successfully converted.\n\n"
+            "2 files could not be converted:\n" +
+                temp.file("damaged.ses") + ": the file ends inside a chunk header\n" +
+                temp.file("unwritable.ses") + ": Permission denied: Permission denied");
+}
+
+TEST_F(BatchTest, RefusalsTouchNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(MainWindow&)> prepare;
+    const char* title;
+    const char* start;  // of the message
+  };
+  const std::vector<Case> cases = {
+      {"no rows", [](MainWindow& w) { w.FileList->RemoveAllRows(); }, "Convert Items",
+       "There are no SES files listed."},
+      {"none ticked", [](MainWindow& w) { w.FileActionButton_Click(1); }, "Convert Items",
+       "There are no selected items to convert."},
+      {"a target folder that is gone",
+       [this](MainWindow& w) {
+         w.TargetOption[1]->setChecked(true);
+         w.TargetTextBox->setText(QString::fromStdString(temp.file("gone")));
+       },
+       "Convert", "The folder \""},
+      {"re-encoding without a language",
+       [](MainWindow& w) {
+         w.NonEnglishCheck->setChecked(true);
+         w.LanguageList->setCurrentIndex(-1);
+       },
+       "Convert", "No language is chosen for the language translation."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainWindow& w = StartWithRows({"a.ses"});
+    c.prepare(w);
+    messages.clear();
+    Convert(w);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(questions.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, c.title);
+    EXPECT_EQ(messages[0].text.rfind(c.start, 0), 0u) << messages[0].text;
+  }
+}
+
+TEST_F(BatchTest, ConfirmationAnsweredNo) {
+  MainWindow& w = StartWithRows({"a.ses", "b.ses"});
+  confirm = false;
+  Convert(w);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(Ticks(w), (std::vector<bool>{true, true}));
+  EXPECT_EQ(LastMessage(), "There were 0 of 2 files successfully converted.");
+}
+
+TEST(BatchTexts, TargetsAndQuestions) {
+  EXPECT_EQ(ConversionTarget("/s/a.b.ses", ""), "/s/a.b.sesx");
+  EXPECT_EQ(ConversionTarget("/a.ses", ""), "/a.sesx");  // a file in the root
+  EXPECT_EQ(ConversionTarget("/s/a.ses", "/"), "/a.sesx");
+  EXPECT_EQ(ConversionTarget("/s/a.ses", "/out/"), "/out/a.sesx");
+  EXPECT_EQ(ConversionTarget("/s/a.ses", "/out"), "/out/a.sesx");
+  // The empty line between the sentences goes at 60 characters.
+  const QString p59 = u'/' + QString(53, u'x') + QStringLiteral(".sesx");
+  ASSERT_EQ(p59.size(), 59);
+  EXPECT_TRUE(OverwriteQuestion(p59).contains(QStringLiteral("Exists.\n\nOverwrite")));
+  EXPECT_TRUE(OverwriteQuestion(u'y' + p59).contains(QStringLiteral("Exists.\nOverwrite")));
+  // Many failures: ten are named.
+  QStringList failures;
+  for (int i = 0; i < 12; ++i) failures << QStringLiteral("f%1: bad").arg(i);
+  const QString text = FinalCountMessage(1, 13, failures);
+  EXPECT_TRUE(text.startsWith(QStringLiteral(
+      "There were 1 of 13 files successfully converted.\n\n12 files could not be converted:\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\nf9: bad\n... and 2 more.")));
+  EXPECT_FALSE(text.contains(QStringLiteral("f10")));
+}
+
+}  // namespace
+}  // namespace karvel

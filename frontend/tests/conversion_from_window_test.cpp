@@ -1,0 +1,158 @@
+// From the window to the documents on disk, with the real reader and writer:
+// a scan, a batch, the re-encoding by language, and a damaged session.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+#include "foldertree/folder_tree.h"
+#include "frontend/file_list_view.h"
+#include "frontend/tests/window_fixture.h"
+#include "frontend/window_services.h"
+#include "platform/options.h"
+#include "testing/session_fixtures.h"
+#include "testing/xml_check.h"
+
+namespace karvel {
+namespace {
+
+using testing::ReadWholeFile;
+using testing::WriteWholeFile;
+using testing::XmlDocument;
+
+class FromWindowTest : public testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    std::filesystem::create_directories(temp.file("sessions"));
+    Services().askYesNo = [](QWidget*, const QString&, const QString&, MessageIcon, bool) {
+      return true;
+    };
+    Services().askOverwrite = [](QWidget*, const QString& message, OverwriteAnswer&) {
+      ADD_FAILURE() << "an Overwrite window nobody expected: " << message.toStdString();
+      return OverwriteAnswer::Cancel;
+    };
+  }
+  void TearDown() override {
+    GetOptions() = Options{};
+    WindowTest::TearDown();
+  }
+
+  // Scans the sessions folder, ticks every row and converts them.
+  MainWindow& ScanAndConvert(const std::function<void(MainWindow&)>& options = {}) {
+    MainWindow& w = Start();
+    if (options) options(w);
+    w.GoToLastItem(QString::fromStdString(temp.file("sessions")));
+    w.RefreshNowButton->click();
+    w.FileActionButton_Click(0);
+    w.ConvertButton->click();
+    return w;
+  }
+
+  static std::vector<std::string> Column(const MainWindow& w, int column) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < w.FileList->topLevelItemCount(); ++i) {
+      texts.push_back(w.FileList->topLevelItem(i)->text(column).toStdString());
+    }
+    return texts;
+  }
+};
+
+TEST_F(FromWindowTest, SessionsOfThreeVersionsBecomeDocuments) {
+  const char* versions[] = {"Cool Edit Pro 1.2", "Audition 1.5", "Audition 3.0"};
+  const char* names[] = {"a old.ses", "b.middle.ses", "c new.ses"};
+  std::vector<testing::RichSession> sessions;
+  for (int i = 0; i < 3; ++i) {
+    sessions.push_back(testing::BuildRichSession(versions[i]));
+    WriteWholeFile(temp.file("sessions/") + names[i], sessions.back().bytes);
+  }
+  MainWindow& w = ScanAndConvert();
+  EXPECT_EQ(Column(w, FileListView::Version),
+            (std::vector<std::string>{"Cool Edit Pro 1.2", "Audition 1.5", "Audition 3.0"}));
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text, "There were 3 of 3 files successfully converted.");
+
+  const char* documents[] = {"a old.sesx", "b.middle.sesx", "c new.sesx"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(versions[i]);
+    const std::string doc = ReadWholeFile(temp.file("sessions/") + documents[i]);
+    XmlDocument xml(doc);
+    ASSERT_TRUE(xml.ok()) << xml.error();
+    EXPECT_EQ(xml.values("//audioTrack/trackParameters/name"), sessions[i].trackNames);
+    EXPECT_EQ(xml.count("//audioClip"), sessions[i].clips.size());
+    EXPECT_NE(doc.find("<!-- Converted " + temp.file("sessions/") + names[i] + " (" + versions[i] +
+                       ") -->"),
+              std::string::npos);
+  }
+}
+
+// A track name in the bytes of the chosen language's character set arrives in
+// the document as the same characters, in UTF-8.
+TEST_F(FromWindowTest, NamesReEncodedByLanguage) {
+  struct Case {
+    const char* language;
+    const char* stored;  // five bytes in place of the first track's name
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {"Western", "Caf\xE9s", "Caf\xC3\xA9s"},
+      {"Japanese 1", "\x89\xB9\x8A\x79s", "\xE9\x9F\xB3\xE6\xA5\xBDs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    std::string bytes = testing::RichSessionBytes("Audition 1.5");
+    bytes.replace(bytes.find("Drums"), 5, c.stored);
+    WriteWholeFile(temp.file("sessions/take.ses"), bytes);
+    std::filesystem::remove(temp.file("sessions/take.sesx"));
+    messages.clear();
+    ScanAndConvert([&](MainWindow& w) {
+      w.NonEnglishCheck->setChecked(true);
+      w.LanguageList->setCurrentText(QString::fromLatin1(c.language));
+    });
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text, "There were 1 of 1 files successfully converted.");
+    const std::string doc = ReadWholeFile(temp.file("sessions/take.sesx"));
+    EXPECT_EQ(doc.rfind("<?xml ", 0), 0u);  // no byte-order mark
+    XmlDocument xml(doc);
+    ASSERT_TRUE(xml.ok()) << xml.error();
+    const std::vector<std::string> names = xml.values("//audioTrack/trackParameters/name");
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names[0], c.utf8);
+  }
+}
+
+TEST_F(FromWindowTest, ADamagedSessionLeavesItsDocumentAsItWas) {
+  const std::string good = testing::RichSessionBytes("Audition 3.0");
+  WriteWholeFile(temp.file("sessions/a.ses"), good);
+  // The version chunk is read, then the file ends inside a later chunk.
+  WriteWholeFile(temp.file("sessions/b.ses"), good.substr(0, good.size() / 2));
+  WriteWholeFile(temp.file("sessions/c.ses"), good);
+  WriteWholeFile(temp.file("sessions/b.sesx"), "the user's document");
+  Services().askOverwrite = [](QWidget*, const QString&, OverwriteAnswer& last) {
+    last = OverwriteAnswer::Yes;
+    return OverwriteAnswer::Yes;
+  };
+  MainWindow& w = ScanAndConvert();
+  EXPECT_EQ(Column(w, FileListView::File), (std::vector<std::string>{"a.ses", "b.ses", "c.ses"}));
+  EXPECT_EQ(ReadWholeFile(temp.file("sessions/b.sesx")), "the user's document");
+  EXPECT_TRUE(XmlDocument(ReadWholeFile(temp.file("sessions/a.sesx"))).ok());
+  EXPECT_TRUE(XmlDocument(ReadWholeFile(temp.file("sessions/c.sesx"))).ok());
+  ASSERT_FALSE(messages.empty());
+  const std::string& text = messages.back().text;
+  EXPECT_EQ(text.rfind("There were 2 of 3 files successfully converted.\n\n"
+                       "1 file could not be converted:\n" +
+                           temp.file("sessions/b.ses") + ": ",
+                       0),
+            0u)
+      << text;
+  // No temporary file is left beside the documents.
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(temp.file("sessions"))) {
+    left.push_back(e.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"a.ses", "a.sesx", "b.ses", "b.sesx", "c.ses", "c.sesx"}));
+}
+
+}  // namespace
+}  // namespace karvel

@@ -1,0 +1,59 @@
+#include "frontend/window_services.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "frontend/program_info.h"
+#include "frontend/twips.h"
+#include "reader/import_ses.h"
+
+namespace karvel {
+
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MessageIcon::Critical:
+      return QMessageBox::Critical;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::Information:
+      break;
+  }
+  return QMessageBox::Information;
+}
+
+bool AskYesNo(QWidget* owner, const QString& title, const QString& text, MessageIcon icon,
+              bool defaultNo) {
+  QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, owner);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace
+
+WindowServices DefaultServices() {
+  WindowServices s;
+  s.importSESFile = [](const std::string& source, std::string& version, const std::string& target,
+                       int32_t identifyOnly) {
+    return ImportSESFile(source, version, target, identifyOnly);
+  };
+  s.askYesNo = AskYesNo;
+  s.askOverwrite = [](QWidget* owner, const QString& message, OverwriteAnswer& last) {
+    return AskOverwrite(owner, TwipScale::OfScreen(), kProgramTitle, message, last);
+  };
+  s.browseForFolder = [](QWidget* owner, const QString& prompt, const QString& initial) {
+    return QFileDialog::getExistingDirectory(owner, prompt, initial, QFileDialog::ShowDirsOnly);
+  };
+  return s;
+}
+
+WindowServices& Services() {
+  static WindowServices services = DefaultServices();
+  return services;
+}
+
+}  // namespace karvel
