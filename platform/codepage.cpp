@@ -295,6 +295,8 @@ std::size_t CharacterCount(std::string_view text, std::string_view charset) {
   std::size_t count = 0;
   for (std::size_t at = 0; at < text.size(); at += CharacterSize(text, at, grouping)) ++count;
   return count;
+}
+
 CharsetDecoder::CharsetDecoder(std::string_view charset) {
   std::string name = IconvCharsetName(charset);
   if (name.empty()) name = "WINDOWS-1252";

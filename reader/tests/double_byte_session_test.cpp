@@ -97,7 +97,9 @@ class DoubleByteSession : public ::testing::TestWithParam<Case> {
     std::string version;
     EXPECT_EQ(ImportSESFileInto(model, options, source, version, dir_.file("out.sesx"), 0), 0);
     EXPECT_TRUE(options.LastDocumentWritten) << options.LastError;
-    return testing::XmlDocument(ToUtf8(testing::ReadWholeFile(dir_.file("out.sesx")), c.charset));
+    // With the language option the document arrives in UTF-8, decoded from
+    // the language's character set.
+    return testing::XmlDocument(testing::ReadWholeFile(dir_.file("out.sesx")));
   }
   std::u16string longPath() const {
     return u"C:\\" + std::u16string(150, GetParam().audio[0]) + u".wav";  // 157 characters
