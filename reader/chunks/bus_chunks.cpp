@@ -11,6 +11,7 @@
 #include "platform/hooks.h"
 #include "reader/chunk_readers.h"
 #include "reader/chunks/chunk_counts.h"
+#include "reader/chunks/counted_text.h"
 #include "reader/chunks/rack_effects.h"
 #include "reader/effects/effect_templates.h"
 #include "reader/text_helpers.h"
@@ -89,7 +90,12 @@ int32_t AddBus(SessionModel& model, BusTexts texts, int32_t i, const std::string
 }
 
 void ReadBusRecord(ChunkContext& ctx, BusTexts texts, int32_t i, Cursor& c) {
-  const std::string name = WithoutZeroBytes(ReadBusText(c, texts, "the bus name"));
+  // A UTF-16 name is decoded as track names are, so that a name outside
+  // ASCII arrives in the document's character set.
+  const std::string stored = ReadBusText(c, texts, "the bus name");
+  const std::string name = texts == BusTexts::Utf16
+                               ? DecodeWideText(stored, TextCharset(ctx.options))
+                               : WithoutZeroBytes(stored);
   c.skip(16);
   const double gainA = c.f64();
   const double gainB = c.f64();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/read_error.h"
@@ -185,6 +186,23 @@ TEST(BusChunksTest, SecondUnicodeChunkNumbersItsBussesOn) {
   ASSERT_EQ(m.RawBusList.count(), 4u);
   EXPECT_EQ(m.RawBusList[3].BusNumber, 20003);
   EXPECT_EQ(m.RawBusList[4].BusNumber, 20004);
+}
+
+TEST(BusChunksTest, UnicodeBusNamesAreDecodedLikeTrackNames) {
+  // "\u03A9mega": the builder writes one code unit per byte, so the Omega's
+  // high byte is patched in.
+  std::string data = UnicodeBusChunkData({{"\xA9mega", 1, 1, {}, {}}}).str();
+  data.replace(data.find(std::string("\xA9\0", 2)), 2, "\xA9\x03");
+  for (const auto& [reencode, charset, expected] :
+       {std::tuple{false, "", "?mega"}, std::tuple{true, "ISO-8859-7", "\xD9mega"}}) {
+    BusFolder f;
+    f.options.NonEnglishCheck = reencode;
+    f.options.Charset = charset;
+    SessionModel m;
+    CallChunkReader(ReadBusChunkUnicode, m, f.options, "BUSS", data);
+    ASSERT_EQ(m.RawBusList.count(), 1u);
+    EXPECT_EQ(m.RawBusList[1].Name.str(), expected) << charset;
+  }
 }
 
 TEST(BusChunksTest, EmptyChunkAndDamagedRecords) {
