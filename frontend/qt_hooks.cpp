@@ -9,20 +9,6 @@ namespace karvel {
 
 namespace {
 
-QMessageBox::Icon BoxIcon(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::Exclamation:
-      return QMessageBox::Warning;
-    case MessageIcon::Critical:
-      return QMessageBox::Critical;
-    case MessageIcon::Question:
-      return QMessageBox::Question;
-    case MessageIcon::Information:
-      break;
-  }
-  return QMessageBox::Information;
-}
-
 void ShowQtMessage(const std::string& title, const std::string& text, MessageIcon icon) {
   QMessageBox box(BoxIcon(icon), QString::fromStdString(title), QString::fromStdString(text),
                   QMessageBox::Ok, QApplication::activeWindow());
@@ -40,6 +26,20 @@ void SetQtBusyPointer(bool busy) {
 }
 
 }  // namespace
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Exclamation:
+      return QMessageBox::Warning;
+    case MessageIcon::Critical:
+      return QMessageBox::Critical;
+    case MessageIcon::Question:
+      return QMessageBox::Question;
+    case MessageIcon::Information:
+      break;
+  }
+  return QMessageBox::Information;
+}
 
 void InstallQtHooks() {
   Hooks& hooks = GetHooks();

@@ -4,26 +4,13 @@
 #include <QMessageBox>
 
 #include "frontend/program_info.h"
+#include "frontend/qt_hooks.h"
 #include "frontend/twips.h"
 #include "reader/import_ses.h"
 
 namespace karvel {
 
 namespace {
-
-QMessageBox::Icon BoxIcon(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::Exclamation:
-      return QMessageBox::Warning;
-    case MessageIcon::Critical:
-      return QMessageBox::Critical;
-    case MessageIcon::Question:
-      return QMessageBox::Question;
-    case MessageIcon::Information:
-      break;
-  }
-  return QMessageBox::Information;
-}
 
 bool AskYesNo(QWidget* owner, const QString& title, const QString& text, MessageIcon icon,
               bool defaultNo) {
