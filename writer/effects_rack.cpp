@@ -106,8 +106,10 @@ RackLookup::Rows rackOf(WriterState& state, const SessionTrackRecord& track) {
 
 const RackLookup::Rows* paramsOf(WriterState& state, const RackEntry& effect) {
   const RackLookup& lookup = rackLookup(state);
+  // One key per effect (not per parameter): a tuple of the map's own types,
+  // which every standard library compares.
   const auto it = lookup.paramsByEffect.find(
-      std::tuple(effect.TrackId, effect.SlotIndex, std::string_view(effect.EffectName.str())));
+      std::tuple(effect.TrackId, effect.SlotIndex, effect.EffectName.str()));
   return it == lookup.paramsByEffect.end() ? nullptr : &it->second;
 }
 
