@@ -10,7 +10,7 @@
 namespace karvel {
 namespace {
 
-struct RecordSpec {
+struct RecordShape {
   int32_t paramNumber;
   const char* formula;
   double value;
@@ -25,13 +25,13 @@ struct ValuesTest : ::testing::Test {
 
   ValuesTest() { model.SessionHeader.SampleRate = 44100; }
 
-  void effect(const std::string& name, const std::vector<RecordSpec>& records) {
+  void effect(const std::string& name, const std::vector<RecordShape>& records) {
     for (int i = 0; i < 3; ++i) model.EffectParams.append().EffectName = "Earlier";
     entry = &model.TrackEffects.append();
     entry->EffectName = name;
     entry->ComponentId = "GUID";
     run.start = model.EffectParams.count() + 1;
-    for (const RecordSpec& s : records) {
+    for (const RecordShape& s : records) {
       EffectParamRecord& r = model.EffectParams.append();
       r.EffectName = name;
       r.ParamNumber = s.paramNumber;
@@ -42,7 +42,7 @@ struct ValuesTest : ::testing::Test {
   }
   // n records numbered 1..n with identity formulas and the value -1.
   void numbered(const std::string& name, int n) {
-    std::vector<RecordSpec> records;
+    std::vector<RecordShape> records;
     for (int k = 1; k <= n; ++k) records.push_back({k, "value#", -1});
     effect(name, records);
   }
@@ -140,7 +140,7 @@ TEST_F(ValuesTest, GraphicEqualizerBandCount) {
   };
   for (const auto& c : cases) {
     model = SessionModel{};
-    std::vector<RecordSpec> records(35, {0, "value#", 0.25});
+    std::vector<RecordShape> records(35, {0, "value#", 0.25});
     records[12].paramNumber = 33;  // survives every count but the last
     effect("Graphic Equalizer", records);
     apply(Values({{33, c.count}}, 33));
@@ -161,7 +161,7 @@ TEST_F(ValuesTest, GraphicEqualizerBandCount) {
 }
 
 TEST_F(ValuesTest, GraphicEqualizerMasterValueEndsTheValues) {
-  std::vector<RecordSpec> records;
+  std::vector<RecordShape> records;
   for (int k = 1; k <= 36; ++k) records.push_back({k, "value#", -1});
   effect("Graphic Equalizer", records);
   EXPECT_EQ(apply(Values({{1, "7"}, {33, "30"}, {34, "120"}, {35, "9"}}, 36)), 0);
@@ -183,7 +183,7 @@ TEST_F(ValuesTest, GraphicEqualizerMasterValueEndsTheValues) {
 // 5, 9, 13, 17, 21 (numbers 11 to 15), their Q at 6, 10 ..., constant Q at
 // 26, bandwidths at 33 to 37 (numbers 16 to 20).
 void ParametricLayout(ValuesTest& t, std::size_t records = 37) {
-  std::vector<RecordSpec> r(records, {0, "value#", 0});
+  std::vector<RecordShape> r(records, {0, "value#", 0});
   const auto at = [&r](int n, int k) {
     if (static_cast<std::size_t>(n) <= r.size()) r[static_cast<std::size_t>(n - 1)].paramNumber = k;
   };
