@@ -199,6 +199,9 @@ class MainWindow : public QMainWindow {
   // --- Target folder (target_folder.cpp) -----------------------------------
   void FileButton_Click();
   void TargetOption_Click(int index);
+  void TargetTextBox_GotFocus();
+  // Selects the whole text of the control that has the focus.
+  void SelectAllText();
 
   // --- Re-encoding and path names (re_encoding.cpp) ------------------------
   void NonEnglishCheck_Click();
@@ -210,6 +213,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildLayout();
+  void MoveToStoredPlace(double left, double top);
   void BuildMenus();
   void ConnectHandlers();
   void Form_Unload();

@@ -121,7 +121,6 @@ void ScanLastDir(MainWindow& w) {
   scanning = true;
   do {
     rescanRequested = false;
-    w.FileList->setSortingEnabled(false);
     w.FileList->RemoveAllRows();
     w.FileList->repaint();
     SetBusyPointer(true);
