@@ -281,7 +281,9 @@ void RunBatchConversion(MainWindow& w) {
   QStringList failures;
   ProgressShown progress(*w.ProgressBar);
   const int rows = w.FileList->topLevelItemCount();
-  for (int i = 0; i < rows && i < w.FileList->topLevelItemCount(); ++i) {
+  // A close of the window asked for meanwhile (a signal to end among them)
+  // stops the batch between two files; the window then closes.
+  for (int i = 0; i < rows && i < w.FileList->topLevelItemCount() && !w.ClosePending(); ++i) {
     QTreeWidgetItem* row = w.FileList->topLevelItem(i);
     if (row->checkState(0) != Qt::Checked) continue;
     const QString source = FileListView::RowPath(*row);
@@ -298,6 +300,7 @@ void RunBatchConversion(MainWindow& w) {
 
     progress.Step();
     ProcessPendingEvents();
+    if (w.ClosePending()) break;
     SetBusyPointer(true);
     const std::string sourcePath = LocalPath(source);
     options.CurrentSESFile = sourcePath;
@@ -323,7 +326,8 @@ void RunBatchConversion(MainWindow& w) {
 
   progress.Finish();
   w.ProgressFrame->hide();
-  Tell(kConvertTitle, FinalCountMessage(count, n, failures));
+  // Nobody waits for the count once the window is closing.
+  if (!w.ClosePending()) Tell(kConvertTitle, FinalCountMessage(count, n, failures));
 }
 
 }  // namespace karvel

@@ -85,6 +85,8 @@ class MainWindow : public QMainWindow {
     MainWindow& window_;
   };
   bool WorkRunning() const { return workDepth_ > 0; }
+  // A close was asked for while work runs; it happens when the work ends.
+  bool ClosePending() const { return closePending_; }
 
   // How often the window has asked for a rescan (SESFileRefresh) so far.
   int RefreshRequests() const { return refreshRequests_; }
