@@ -125,7 +125,9 @@ TEST_F(FromWindowTest, AnUnwritableTargetFolderIsToldOnceBeforeTheBatch) {
     messages.clear();
     {
       testing::ReadOnlyFolder readOnly(c.locked);
-      ASSERT_TRUE(readOnly.blocked());
+      // Only where neither the permission bits nor dropping CAP_DAC_OVERRIDE
+      // stop this process (root that may not change its capabilities).
+      if (!readOnly.blocked()) GTEST_SKIP() << "no way to make a folder read-only here";
       w.ConvertButton->click();
     }
     EXPECT_EQ(asked, 0);

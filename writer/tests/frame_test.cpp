@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/hooks.h"
@@ -232,8 +233,13 @@ TEST_F(WriteTest, FailuresNameTheirCauseAndPath) {
       {dir.file("ro/x.sesx"), 70, "Permission denied: '" + dir.file("ro") + "'"},
   };
   for (const auto& c : cases) {
-    testing::ReadOnlyFolder readOnly(dir.file("ro"));
-    ASSERT_TRUE(readOnly.blocked());
+    std::optional<testing::ReadOnlyFolder> readOnly;
+    if (c.number == 70) {  // the last case
+      readOnly.emplace(dir.file("ro"));
+      // Only where neither the permission bits nor dropping CAP_DAC_OVERRIDE
+      // stop this process (root that may not change its capabilities).
+      if (!readOnly->blocked()) GTEST_SKIP() << "no way to make a folder read-only here";
+    }
     EXPECT_EQ(WriteSESXDocument(model, options, c.target), c.number) << c.target;
     EXPECT_EQ(options.LastError, c.reason);
   }
