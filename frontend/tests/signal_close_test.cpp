@@ -102,5 +102,29 @@ TEST_F(SignalTest, ABatchFinishesTheDocumentAtHandAndStops) {
   EXPECT_TRUE(xml.ok()) << xml.error();
 }
 
+// A scan of a large tree stops at the next folder, and the window closes.
+TEST_F(SignalTest, AScanStopsAtTheNextFolder) {
+  for (int i = 0; i < 5; ++i) {
+    const std::string folder = temp.file("tree/sub" + std::to_string(i));
+    std::filesystem::create_directories(folder);
+    WriteWholeFile(folder + "/take.ses", testing::RichSessionBytes("Audition 3.0"));
+  }
+  int identified = 0;
+  Services().importSESFile = [&](const std::string& source, std::string& version,
+                                 const std::string& target, int32_t identifyOnly) {
+    if (identifyOnly && ++identified == 1) std::raise(SIGINT);
+    return DefaultServices().importSESFile(source, version, target, identifyOnly);
+  };
+  MainWindow& w = Start();
+  w.show();
+  SignalCloser closer(w);
+  w.ScanSubfoldersCheck->setChecked(true);
+  w.GoToLastItem(QString::fromStdString(temp.file("tree")));
+  w.RefreshNowButton->click();
+  EXPECT_EQ(identified, 1);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(Stored(QStringLiteral("PATHS/LastDir")), QString::fromStdString(temp.file("tree")));
+}
+
 }  // namespace
 }  // namespace karvel
