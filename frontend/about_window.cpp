@@ -88,6 +88,11 @@ AboutWindow::AboutWindow(MainWindow& owner)
   setModal(true);
   setFixedSize(t.Size(7785, 5100));
   setFont(AboutFont(8.25, true));
+  // The window and its frame wear the colour of an active window's border,
+  // as the classic desktop draws it; the labels are transparent over it.
+  QPalette background = palette();
+  background.setColor(QPalette::Window, kAboutBackground);
+  setPalette(background);
   setAutoFillBackground(true);
 
   // A raised edge stands in for the dialog border the window system would
@@ -102,6 +107,7 @@ AboutWindow::AboutWindow(MainWindow& owner)
   Frame->setFrameShape(QFrame::Box);
   Frame->setFrameShadow(QFrame::Sunken);
   Frame->setGeometry(t.Rect(60, 30, 7695, 5025));
+  Frame->setAutoFillBackground(true);
 
   ApplicationIcon = new QLabel(Frame);
   ApplicationIcon->setPixmap(owner.windowIcon().pixmap(t.Px(480), t.Px(480)));

@@ -3,6 +3,7 @@
 // page. A click anywhere but on the address closes it, and so does Esc; a
 // click on the address opens the page and leaves the window open.
 
+#include <QColor>
 #include <QDialog>
 
 class QLabel;
@@ -11,6 +12,9 @@ class QFrame;
 namespace karvel {
 
 class MainWindow;
+
+// The About window's background.
+inline const QColor kAboutBackground{212, 208, 200};
 
 class AboutWindow : public QDialog {
   Q_OBJECT

@@ -1,5 +1,8 @@
 #include "frontend/batch_run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -7,8 +10,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "frontend/failure_text.h"
 #include "frontend/file_list_view.h"
@@ -25,6 +31,9 @@ namespace {
 constexpr char kConvertTitle[] = "Convert";
 constexpr char kConvertItemsTitle[] = "Convert Items";
 constexpr int kFailuresNamed = 10;  // the final message names this many failures at most
+constexpr int kFoldersNamed = 10;   // so many unwritable folders are named at most
+// Drawing the bar is synchronous; it is redrawn at most this often.
+constexpr int64_t kProgressMillis = 40;
 
 // The answer of the last Overwrite window, in this batch or an earlier one.
 OverwriteAnswer lastOverwriteAnswer = OverwriteAnswer::Yes;
@@ -47,11 +56,94 @@ struct BatchEnd {
   }
 };
 
+// While one file is converted, what the reader and the writer would show
+// in a box about it is kept instead: the final message tells each failure
+// once, and a batch of many files needs no click per file.
+class HeldMessages {
+ public:
+  HeldMessages() : shown_(std::move(GetHooks().showMessage)) {
+    GetHooks().showMessage = [this](const std::string&, const std::string& text, MessageIcon) {
+      if (!text_.empty()) text_ += ' ';
+      text_ += text;
+    };
+  }
+  ~HeldMessages() { GetHooks().showMessage = std::move(shown_); }
+  HeldMessages(const HeldMessages&) = delete;
+  HeldMessages& operator=(const HeldMessages&) = delete;
+
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::function<void(const std::string&, const std::string&, MessageIcon)> shown_;
+  std::string text_;
+};
+
 // Why one file has no document, from what the reader and the writer left.
-QString NotWrittenReason(const Options& options) {
+QString NotWrittenReason(const Options& options, const std::string& held) {
   if (!options.LastError.empty()) return QString::fromStdString(options.LastError);
+  if (!held.empty()) return QString::fromStdString(held);
   return QStringLiteral("no document was written");
 }
+
+// Why a folder cannot take a new file, or empty when it can: a file is made
+// there and removed, as the writer makes its temporary file, so whatever
+// would stop the writer (permissions, a read-only mount) shows here.
+QString FolderWriteFailure(const QString& folder) {
+  std::string probe = LocalPath(folder) + "/.karvel-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
+}
+
+// The folders the ticked rows would be written to that exist but cannot be
+// written, each with its reason. A folder that is gone is left to the
+// failure of each of its files.
+QList<UnwritableFolder> UnwritableTargetFolders(const MainWindow& w,
+                                                const QString& specificFolder) {
+  QStringList folders;
+  if (!specificFolder.isEmpty()) {
+    folders << specificFolder;
+  } else {
+    for (int i = 0; i < w.FileList->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* row = w.FileList->topLevelItem(i);
+      if (row->checkState(0) != Qt::Checked) continue;
+      const QString folder = QFileInfo(FileListView::RowPath(*row)).path();
+      if (!folders.contains(folder)) folders << folder;
+    }
+  }
+  QList<UnwritableFolder> unwritable;
+  for (const QString& folder : folders) {
+    if (!QFileInfo(folder).isDir()) continue;
+    const QString reason = FolderWriteFailure(folder);
+    if (!reason.isEmpty()) unwritable.append({folder, reason});
+  }
+  return unwritable;
+}
+
+// The bar counts the files started. It is redrawn at most every
+// kProgressMillis, the first file at once and the count reached at the end.
+class ProgressShown {
+ public:
+  explicit ProgressShown(QProgressBar& bar)
+      : bar_(bar), lastShown_(Services().clockMillis() - kProgressMillis) {}
+  void Step() {
+    ++value_;
+    const int64_t now = Services().clockMillis();
+    if (now - lastShown_ < kProgressMillis) return;
+    bar_.setValue(value_);
+    lastShown_ = now;
+  }
+  void Finish() {
+    if (bar_.value() != value_) bar_.setValue(value_);
+  }
+
+ private:
+  QProgressBar& bar_;
+  int64_t lastShown_;
+  int value_ = 0;
+};
 
 }  // namespace
 
@@ -79,6 +171,32 @@ QString ConfirmationQuestion(int32_t ticked, const QString& destination) {
              "\n\nNote: If there are existing converted versions of these files in the "
              "specified location(s), \nyou will be prompted to overwrite them.\n\n"
              "Are you sure you wish to proceed?");
+}
+
+QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder) {
+  if (specificFolder && !folders.isEmpty()) {
+    return QStringLiteral(
+               "The folder \"%1\" cannot be written (%2), so no file was converted."
+               "\n\nChoose a folder that can be written with the Browse button.")
+        .arg(folders[0].folder, folders[0].reason);
+  }
+  QString text = folders.size() == 1
+                     ? QStringLiteral(
+                           "This source folder cannot be written, so no file was "
+                           "converted:")
+                     : QStringLiteral(
+                           "These %1 source folders cannot be written, so no file was "
+                           "converted:")
+                           .arg(folders.size());
+  for (qsizetype i = 0; i < folders.size() && i < kFoldersNamed; ++i) {
+    text += u'\n' + folders[i].folder + QStringLiteral(" (") + folders[i].reason + u')';
+  }
+  if (folders.size() > kFoldersNamed) {
+    text += QStringLiteral("\n... and %1 more.").arg(folders.size() - kFoldersNamed);
+  }
+  return text + QStringLiteral(
+                    "\n\nChoose \"Specific Folder...\" and a folder that can be written, or "
+                    "untick the files in these folders.");
 }
 
 QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures) {
@@ -131,6 +249,14 @@ void RunBatchConversion(MainWindow& w) {
     return;
   }
 
+  // A target folder that cannot be written is told once, before any file.
+  const QList<UnwritableFolder> unwritable =
+      UnwritableTargetFolders(w, beside ? QString() : chosen);
+  if (!unwritable.isEmpty()) {
+    Tell(kConvertTitle, UnwritableFoldersMessage(unwritable, !beside));
+    return;
+  }
+
   if (!services.askYesNo(&w, kConvertTitle, ConfirmationQuestion(n, beside ? QString() : chosen),
                          MessageIcon::Information, true)) {
     Tell(kConvertTitle, FinalCountMessage(0, n, {}));
@@ -153,8 +279,11 @@ void RunBatchConversion(MainWindow& w) {
 
   bool yesToAll = false;
   QStringList failures;
+  ProgressShown progress(*w.ProgressBar);
   const int rows = w.FileList->topLevelItemCount();
-  for (int i = 0; i < rows && i < w.FileList->topLevelItemCount(); ++i) {
+  // A close of the window asked for meanwhile (a signal to end among them)
+  // stops the batch between two files; the window then closes.
+  for (int i = 0; i < rows && i < w.FileList->topLevelItemCount() && !w.ClosePending(); ++i) {
     QTreeWidgetItem* row = w.FileList->topLevelItem(i);
     if (row->checkState(0) != Qt::Checked) continue;
     const QString source = FileListView::RowPath(*row);
@@ -169,18 +298,20 @@ void RunBatchConversion(MainWindow& w) {
       if (answer == OverwriteAnswer::YesToAll) yesToAll = true;
     }
 
-    w.ProgressBar->setValue(w.ProgressBar->value() + 1);
+    progress.Step();
     ProcessPendingEvents();
+    if (w.ClosePending()) break;
     SetBusyPointer(true);
     const std::string sourcePath = LocalPath(source);
     options.CurrentSESFile = sourcePath;
     bool written = false;
     QString reason;
     try {
+      HeldMessages held;
       std::string version;
       const int32_t r = services.importSESFile(sourcePath, version, LocalPath(target), 0);
       written = r != -1 && options.LastDocumentWritten;
-      if (!written) reason = NotWrittenReason(options);
+      if (!written) reason = NotWrittenReason(options, held.Text());
     } catch (const std::exception& error) {
       reason = QString::fromStdString(FailureReason(sourcePath, error.what()));
     }
@@ -193,8 +324,10 @@ void RunBatchConversion(MainWindow& w) {
     SetBusyPointer(false);
   }
 
+  progress.Finish();
   w.ProgressFrame->hide();
-  Tell(kConvertTitle, FinalCountMessage(count, n, failures));
+  // Nobody waits for the count once the window is closing.
+  if (!w.ClosePending()) Tell(kConvertTitle, FinalCountMessage(count, n, failures));
 }
 
 }  // namespace karvel

@@ -2,6 +2,7 @@
 // The batch conversion of the ticked rows of the file list: the texts it
 // shows and the run itself.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -20,6 +21,15 @@ QString OverwriteQuestion(const QString& targetPath);
 // The confirmation before a batch; destination is the specific folder, or
 // empty for the source folders.
 QString ConfirmationQuestion(int32_t ticked, const QString& destination);
+
+struct UnwritableFolder {
+  QString folder;
+  QString reason;  // the system's
+};
+
+// The one message about target folders that cannot be written: the chosen
+// folder, or the source folders.
+QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder);
 
 // The final message: documents written of those ticked, then each file that
 // failed with its reason ("path: reason").

@@ -62,8 +62,11 @@ void MainWindow::FileList_ColumnClick(int column) {
   } else {
     sortKey_ = column;
   }
+  const Qt::SortOrder order = sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder;
+  FileList->sortItems(sortKey_, order);
+  // The header turns its own arrow on a click; it shows the order in use.
   FileList->header()->setSortIndicatorShown(true);
-  FileList->sortItems(sortKey_, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+  FileList->header()->setSortIndicator(sortKey_, order);
   SetBusyPointer(false);
 }
 

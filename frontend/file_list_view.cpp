@@ -2,8 +2,13 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <algorithm>
 
 #include "frontend/display_formats.h"
+#include "frontend/session_types.h"
 
 namespace karvel {
 
@@ -90,6 +95,44 @@ bool FileListView::AddRow(const FileRow& row) {
 void FileListView::RemoveAllRows() {
   clear();
   keys_.clear();
+}
+
+int FileListView::CellWidth(const QString& text) const {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  option.text = text;
+  return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
+}
+
+std::array<int, FileListView::ColumnCount> FileListView::FittedColumnWidths() const {
+  // Times and sizes are measured in the font's widest digit.
+  const QFontMetrics metrics(font());
+  QChar widest = u'0';
+  for (char16_t d = u'1'; d <= u'9'; ++d) {
+    if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest)) widest = QChar(d);
+  }
+  QString time = QStringLiteral("00/00/0000 00:00:00");
+  QString size = QStringLiteral("000,000,000,000");
+  for (QString* text : {&time, &size}) text->replace(u'0', widest);
+
+  std::array<int, ColumnCount> widths{};
+  for (const QString& name : SESFileTypeNames()) {
+    widths[Version] = std::max(widths[Version], CellWidth(name));
+  }
+  widths[Created] = CellWidth(time);
+  widths[Bytes] = CellWidth(size);
+  for (int c : {Version, Created, Bytes}) {
+    widths[c] = std::max(widths[c], header()->sectionSizeHint(c));
+  }
+  // What is left once a vertical scroll bar shows, in the default
+  // proportion of the two (3350 : 2880).
+  const int inside = width() - 2 * frameWidth() -
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+  const int rest = std::max(0, inside - widths[Version] - widths[Created] - widths[Bytes]);
+  widths[Folder] = rest * 3350 / (3350 + 2880);
+  widths[File] = rest - widths[Folder];
+  return widths;
 }
 
 QString FileListView::RowPath(const QTreeWidgetItem& item) {

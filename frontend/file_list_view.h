@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 #include "frontend/check_list_view.h"
@@ -42,10 +43,19 @@ class FileListView : public CheckListView {
   void RemoveAllRows();
   bool Contains(const QString& path) const { return keys_.contains(path); }
 
+  // Column widths in pixels that show, in the list's font, every session
+  // type name, a whole time and any size below a terabyte, with Folder and
+  // File sharing the rest so that the last column ends inside the list also
+  // when its vertical scroll bar shows.
+  std::array<int, ColumnCount> FittedColumnWidths() const;
+
   static QString RowPath(const QTreeWidgetItem& item);
   static int64_t RowBytes(const QTreeWidgetItem& item);
 
  private:
+  // The width a cell needs to show text whole.
+  int CellWidth(const QString& text) const;
+
   QSet<QString> keys_;
 };
 

@@ -359,6 +359,7 @@ void MainWindow::Form_Unload() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TargetTextBox && event->type() == QEvent::FocusIn) TargetTextBox_GotFocus();
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this) {
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -85,6 +85,8 @@ class MainWindow : public QMainWindow {
     MainWindow& window_;
   };
   bool WorkRunning() const { return workDepth_ > 0; }
+  // A close was asked for while work runs; it happens when the work ends.
+  bool ClosePending() const { return closePending_; }
 
   // How often the window has asked for a rescan (SESFileRefresh) so far.
   int RefreshRequests() const { return refreshRequests_; }
@@ -199,6 +201,9 @@ class MainWindow : public QMainWindow {
   // --- Target folder (target_folder.cpp) -----------------------------------
   void FileButton_Click();
   void TargetOption_Click(int index);
+  void TargetTextBox_GotFocus();
+  // Selects the whole text of the control that has the focus.
+  void SelectAllText();
 
   // --- Re-encoding and path names (re_encoding.cpp) ------------------------
   void NonEnglishCheck_Click();
@@ -210,6 +215,7 @@ class MainWindow : public QMainWindow {
 
  private:
   void BuildLayout();
+  void MoveToStoredPlace(double left, double top);
   void BuildMenus();
   void ConnectHandlers();
   void Form_Unload();

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "frontend/qt_hooks.h"
+#include "frontend/signal_close.h"
 #include "frontend/single_instance.h"
 
 namespace karvel {
@@ -22,6 +23,8 @@ int RunProgram(ProgramSetup setup) {
   InstallQtHooks();
   QApplication::setQuitOnLastWindowClosed(true);
   MainWindow window(std::move(setup.window));
+  // A signal to end is a close of the window: the settings are saved.
+  SignalCloser closeOnSignal(window);
   QObject::connect(&instance, &SingleInstance::activationRequested, &window,
                    [&window] { BringForward(window); });
   window.Startup();

@@ -103,7 +103,8 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
     if (sinceShown.elapsed() >= kRowBatchMillis) show();
     w.setWindowTitle(QStringLiteral("Reading ") + LocalText(folder));
     ProcessPendingEvents();
-    return !rescanRequested;
+    // A close of the window asked for meanwhile ends the walk here.
+    return !rescanRequested && !w.ClosePending();
   };
   const WalkResult result = WalkFolder(QFile::encodeName(path).toStdString(), walk);
   show();
@@ -121,7 +122,6 @@ void ScanLastDir(MainWindow& w) {
   scanning = true;
   do {
     rescanRequested = false;
-    w.FileList->setSortingEnabled(false);
     w.FileList->RemoveAllRows();
     w.FileList->repaint();
     SetBusyPointer(true);

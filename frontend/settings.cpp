@@ -4,11 +4,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
+#include <cmath>
 
 #include "frontend/file_list_view.h"
 #include "frontend/main_window.h"
@@ -27,11 +30,29 @@ QString SettingsFileOf(const MainWindowSetup& setup) {
 
 }  // namespace
 
+// A place where the window would lie off every screen (a stored value far
+// out, or a screen that is gone) gives the default place, 0, 0.
+void MainWindow::MoveToStoredPlace(double left, double top) {
+  const double x = left * twips_.Dpi() / 1440, y = top * twips_.Dpi() / 1440;
+  bool onScreen = false;
+  if (std::abs(x) < TwipScale::kMostPixels && std::abs(y) < TwipScale::kMostPixels) {
+    const QRect place(QPoint(twips_.Px(left), twips_.Px(top)), frameGeometry().size());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+      onScreen = onScreen || screen->geometry().intersects(place);
+    }
+  }
+  if (onScreen) {
+    move(twips_.Px(left), twips_.Px(top));
+  } else {
+    move(0, 0);
+  }
+}
+
 void MainWindow::LoadSettings() {
   QSettings store(SettingsFileOf(setup_), QSettings::IniFormat);
   const StoredSettings s = ReadSettings(store, setup_.programFolder);
 
-  move(twips_.Px(s.Left), twips_.Px(s.Top));
+  MoveToStoredPlace(s.Left, s.Top);
   LastDir = s.LastDir;
   TargetOption[s.Target]->setChecked(true);
   AutoRefreshCheck->setChecked(s.AutoRefresh == 1);
@@ -41,7 +62,8 @@ void MainWindow::LoadSettings() {
   TargetTextBox->setText(
       QFileInfo(s.TargDir).isDir() && !s.TargDir.isEmpty() ? s.TargDir : setup_.programFolder);
   FileFilter = s.FileFilter;
-  ColWidths = s.ColWidths;
+  const std::array<int, 5> fitted = FileList->FittedColumnWidths();
+  for (int i = 0; i < 5; ++i) ColWidths[i] = s.ColWidths[i].value_or(twips_.ToTwips(fitted[i]));
   NonEnglishCheck->setChecked(s.NonEnglish == 1);
   if (s.NonEnglish == 1) LanguageList->setEnabled(true);
   GetOptions().DontUseSESPathNames = s.DontUseSESPathNames;

@@ -64,6 +64,9 @@ class Reader {
   QSettings& store_;
 };
 
+constexpr const char* kWidthKeys[] = {"ColWidthFolder", "ColWidthFile", "ColWidthVersion",
+                                      "ColWidthCreated", "ColWidthBytes"};
+
 QString NumberText(double x) {
   return QString::fromStdString(GeneralNumberText(x, true));
 }
@@ -100,12 +103,10 @@ StoredSettings ReadSettings(QSettings& store, const QString& programFolder) {
   read.Whole("Language", -1, INT16_MAX, s.Language);
   if (s.Language > 11) s.Language = 0;
   read.Whole("FileFilter", INT16_MIN, INT16_MAX, s.FileFilter);
-  const char* widthKeys[] = {"ColWidthFolder", "ColWidthFile", "ColWidthVersion", "ColWidthCreated",
-                             "ColWidthBytes"};
   for (int i = 0; i < 5; ++i) {
-    double width = s.ColWidths[i];
-    read.Number(widthKeys[i], width);
-    if (width >= 0) s.ColWidths[i] = width;
+    double width = -1;
+    read.Number(kWidthKeys[i], width);
+    if (width >= kNarrowestColumn && width <= kWidestColumn) s.ColWidths[i] = width;
   }
   read.Whole("NonEnglish", 0, 1, s.NonEnglish);
   read.Boolean("DontUseSESPathNames", s.DontUseSESPathNames);
@@ -133,11 +134,11 @@ bool WriteSettings(QSettings& store, const StoredSettings& s) {
   store.setValue(QStringLiteral("ScanSubfolders"), QString::number(s.ScanSubfolders));
   store.setValue(QStringLiteral("Language"), QString::number(s.Language));
   store.setValue(QStringLiteral("FileFilter"), QString::number(s.FileFilter));
-  store.setValue(QStringLiteral("ColWidthFolder"), NumberText(s.ColWidths[0]));
-  store.setValue(QStringLiteral("ColWidthFile"), NumberText(s.ColWidths[1]));
-  store.setValue(QStringLiteral("ColWidthVersion"), NumberText(s.ColWidths[2]));
-  store.setValue(QStringLiteral("ColWidthCreated"), NumberText(s.ColWidths[3]));
-  store.setValue(QStringLiteral("ColWidthBytes"), NumberText(s.ColWidths[4]));
+  for (int i = 0; i < 5; ++i) {
+    if (s.ColWidths[i]) {
+      store.setValue(QString::fromLatin1(kWidthKeys[i]), NumberText(*s.ColWidths[i]));
+    }
+  }
   store.setValue(QStringLiteral("NonEnglish"), QString::number(s.NonEnglish));
   store.setValue(QStringLiteral("DontUseSESPathNames"),
                  s.DontUseSESPathNames ? QStringLiteral("True") : QStringLiteral("False"));

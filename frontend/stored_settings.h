@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "frontend/session_types.h"
 
@@ -24,10 +25,17 @@ struct StoredSettings {
   int ScanSubfolders = 0;
   int Language = 0;  // -1: none selected
   int16_t FileFilter = kAllSessionTypes;
-  std::array<double, 5> ColWidths = {3350, 2880, 1500, 1800, 1500};  // twips
+  // Twips; none where no usable width is stored: the list then fits the
+  // column to the font in use.
+  std::array<std::optional<double>, 5> ColWidths{};
   int NonEnglish = 0;
   bool DontUseSESPathNames = false;
 };
+
+// A stored column width is used when the list can show it: from one pixel
+// up to the list's own width (twips).
+inline constexpr double kNarrowestColumn = 15;
+inline constexpr double kWidestColumn = 10875;
 
 // The settings with every key at its default.
 StoredSettings DefaultSettings(const QString& programFolder);

@@ -1,7 +1,10 @@
 // The target folder options, the read-only folder box and the folder picker.
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "frontend/main_window.h"
 #include "frontend/window_services.h"
@@ -22,5 +25,21 @@ void MainWindow::FileButton_Click() {
 // Choosing an option changes nothing else until a batch starts or the
 // settings are saved.
 void MainWindow::TargetOption_Click(int) {}
+
+void MainWindow::TargetTextBox_GotFocus() {
+  SelectAllText();
+}
+
+// The selection is made once the event that brought the focus is done: a
+// click into the box would otherwise put the cursor where it landed and
+// undo it.
+void MainWindow::SelectAllText() {
+  QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (!box) return;
+  box->selectAll();
+  QTimer::singleShot(0, box, [box] {
+    if (box && box->hasFocus()) box->selectAll();
+  });
+}
 
 }  // namespace karvel

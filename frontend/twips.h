@@ -12,11 +12,21 @@ namespace karvel {
 
 class TwipScale {
  public:
+  static constexpr int kMostPixels = 16777215;  // a widget's largest size (QWIDGETSIZE_MAX)
+
   // dpi: logical dots per inch of the screen the window opens on.
   explicit TwipScale(double dpi = 96.0) : dpi_(dpi > 0 ? dpi : 96.0) {}
 
   double Dpi() const { return dpi_; }
-  int Px(double twips) const { return static_cast<int>(std::lround(twips * dpi_ / 1440.0)); }
+  // Saturates at the largest size a widget can have, so that no stored
+  // number overflows the conversion.
+  int Px(double twips) const {
+    const double px = twips * dpi_ / 1440.0;
+    if (std::isnan(px)) return 0;
+    if (px < -kMostPixels) return -kMostPixels;
+    if (px > kMostPixels) return kMostPixels;
+    return static_cast<int>(std::lround(px));
+  }
   double ToTwips(int pixels) const { return pixels * 1440.0 / dpi_; }
   QRect Rect(double left, double top, double width, double height) const {
     return QRect(Px(left), Px(top), Px(width), Px(height));

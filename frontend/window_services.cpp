@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <chrono>
 
 #include "frontend/program_info.h"
 #include "frontend/qt_hooks.h"
@@ -34,6 +35,11 @@ WindowServices DefaultServices() {
   };
   s.browseForFolder = [](QWidget* owner, const QString& prompt, const QString& initial) {
     return QFileDialog::getExistingDirectory(owner, prompt, initial, QFileDialog::ShowDirsOnly);
+  };
+  s.clockMillis = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
   };
   return s;
 }

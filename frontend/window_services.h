@@ -32,6 +32,8 @@ struct WindowServices {
   // The folder picker: the chosen folder, or empty when cancelled.
   std::function<QString(QWidget* owner, const QString& prompt, const QString& initialFolder)>
       browseForFolder;
+  // A steady clock in milliseconds (the batch redraws its progress by it).
+  std::function<int64_t()> clockMillis;
 };
 
 // The services in use; the real ones until a test changes them.

@@ -1,7 +1,11 @@
 #include "testing/test_files.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +28,46 @@ TempDir::~TempDir() {
                                  std::filesystem::perm_options::add, ec);
   }
   std::filesystem::remove_all(path_, ec);
+}
+
+namespace {
+
+// Turns one capability on or off in the calling thread's effective set;
+// false when it was not there to change.
+bool SetEffectiveCapability(int capability, bool on) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  const unsigned index = capability / 32, bit = 1u << (capability % 32);
+  if (!(data[index].permitted & bit)) return false;
+  const bool was = (data[index].effective & bit) != 0;
+  if (on) {
+    data[index].effective |= bit;
+  } else {
+    data[index].effective &= ~bit;
+  }
+  return ::syscall(SYS_capset, &header, data) == 0 && (on || was);
+}
+
+}  // namespace
+
+ReadOnlyFolder::ReadOnlyFolder(std::string folder) : folder_(std::move(folder)) {
+  ::chmod(folder_.c_str(), 0555);
+  restoreOverride_ = SetEffectiveCapability(CAP_DAC_OVERRIDE, false);
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+  if (restoreOverride_) SetEffectiveCapability(CAP_DAC_OVERRIDE, true);
+  ::chmod(folder_.c_str(), 0755);
+}
+
+bool ReadOnlyFolder::blocked() const {
+  std::string probe = folder_ + "/.probe-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return true;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return false;
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -21,6 +21,25 @@ class TempDir {
   std::string path_;
 };
 
+// Makes a folder read-only while the object lives. Permission bits do not
+// stop a process with CAP_DAC_OVERRIDE (root), so that capability is also
+// dropped from the calling thread's effective set meanwhile; the thread must
+// be the one that writes. blocked() says whether creating a file in the
+// folder really fails now.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(std::string folder);
+  ~ReadOnlyFolder();
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+  bool blocked() const;
+
+ private:
+  std::string folder_;
+  bool restoreOverride_ = false;
+};
+
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 

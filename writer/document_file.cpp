@@ -1,7 +1,6 @@
 #include "writer/document_file.h"
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +17,9 @@ namespace karvel {
 
 namespace {
 
-[[noreturn]] void fail(int err, const std::string& what) {
+// A system error about path: its number by kind, and its text the system's
+// own reason with the path it concerns ("File name too long: '/t/x.sesx'").
+[[noreturn]] void fail(int err, const std::string& path) {
   int32_t number = kErrorPathFileAccess;
   switch (err) {
     case EACCES:
@@ -36,13 +37,13 @@ namespace {
     case EDQUOT:
       number = kErrorDiskFull;
       break;
+    case ENAMETOOLONG:
+      number = kErrorBadFileName;
+      break;
     default:
       break;
   }
-  // The system's reason, unless it only says again what the description says.
-  const std::string reason = std::strerror(err);
-  if (::strcasecmp(reason.c_str(), what.c_str()) == 0) throw WriteError(number, what);
-  throw WriteError(number, what + ": " + reason);
+  throw WriteError(number, std::string(std::strerror(err)) + ": '" + path + "'");
 }
 
 std::string folderOf(const std::string& path) {
@@ -56,16 +57,16 @@ void CheckTargetWritable(const std::string& targetPath) {
   if (targetPath.empty()) throw WriteError(kErrorBadFileName, "Bad file name or number");
   struct stat st {};
   if (::stat(targetPath.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) fail(EISDIR, "Path/File access error");
+    if (S_ISDIR(st.st_mode)) fail(EISDIR, targetPath);
     // A read-only document stays as it is, even where the folder would let
     // it be replaced.
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) fail(EACCES, "Permission denied");
-    if (::access(targetPath.c_str(), W_OK) != 0) fail(errno, "Permission denied");
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) fail(EACCES, targetPath);
+    if (::access(targetPath.c_str(), W_OK) != 0) fail(errno, targetPath);
   }
   struct stat folder {};
   const std::string dir = folderOf(targetPath);
-  if (::stat(dir.c_str(), &folder) != 0) fail(errno, "Path not found");
-  if (!S_ISDIR(folder.st_mode)) fail(ENOTDIR, "Path not found");
+  if (::stat(dir.c_str(), &folder) != 0) fail(errno, dir);
+  if (!S_ISDIR(folder.st_mode)) fail(ENOTDIR, dir);
 }
 
 DocumentFile::DocumentFile(std::string targetPath, bool asUtf8)
@@ -89,16 +90,16 @@ DocumentFile::~DocumentFile() {
 void DocumentFile::open() {
   std::string temp = folderOf(target_) + "/.karvel-XXXXXX";
   fd_ = ::mkstemp(temp.data());
-  if (fd_ < 0) fail(errno, "Permission denied");
+  if (fd_ < 0) fail(errno, folderOf(target_));
   temp_ = std::move(temp);
 }
 
-void DocumentFile::abandon(int err, const char* what) {
+void DocumentFile::abandon(int err) {
   ::close(fd_);
   fd_ = -1;
   ::unlink(temp_.c_str());
   temp_.clear();
-  fail(err, what);
+  fail(err, target_);
 }
 
 void DocumentFile::writeAll(std::string_view bytes) {
@@ -107,7 +108,7 @@ void DocumentFile::writeAll(std::string_view bytes) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      abandon(errno, "Device I/O error");
+      abandon(errno);
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -140,20 +141,20 @@ void DocumentFile::commit() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd_, 0666 & ~mask);
-  if (::fsync(fd_) != 0) abandon(errno, "Device I/O error");
+  if (::fsync(fd_) != 0) abandon(errno);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) {
     const int err = errno;
     ::unlink(temp_.c_str());
     temp_.clear();
-    fail(err, "Device I/O error");
+    fail(err, target_);
   }
   if (::rename(temp_.c_str(), target_.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp_.c_str());
     temp_.clear();
-    fail(err, "Permission denied");
+    fail(err, target_);
   }
   temp_.clear();
 }

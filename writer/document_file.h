@@ -41,7 +41,7 @@ class DocumentFile {
  private:
   void open();
   void writeAll(std::string_view bytes);
-  [[noreturn]] void abandon(int err, const char* what);
+  [[noreturn]] void abandon(int err);
 
   std::string target_;
   std::string temp_;

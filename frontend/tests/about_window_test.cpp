@@ -95,6 +95,18 @@ TEST_F(AboutTest, ClicksAndEsc) {
   EXPECT_FALSE(a.isVisible());
 }
 
+// The window and its frame show the background colour where no label lies:
+// between the icon and the title, and below the donate line.
+TEST_F(AboutTest, TheBackgroundIsPainted) {
+  AboutWindow& a = Open();
+  const QImage picture = a.grab().toImage();
+  const TwipScale& t = window->Twips();
+  for (const QPoint at :
+       {QPoint(t.Px(60 + 1000), t.Px(30 + 300)), QPoint(a.width() / 2, a.height() - t.Px(200))}) {
+    EXPECT_EQ(picture.pixelColor(at), kAboutBackground) << at.x() << "," << at.y();
+  }
+}
+
 TEST_F(AboutTest, DonateOpensTheWebPage) {
   UrlCatcher catcher;
   Start().mnuHelpDonate->trigger();

@@ -30,6 +30,7 @@ class BatchTest : public testing::WindowTest {
       EXPECT_EQ(identifyOnly, 0);
       EXPECT_EQ(GetOptions().CurrentSESFile, source);
       calls.push_back(Name(source) + ">" + Name(target));
+      now += millisPerFile;
       GetOptions().LastDocumentWritten = false;
       GetOptions().LastError.clear();
       if (source.find("damaged") != std::string::npos) {
@@ -43,6 +44,7 @@ class BatchTest : public testing::WindowTest {
       GetOptions().LastDocumentWritten = true;
       return 0;
     };
+    Services().clockMillis = [this] { return now; };
     Services().askYesNo = [this](QWidget*, const QString& title, const QString& text, MessageIcon,
                                  bool defaultNo) {
       questions.push_back(title.toStdString() + "|" + text.toStdString());
@@ -115,6 +117,8 @@ class BatchTest : public testing::WindowTest {
   std::deque<std::pair<OverwriteAnswer, bool>> answers;  // answer, given by a button
   std::vector<int> progress;
   bool confirm = true;
+  int64_t now = 1000;  // the batch's clock, in milliseconds
+  int64_t millisPerFile = 50;
 };
 
 TEST_F(BatchTest, ThreeNewDocuments) {
@@ -224,6 +228,18 @@ TEST_F(BatchTest, FailuresAreNamedAndTheBatchGoesOn) {
             "2 files could not be converted:\n" +
                 temp.file("damaged.ses") + ": the file ends inside a chunk header\n" +
                 temp.file("unwritable.ses") + ": Permission denied: Permission denied");
+}
+
+// Files quicker than the bar's redraw are counted on it together: the first
+// at once, then at most every 40 ms, and the count reached at the end.
+TEST_F(BatchTest, TheBarIsRedrawnAtMostEveryFewTensOfMilliseconds) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 8; ++i) files.push_back("f" + std::to_string(i) + ".ses");
+  MainWindow& w = StartWithRows(files);
+  millisPerFile = 10;
+  Convert(w);
+  EXPECT_EQ(calls.size(), 8u);
+  EXPECT_EQ(progress, (std::vector<int>{0, 1, 5, 8}));
 }
 
 TEST_F(BatchTest, RefusalsTouchNothing) {

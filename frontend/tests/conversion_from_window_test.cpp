@@ -1,8 +1,12 @@
 // From the window to the documents on disk, with the real reader and writer:
 // a scan, a batch, the re-encoding by language, and a damaged session.
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "foldertree/folder_tree.h"
 #include "frontend/file_list_view.h"
@@ -83,6 +87,77 @@ TEST_F(FromWindowTest, SessionsOfThreeVersionsBecomeDocuments) {
                        ") -->"),
               std::string::npos);
   }
+}
+
+// A target folder that cannot be written, the chosen one or the sessions'
+// own: one message naming it before anything is asked or written.
+TEST_F(FromWindowTest, AnUnwritableTargetFolderIsToldOnceBeforeTheBatch) {
+  std::filesystem::create_directories(temp.file("locked"));
+  for (const char* name : {"a.ses", "b.ses", "c.ses"}) {
+    WriteWholeFile(temp.file("sessions/") + name, testing::RichSessionBytes("Audition 3.0"));
+  }
+  const struct {
+    const char* what;
+    bool specific;
+    std::string locked;
+    std::string expected;
+  } cases[] = {
+      {"the specific folder", true, temp.file("locked"),
+       "The folder \"" + temp.file("locked") + "\" cannot be written (Permission denied)"},
+      {"the source folder", false, temp.file("sessions"),
+       "This source folder cannot be written, so no file was converted:\n" + temp.file("sessions") +
+           " (Permission denied)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int asked = 0;
+    Services().askYesNo = [&](QWidget*, const QString&, const QString&, MessageIcon, bool) {
+      ++asked;
+      return true;
+    };
+    MainWindow& w = Start();
+    w.GoToLastItem(QString::fromStdString(temp.file("sessions")));
+    w.RefreshNowButton->click();
+    ASSERT_EQ(w.FileList->topLevelItemCount(), 3);
+    w.FileActionButton_Click(0);
+    w.TargetOption[c.specific ? 1 : 0]->setChecked(true);
+    w.TargetTextBox->setText(QString::fromStdString(temp.file("locked")));
+    messages.clear();
+    {
+      testing::ReadOnlyFolder readOnly(c.locked);
+      // Only where neither the permission bits nor dropping CAP_DAC_OVERRIDE
+      // stop this process (root that may not change its capabilities).
+      if (!readOnly.blocked()) GTEST_SKIP() << "no way to make a folder read-only here";
+      w.ConvertButton->click();
+    }
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Convert");
+    EXPECT_EQ(messages[0].text.rfind(c.expected, 0), 0u) << messages[0].text;
+    EXPECT_EQ(MainWindow::GetNumberChecked(*w.FileList), 3);  // nothing converted
+    EXPECT_TRUE(std::filesystem::is_empty(temp.file("locked")));
+    window.reset();
+  }
+}
+
+// A file that fails during a batch (here a read-only document in its way) is
+// told once, in the final message, and the batch goes on.
+TEST_F(FromWindowTest, AFailingFileIsToldOnlyInTheFinalMessage) {
+  for (const char* name : {"a.ses", "b.ses", "c.ses"}) {
+    WriteWholeFile(temp.file("sessions/") + name, testing::RichSessionBytes("Audition 3.0"));
+  }
+  const std::string locked = temp.file("sessions/b.sesx");
+  WriteWholeFile(locked, "kept");
+  ::chmod(locked.c_str(), 0444);
+  Services().askOverwrite = [](QWidget*, const QString&, OverwriteAnswer&) {
+    return OverwriteAnswer::YesToAll;
+  };
+  ScanAndConvert();
+  ASSERT_EQ(messages.size(), 1u) << messages[0].title << ": " << messages[0].text;
+  EXPECT_EQ(messages[0].text,
+            "There were 2 of 3 files successfully converted.\n\n1 file could not be converted:\n" +
+                temp.file("sessions/b.ses") + ": Permission denied: '" + locked + "'");
+  EXPECT_EQ(ReadWholeFile(locked), "kept");
 }
 
 // A track name in the bytes of the chosen language's character set arrives in

@@ -5,6 +5,7 @@
 #include "frontend/display_formats.h"
 #include "frontend/file_list_view.h"
 #include "frontend/tests/window_fixture.h"
+#include "testing/session_builder.h"
 
 namespace karvel {
 namespace {
@@ -101,13 +102,16 @@ TEST_F(FileListTest, EachColumnSortsBothWays) {
 
 TEST_F(FileListTest, AnotherColumnKeepsTheDirectionInUse) {
   MainWindow& w = StartWithRows();
-  w.FileList_ColumnClick(FileListView::Created);
-  w.FileList_ColumnClick(FileListView::Created);
+  ClickHeader(FileListView::Created);
+  ClickHeader(FileListView::Created);
   EXPECT_EQ(Order(), QStringLiteral("zeta Alpha mid"));  // descending
-  w.FileList_ColumnClick(FileListView::File);
+  ClickHeader(FileListView::File);
   EXPECT_EQ(Order(), QStringLiteral("zeta mid Alpha"));  // still descending
-  w.FileList_ColumnClick(FileListView::File);
+  EXPECT_EQ(w.FileList->header()->sortIndicatorSection(), FileListView::File);
+  EXPECT_EQ(w.FileList->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+  ClickHeader(FileListView::File);
   EXPECT_EQ(Order(), QStringLiteral("Alpha mid zeta"));
+  EXPECT_EQ(w.FileList->header()->sortIndicatorOrder(), Qt::AscendingOrder);
   // New rows stand where the scan puts them, after the sorted ones.
   w.FileList->AddRow({"/0/aaa.ses", "/0/", "aaa.ses", "Audition 2.0", {}, 5});
   EXPECT_EQ(Order(), QStringLiteral("Alpha mid zeta aaa"));
@@ -149,9 +153,99 @@ TEST_F(FileListTest, SelectionButtons) {
   EXPECT_EQ(MainWindow::GetNumberChecked(*w.FileList), 0);
 }
 
+// A scan of a real folder, again and again: the header still sorts, and the
+// scan leaves the column and direction in use as they were.
+TEST_F(FileListTest, HeaderClicksSortAfterEveryScan) {
+  const std::pair<const char*, const char*> sessions[] = {
+      {"a.ses", "Audition 3.0"}, {"b.ses", "Audition 1.0"}, {"c.ses", "Cool Edit Pro 2.1"}};
+  std::filesystem::create_directories(temp.file("sessions"));
+  for (const auto& [name, version] : sessions) {
+    WriteWholeFile(temp.file(std::string("sessions/") + name),
+                   testing::SessionBuilder().header().version(version).bytes());
+  }
+  MainWindow& w = Start();
+  w.show();
+  w.GoToLastItem(QString::fromStdString(temp.file("sessions")));
+  for (int scan = 0; scan < 3; ++scan) w.RefreshNowButton->click();
+  ASSERT_EQ(Order(), QStringLiteral("a b c"));  // scan order
+  EXPECT_TRUE(w.FileList->header()->sectionsClickable());
+  ClickHeader(FileListView::Version);
+  EXPECT_EQ(Order(), QStringLiteral("b a c"));
+  ClickHeader(FileListView::Version);
+  EXPECT_EQ(Order(), QStringLiteral("c a b"));
+
+  w.RefreshNowButton->click();
+  EXPECT_EQ(Order(), QStringLiteral("a b c"));
+  ClickHeader(FileListView::Version);  // the same column again: reversed
+  EXPECT_EQ(Order(), QStringLiteral("b a c"));
+  w.RefreshNowButton->click();
+  ClickHeader(FileListView::File);  // another column: the direction in use
+  EXPECT_EQ(Order(), QStringLiteral("a b c"));
+  ClickHeader(FileListView::File);
+  EXPECT_EQ(Order(), QStringLiteral("c b a"));
+}
+
+// At the default widths every cell of the widest texts shows whole in the
+// font in use, and the last column ends inside the list, also once the
+// vertical scroll bar shows.
+TEST_F(FileListTest, DefaultWidthsShowEveryCellWhole) {
+  MainWindow& w = Start();
+  w.show();
+  const QStringList names = {QStringLiteral("Cool Edit Pro 1.2a"),
+                             QStringLiteral("Cool Edit Pro 2.00"),
+                             QStringLiteral("Cool Edit 2000 1.0"), QStringLiteral("Audition 3.0")};
+  const int64_t sizes[] = {2347, 999999999999LL, 0, 10000000};
+  auto addRows = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      const QString name = QStringLiteral("take%1.ses").arg(w.FileList->topLevelItemCount());
+      w.FileList->AddRow({QStringLiteral("/s/") + name, QStringLiteral("/s/"), name,
+                          names[i % names.size()], At(2024, 12, 28, 23, 58, 59), sizes[i % 4]});
+    }
+  };
+  QStyle* style = w.FileList->style();
+  const int margins =
+      2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w.FileList) + 1);
+  const QFontMetrics metrics(w.FileList->font());
+  QHeaderView* header = w.FileList->header();
+  for (int rows : {8, 200}) {
+    addRows(rows - w.FileList->topLevelItemCount());
+    // The list lays its rows out once events run.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return w.FileList->verticalScrollBar()->isVisible() == (rows == 200);
+    })) << rows;
+    EXPECT_LE(header->sectionViewportPosition(FileListView::Bytes) +
+                  header->sectionSize(FileListView::Bytes),
+              w.FileList->viewport()->width())
+        << rows;
+    for (int i = 0; i < 8; ++i) {
+      QTreeWidgetItem* row = w.FileList->topLevelItem(i);
+      for (int c : {FileListView::Version, FileListView::Created, FileListView::Bytes}) {
+        const QRect cell = w.FileList->visualRect(w.FileList->indexFromItem(row, c));
+        EXPECT_LE(metrics.horizontalAdvance(row->text(c)) + margins, cell.width())
+            << row->text(c).toStdString();
+        EXPECT_LE(cell.right(), w.FileList->viewport()->width());
+      }
+    }
+  }
+  EXPECT_GE(w.FileList->columnWidth(FileListView::Folder), w.Twips().Px(315));
+  EXPECT_GT(w.FileList->columnWidth(FileListView::File), w.Twips().Px(1000));
+}
+
+// A width the user set is kept, even where it cuts the text.
+TEST_F(FileListTest, StoredWidthsWin) {
+  Store(QStringLiteral("SETTINGS/ColWidthVersion"), QStringLiteral("600"));
+  Store(QStringLiteral("SETTINGS/ColWidthBytes"), QStringLiteral("1e308"));  // not showable
+  MainWindow& w = Start();
+  EXPECT_EQ(w.FileList->columnWidth(FileListView::Version), w.Twips().Px(600));
+  EXPECT_EQ(w.FileList->columnWidth(FileListView::Bytes),
+            w.FileList->FittedColumnWidths()[FileListView::Bytes]);
+  w.close();
+  EXPECT_EQ(Stored(QStringLiteral("SETTINGS/ColWidthVersion")), QStringLiteral("600"));
+}
+
 TEST_F(FileListTest, AnEmptyListStaysCalm) {
   MainWindow& w = Start();
-  w.FileList_ColumnClick(FileListView::Bytes);
+  ClickHeader(FileListView::Bytes);
   for (int i = 0; i < 3; ++i) w.FileActionButton_Click(i);
   w.UpdateTotals();
   EXPECT_EQ(w.TotFilesLabel->text(), QStringLiteral("0"));

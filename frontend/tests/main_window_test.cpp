@@ -56,9 +56,10 @@ TEST_F(WindowTest, FirstStartWithoutSettings) {
   EXPECT_FALSE(w.ProgressFrame->isVisible());
   EXPECT_TRUE(messages.empty());
 
-  // The columns at their default widths, in twips.
-  const double widths[] = {3350, 2880, 1500, 1800, 1500};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(w.FileList->columnWidth(i), w.Twips().Px(widths[i])) << i;
+  // The columns at their default widths, fitted to the font in use (the
+  // file list's tests check what they show).
+  const std::array<int, 5> widths = w.FileList->FittedColumnWidths();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(w.FileList->columnWidth(i), widths[i]) << i;
 
   // 15360 x 9000 twips with the frame and title bar, fixed, no maximise.
   const int frame = w.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
@@ -148,10 +149,8 @@ TEST_F(WindowTest, CloseDuringStartupWaitsForIt) {
 }
 
 TEST_F(WindowTest, CentreMovesTheWindowToTheScreensMiddle) {
-  Store(QStringLiteral("WINDOW/Top"), QStringLiteral("-30000"));
-  Store(QStringLiteral("WINDOW/Left"), QStringLiteral("90000"));
   MainWindow& w = Start();
-  EXPECT_EQ(w.pos(), QPoint(w.Twips().Px(90000), w.Twips().Px(-30000)));
+  w.move(w.Twips().Px(90000), w.Twips().Px(-30000));
   w.mnuWindowCentre->trigger();
   const QRect screen = w.screen()->geometry();
   const QPoint offset = w.frameGeometry().center() - screen.center();

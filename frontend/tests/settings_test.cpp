@@ -43,7 +43,15 @@ TEST(StoredSettings, ValuesReadTolerantly) {
       {"SETTINGS/FileFilter", "1", [](auto& s) { return s.FileFilter == 1; }},
       {"SETTINGS/FileFilter", "70000", [](auto& s) { return s.FileFilter == 1022; }},
       {"SETTINGS/ColWidthBytes", "2000.25", [](auto& s) { return s.ColWidths[4] == 2000.25; }},
-      {"SETTINGS/ColWidthBytes", "-5", [](auto& s) { return s.ColWidths[4] == 1500; }},
+      {"SETTINGS/ColWidthBytes", "-5", [](auto& s) { return !s.ColWidths[4]; }},
+      // Widths the list cannot show: none stored, so the list fits the column.
+      {"SETTINGS/ColWidthBytes", "1e308", [](auto& s) { return !s.ColWidths[4]; }},
+      {"SETTINGS/ColWidthBytes", "0", [](auto& s) { return !s.ColWidths[4]; }},
+      {"SETTINGS/ColWidthBytes", "14", [](auto& s) { return !s.ColWidths[4]; }},
+      {"SETTINGS/ColWidthBytes", "10876", [](auto& s) { return !s.ColWidths[4]; }},
+      {"SETTINGS/ColWidthBytes", "15", [](auto& s) { return s.ColWidths[4] == 15; }},
+      {"SETTINGS/ColWidthBytes", "10875", [](auto& s) { return s.ColWidths[4] == 10875; }},
+      {"WINDOW/Left", "-99999999999", [](auto& s) { return s.Left == -99999999999.0; }},
       {"SETTINGS/DontUseSESPathNames", "True", [](auto& s) { return s.DontUseSESPathNames; }},
       {"SETTINGS/DontUseSESPathNames", "false", [](auto& s) { return !s.DontUseSESPathNames; }},
       {"SETTINGS/DontUseSESPathNames", "maybe", [](auto& s) { return !s.DontUseSESPathNames; }},
@@ -63,7 +71,7 @@ TEST(StoredSettings, WrittenWithPointsAndOnlyTheirKeys) {
   const QString file = QString::fromStdString(temp.file("s.ini"));
   StoredSettings s = DefaultSettings(QStringLiteral("/prog"));
   s.Top = 1234.5;
-  s.ColWidths[0] = 3345.75;
+  s.ColWidths = {3345.75, 2880, 1500, 1800, 1500};
   s.TargDir = QStringLiteral("  /target  ");
   {
     QSettings store(file, QSettings::IniFormat);
@@ -141,6 +149,36 @@ TEST_F(WindowTest, DamagedAndOutOfRangeValuesTakeTheirDefaults) {
   w.close();
   EXPECT_EQ(Stored(QStringLiteral("PATHS/TargDir")), Folder());
   EXPECT_EQ(Stored(QStringLiteral("SETTINGS/Language")), QStringLiteral("0"));
+}
+
+// A stored place where the window would lie off every screen gives the
+// default place; one where any of it shows is kept. Nothing overflows the
+// conversion to pixels.
+TEST_F(WindowTest, PlacesOffEveryScreenTakeTheDefault) {
+  const struct {
+    const char *left, *top;
+    QPoint expected;  // pixels at 96 dpi
+  } cases[] = {
+      {"-99999999999", "0", {0, 0}}, {"0", "-99999999999", {0, 0}}, {"1e308", "1e308", {0, 0}},
+      {"-1e308", "-1e308", {0, 0}},  {"-30000", "-30000", {0, 0}},  {"90000", "0", {0, 0}},
+      {"1500", "750", {100, 50}},    {"-1500", "0", {-100, 0}},
+  };
+  ASSERT_EQ(TwipScale::OfScreen().Dpi(), 96.0);
+  for (const auto& c : cases) {
+    Store(QStringLiteral("WINDOW/Left"), QString::fromLatin1(c.left));
+    Store(QStringLiteral("WINDOW/Top"), QString::fromLatin1(c.top));
+    MainWindow& w = Start();
+    EXPECT_EQ(w.pos(), c.expected) << c.left << ", " << c.top;
+    window.reset();
+  }
+}
+
+TEST(TwipScale, SaturatesInsteadOfOverflowing) {
+  const TwipScale t(96);
+  EXPECT_EQ(t.Px(1440), 96);
+  EXPECT_EQ(t.Px(-99999999999.0), -TwipScale::kMostPixels);
+  EXPECT_EQ(t.Px(1e308), TwipScale::kMostPixels);
+  EXPECT_EQ(t.Px(std::numeric_limits<double>::quiet_NaN()), 0);
 }
 
 TEST_F(WindowTest, LanguageMinusOneLeavesNoneSelected) {

@@ -107,5 +107,32 @@ TEST(OverwriteWindow, ClosedWithoutAnAnswerKeepsTheLastOne) {
   EXPECT_EQ(last, OverwriteAnswer::Yes);
 }
 
+// The folder box selects its whole text whenever it gets the focus: tabbed
+// into from the options, or clicked into (where the click would otherwise
+// only put the cursor).
+TEST_F(TargetTest, TheFolderBoxSelectsAllOnFocus) {
+  MainWindow& w = Start();
+  w.TargetTextBox->setText(QString::fromStdString(temp.file("a folder/deep down")));
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+  w.TargetOption[1]->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(w.TargetOption[1], Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), w.TargetTextBox);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.TargetTextBox->selectedText(), w.TargetTextBox->text());
+
+  w.TargetOption[1]->setFocus(Qt::OtherFocusReason);
+  ASSERT_FALSE(w.TargetTextBox->hasFocus());
+  QTest::mouseClick(w.TargetTextBox, Qt::LeftButton, {}, QPoint(20, w.TargetTextBox->height() / 2));
+  ASSERT_TRUE(w.TargetTextBox->hasFocus());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.TargetTextBox->selectedText(), w.TargetTextBox->text());
+  // Typing still changes nothing.
+  QTest::keyClicks(w.TargetTextBox, "xyz");
+  EXPECT_EQ(w.TargetTextBox->text(), QString::fromStdString(temp.file("a folder/deep down")));
+}
+
 }  // namespace
 }  // namespace karvel

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/hooks.h"
@@ -208,9 +209,45 @@ TEST_F(WriteTest, AReadOnlyTargetKeepsItsContent) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("Error 70|Error Writing to File '" + target + "'.  \n", 0), 0u);
   EXPECT_NE(messages[0].find("\n\nFile may be in use"), std::string::npos);
-  // The reason once, not again after itself.
-  EXPECT_EQ(options.LastError, "Permission denied");
+  // The reason once, with the file it is about.
+  EXPECT_EQ(options.LastError, "Permission denied: '" + target + "'");
   EXPECT_EQ(messages[0].find("Permission denied"), messages[0].rfind("Permission denied"));
+}
+
+// Each failure says what the system found, and of which path: the target,
+// or the folder that could not take it.
+TEST_F(WriteTest, FailuresNameTheirCauseAndPath) {
+  testing::WriteWholeFile(dir.file("plain"), "a file, not a folder");
+  std::filesystem::create_directory(dir.file("folder.sesx"));
+  std::filesystem::create_directory(dir.file("ro"));
+  const std::string longName = dir.file(std::string(251, 'n') + ".sesx");  // 256 bytes
+  const struct {
+    std::string target;
+    int32_t number;
+    std::string reason;
+  } cases[] = {
+      {longName, 52, "File name too long: '" + longName + "'"},
+      {dir.file("no/such/x.sesx"), 76, "No such file or directory: '" + dir.file("no/such") + "'"},
+      {dir.file("plain/x.sesx"), 76, "Not a directory: '" + dir.file("plain") + "'"},
+      {dir.file("folder.sesx"), 75, "Is a directory: '" + dir.file("folder.sesx") + "'"},
+      {dir.file("ro/x.sesx"), 70, "Permission denied: '" + dir.file("ro") + "'"},
+  };
+  for (const auto& c : cases) {
+    std::optional<testing::ReadOnlyFolder> readOnly;
+    if (c.number == 70) {  // the last case
+      readOnly.emplace(dir.file("ro"));
+      // Only where neither the permission bits nor dropping CAP_DAC_OVERRIDE
+      // stop this process (root that may not change its capabilities).
+      if (!readOnly->blocked()) GTEST_SKIP() << "no way to make a folder read-only here";
+    }
+    EXPECT_EQ(WriteSESXDocument(model, options, c.target), c.number) << c.target;
+    EXPECT_EQ(options.LastError, c.reason);
+  }
+  std::error_code ec;
+  EXPECT_FALSE(std::filesystem::exists(longName, ec));
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 3u);  // no temporary file left
 }
 
 TEST_F(WriteTest, FailuresLeaveNothingBehind) {
