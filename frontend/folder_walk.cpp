@@ -83,6 +83,13 @@ bool ListFolder(const std::string& folder, std::vector<Entry>& entries, std::str
   return true;
 }
 
+bool DeviceOf(const std::string& folder, uint64_t& device) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) return false;
+  device = static_cast<uint64_t>(st.st_dev);
+  return true;
+}
+
 }  // namespace
 
 std::string SessionTypeName(std::string_view versionText) {
@@ -103,6 +110,9 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
   // Depth first without recursion: the subfolders of a folder go onto the
   // stack in reverse name order, so they come off it in name order.
   std::vector<std::string> pending{WithSlash(start)};
+  const auto deviceOf = walk.deviceOf ? walk.deviceOf : DeviceOf;
+  uint64_t startDevice = 0;
+  const bool startKnown = walk.recurse && deviceOf(pending.front(), startDevice);
   while (!pending.empty()) {
     const std::string folder = std::move(pending.back());
     pending.pop_back();
@@ -121,6 +131,10 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
       const Kind kind = KindOf(path, entry.type);
       if (kind == Kind::Folder) {
         ++result.folders;
+        uint64_t device = 0;
+        // Another file system mounted here: not walked into. A folder whose
+        // file system cannot be told is walked, and reports its own failure.
+        if (walk.recurse && startKnown && deviceOf(path, device) && device != startDevice) continue;
         subfolders.push_back(path + "/");
         continue;
       }
