@@ -2,14 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <exception>
 #include <string>
 
+#include "foldertree/local_path.h"
 #include "frontend/failure_text.h"
 #include "frontend/file_list_view.h"
 #include "frontend/languages.h"
@@ -30,7 +29,7 @@ constexpr int kFailuresNamed = 10;  // the final message names this many failure
 OverwriteAnswer lastOverwriteAnswer = OverwriteAnswer::Yes;
 
 std::string LocalPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
+  return LocalPathString(path);
 }
 
 void Tell(const QString& title, const QString& text) {
@@ -49,31 +48,34 @@ struct BatchEnd {
 
 // Why one file has no document, from what the reader and the writer left.
 QString NotWrittenReason(const Options& options) {
-  if (!options.LastError.empty()) return QString::fromStdString(options.LastError);
+  if (!options.LastError.empty()) return LocalPathText(options.LastError);
   return QStringLiteral("no document was written");
 }
 
 }  // namespace
 
 QString ConversionTarget(const QString& sourcePath, const QString& specificFolder) {
-  const QFileInfo source(sourcePath);
-  QString folder = specificFolder.isEmpty() ? source.path() : specificFolder;
+  // Text operations only: the paths may hold bytes that are not UTF-8.
+  const qsizetype slash = sourcePath.lastIndexOf(u'/');
+  QString folder = !specificFolder.isEmpty() ? specificFolder
+                   : slash < 0               ? QStringLiteral(".")
+                                             : sourcePath.left(qMax<qsizetype>(slash, 1));
   if (!folder.endsWith(u'/')) folder += u'/';
-  const QString name = source.fileName();
+  const QString name = sourcePath.mid(slash + 1);
   const qsizetype dot = name.lastIndexOf(u'.');
   return folder + (dot < 0 ? name : name.left(dot)) + QStringLiteral(".sesx");
 }
 
 QString OverwriteQuestion(const QString& targetPath) {
   const QString gap = targetPath.size() >= 60 ? QStringLiteral("\n") : QStringLiteral("\n\n");
-  return QStringLiteral("File '") + targetPath + QStringLiteral("' Already Exists.") + gap +
+  return QStringLiteral("File '") + DisplayPath(targetPath) + QStringLiteral("' Already Exists.") + gap +
          QStringLiteral("Overwrite Existing File?");
 }
 
 QString ConfirmationQuestion(int32_t ticked, const QString& destination) {
   const QString where = destination.isEmpty()
                             ? QStringLiteral("the same folder(s) as the source file(s).")
-                            : destination + u'.';
+                            : DisplayPath(destination) + u'.';
   return QString::number(ticked) + QStringLiteral(" file(s) will be converted to ") + where +
          QStringLiteral(
              "\n\nNote: If there are existing converted versions of these files in the "
@@ -114,12 +116,12 @@ void RunBatchConversion(MainWindow& w) {
     return;
   }
   const bool beside = w.TargetOption[0]->isChecked();
-  const QString chosen = w.TargetTextBox->text().trimmed();
-  if (!beside && (chosen.isEmpty() || !QFileInfo(chosen).isDir())) {
+  const QString chosen = w.TargetFolder().trimmed();
+  if (!beside && (chosen.isEmpty() || !IsLocalFolder(chosen))) {
     Tell(kConvertTitle, QStringLiteral("The folder \"%1\" does not exist.\n\nChoose the folder "
                                        "to create the conversion files in with the Browse "
                                        "button.")
-                            .arg(chosen));
+                            .arg(DisplayPath(chosen)));
     return;
   }
   const bool reencode = w.NonEnglishCheck->isChecked();
@@ -160,7 +162,7 @@ void RunBatchConversion(MainWindow& w) {
     const QString source = FileListView::RowPath(*row);
     const QString target = ConversionTarget(source, beside ? QString() : chosen);
 
-    if (!yesToAll && QFileInfo(target).isFile()) {
+    if (!yesToAll && IsLocalFile(target)) {
       SetBusyPointer(false);
       const OverwriteAnswer answer =
           services.askOverwrite(&w, OverwriteQuestion(target), lastOverwriteAnswer);
@@ -182,13 +184,13 @@ void RunBatchConversion(MainWindow& w) {
       written = r != -1 && options.LastDocumentWritten;
       if (!written) reason = NotWrittenReason(options);
     } catch (const std::exception& error) {
-      reason = QString::fromStdString(FailureReason(sourcePath, error.what()));
+      reason = LocalPathText(FailureReason(sourcePath, error.what()));
     }
     row->setCheckState(0, Qt::Unchecked);
     if (written) {
       ++count;
     } else {
-      failures << source + QStringLiteral(": ") + reason;
+      failures << DisplayPath(source) + QStringLiteral(": ") + DisplayPath(reason);
     }
     SetBusyPointer(false);
   }

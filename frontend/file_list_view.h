@@ -8,22 +8,24 @@
 #include <QSet>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "frontend/check_list_view.h"
 
 namespace karvel {
 
 struct FileRow {
-  QString path;     // the file's full local path: the row's key
-  QString folder;   // the folder holding it, ending with "/"
-  QString name;     // the file name with its extension
+  QString path;     // the file's full local path (foldertree/local_path.h): the row's key
+  QString folder;   // the folder holding it, ending with "/", as shown
+  QString name;     // the file name with its extension, as shown
   QString version;  // the session type name
   QDateTime created;
   int64_t bytes = 0;
+  QString createdText{};  // the time as shown; when null, formatted from created
 };
 
-// The row of the file at fullPath: its size, and its birth time where the
-// file system keeps one, else its modification time.
+// The row of the file at fullPath (a local path text): its size, and its
+// birth time where the file system keeps one, else its modification time.
 FileRow ReadFileRow(const QString& fullPath, const QString& typeName);
 
 class FileListView : public CheckListView {
@@ -39,6 +41,9 @@ class FileListView : public CheckListView {
   // Appends a row, not ticked; false (and nothing added) when a row with the
   // same path is listed already.
   bool AddRow(const FileRow& row);
+  // Appends rows in one insertion, skipping those whose path is listed;
+  // returns how many were added.
+  int AddRows(const std::vector<FileRow>& rows);
   void RemoveAllRows();
   bool Contains(const QString& path) const { return keys_.contains(path); }
 

@@ -2,13 +2,14 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGroupBox>
 #include <QStringList>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foldertree/folder_tree.h"
+#include "foldertree/local_path.h"
 #include "foldertree/volumes.h"
 #include "frontend/check_list_view.h"
 #include "frontend/file_list_view.h"
@@ -27,23 +28,25 @@ constexpr qint64 kRowBatchMillis = 100;  // rows wait this long at most before t
 bool scanning = false;
 bool rescanRequested = false;
 
-QString LocalText(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
+// A local path as the user reads it.
+std::string ShownPath(const std::string& path) {
+  return DisplayPath(LocalPathText(path)).toStdString();
 }
 
-// The ticks of the type list: the first row with the type's name decides.
-bool TypeTicked(const CheckListView& types, const QString& typeName) {
+// The ticks of the type list by type name: the first row with a name decides.
+std::unordered_map<std::string, bool> TypeTicks(const CheckListView& types) {
+  std::unordered_map<std::string, bool> ticks;
   for (int i = 0; i < types.topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = types.topLevelItem(i);
-    if (row->text(0) == typeName) return row->checkState(0) == Qt::Checked;
+    ticks.try_emplace(row->text(0).toStdString(), row->checkState(0) == Qt::Checked);
   }
-  return false;
+  return ticks;
 }
 
 void NoteUnreadable(const std::vector<std::string>& items) {
   if (items.empty()) return;
   std::string text = "Some items could not be read and were passed over:";
-  for (std::size_t i = 0; i < items.size() && i < kItemsNamed; ++i) text += "\n" + items[i];
+  for (std::size_t i = 0; i < items.size() && i < kItemsNamed; ++i) text += "\n" + ShownPath(items[i]);
   if (items.size() > kItemsNamed) {
     text += "\n... and " + std::to_string(items.size() - kItemsNamed) + " more.";
   }
@@ -76,14 +79,17 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
   auto show = [&] {
     if (pending.empty()) return;
     w.FileList->setUpdatesEnabled(false);
-    for (const FileRow& row : pending) w.FileList->AddRow(row);
+    w.FileList->AddRows(pending);
     w.FileList->setUpdatesEnabled(true);
     pending.clear();
     sinceShown.restart();
   };
 
   FolderWalk walk;
-  walk.pattern = QFile::encodeName(pattern).toStdString();
+  walk.pattern = LocalPathString(pattern);
+  // The ticks are read again as each folder starts (a tick may change while
+  // the walk lets events run), not once per file.
+  std::unordered_map<std::string, bool> ticks = TypeTicks(*w.SESFileTypes);
   walk.recurse = recurse;
   walk.identify = [&](const std::string& file, std::string& version) {
     // The reader puts the default pointer back as it returns; the scan keeps
@@ -94,18 +100,20 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
     return services.importSESFile(file, version, "", -1);
   };
   walk.listed = [&](const std::string& type) {
-    return TypeTicked(*w.SESFileTypes, QString::fromStdString(FilterTypeName(type)));
+    const auto tick = ticks.find(FilterTypeName(type));
+    return tick != ticks.end() && tick->second;
   };
   walk.found = [&](const std::string& file, const std::string& type) {
-    pending.push_back(ReadFileRow(LocalText(file), QString::fromStdString(type)));
+    pending.push_back(ReadFileRow(LocalPathText(file), QString::fromStdString(type)));
   };
   walk.enterFolder = [&](const std::string& folder) {
     if (sinceShown.elapsed() >= kRowBatchMillis) show();
-    w.setWindowTitle(QStringLiteral("Reading ") + LocalText(folder));
+    w.setWindowTitle(QStringLiteral("Reading ") + DisplayPath(LocalPathText(folder)));
     ProcessPendingEvents();
+    ticks = TypeTicks(*w.SESFileTypes);
     return !rescanRequested;
   };
-  const WalkResult result = WalkFolder(QFile::encodeName(path).toStdString(), walk);
+  const WalkResult result = WalkFolder(LocalPathString(path), walk);
   show();
   w.setWindowTitle(caption);
   if (!result.stopped) NoteUnreadable(result.unreadable);

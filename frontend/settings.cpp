@@ -3,13 +3,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 
+#include "foldertree/local_path.h"
 #include "frontend/file_list_view.h"
 #include "frontend/main_window.h"
 #include "frontend/program_info.h"
@@ -38,8 +38,7 @@ void MainWindow::LoadSettings() {
   RefreshNowButton->setEnabled(s.AutoRefresh != 1);
   ScanSubfoldersCheck->setChecked(s.ScanSubfolders == 1);
   LanguageList->setCurrentIndex(s.Language);
-  TargetTextBox->setText(
-      QFileInfo(s.TargDir).isDir() && !s.TargDir.isEmpty() ? s.TargDir : setup_.programFolder);
+  SetTargetFolder(IsLocalFolder(s.TargDir) ? s.TargDir : setup_.programFolder);
   FileFilter = s.FileFilter;
   ColWidths = s.ColWidths;
   NonEnglishCheck->setChecked(s.NonEnglish == 1);
@@ -53,7 +52,7 @@ void MainWindow::SaveSettings() {
   s.Top = twips_.ToTwips(pos().y());
   s.Left = twips_.ToTwips(pos().x());
   s.LastDir = LastDir;
-  s.TargDir = TargetTextBox->text().trimmed();
+  s.TargDir = TargetFolder().trimmed();
   s.Target = TargetOption[0]->isChecked() ? 0 : 1;
   s.AutoRefresh = AutoRefreshCheck->isChecked() ? 1 : 0;
   s.ScanSubfolders = ScanSubfoldersCheck->isChecked() ? 1 : 0;
