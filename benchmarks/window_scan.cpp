@@ -1,10 +1,14 @@
 // What the window's scan of a folder of 10,000 sessions costs against opening
 // each file and reading its first 4 KiB, in one run: the scan as Refresh Now
 // starts it (the walk, the identify calls, the rows of the file list), on the
-// offscreen platform. Times are medians of several runs on a warm cache.
+// offscreen platform. Beside it: the same reads with the one statx a row's
+// size and time need (the least a scan that shows them can ask of the
+// system), and the walk with its identify calls and statx but no window.
+// Times are medians of several runs on a warm cache.
 //   cmake --build build --target window_scan_figures && build/bin/window_scan_figures [runs]
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -69,7 +73,7 @@ int main(int argc, char** argv) {
   window.show();
   window.LastDir = QString::fromStdString(folder);
 
-  std::vector<double> scans, walks, reads;
+  std::vector<double> scans, walks, reads, floors;
   char head[4096];
   for (int r = 0; r <= runs; ++r) {  // the first round warms the cache and is not counted
     window.FileList->RemoveAllRows();
@@ -85,7 +89,7 @@ int main(int argc, char** argv) {
         return karvel::ImportSESFile(path, version, "", -1);
       };
       w.listed = [](const std::string&) { return true; };
-      w.found = [](const std::string&, const std::string&) {};
+      w.found = [](const std::string&, const std::string&, const karvel::FileFacts&) {};
       karvel::WalkFolder(folder, w);
     });
     const double read = Seconds([&] {
@@ -95,7 +99,19 @@ int main(int argc, char** argv) {
         ::close(fd);
       }
     });
+    // The same with the one statx a row's size and time need: the least any
+    // scan that lists sizes and times asks of the system.
+    const double floor = Seconds([&] {
+      for (const std::string& file : files) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::read(fd, head, sizeof head) <= 0) std::abort();
+        ::close(fd);
+        struct statx st {};
+        ::statx(AT_FDCWD, file.c_str(), 0, STATX_SIZE | STATX_BTIME | STATX_MTIME, &st);
+      }
+    });
     if (r == 0) continue;
+    floors.push_back(floor);
     scans.push_back(scan);
     walks.push_back(walk);
     reads.push_back(read);
@@ -104,7 +120,10 @@ int main(int argc, char** argv) {
   std::printf("%d files, %d runs (medians)\n", kFiles, runs);
   std::printf("%-40s %9s %7s\n", "case", "time s", "ratio");
   std::printf("%-40s %9.4f %7.2f\n", "open and read the first 4 KiB", base, 1.0);
-  std::printf("%-40s %9.4f %7.2f\n", "walk and identify", Median(walks), Median(walks) / base);
+  std::printf("%-40s %9.4f %7.2f\n", "the same and one statx per file", Median(floors),
+              Median(floors) / base);
+  std::printf("%-40s %9.4f %7.2f\n", "walk, identify, statx (no window)", Median(walks),
+              Median(walks) / base);
   std::printf("%-40s %9.4f %7.2f\n", "window scan (Refresh Now)", Median(scans),
               Median(scans) / base);
   return 0;

@@ -5,15 +5,19 @@
 namespace karvel {
 
 QString GroupedNumberText(int64_t n) {
-  // Digits of the magnitude; unsigned so that the lowest int64 has one too.
+  // Digits of the magnitude, written from the right; unsigned so that the
+  // lowest int64 has one too.
   uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-  const QString digits = QString::number(magnitude);
-  QString text;
-  for (qsizetype i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += u',';
-    text += digits[i];
-  }
-  return n < 0 ? u'-' + text : text;
+  char16_t text[32];
+  int at = 32, digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) text[--at] = u',';
+    text[--at] = char16_t(u'0' + magnitude % 10);
+    magnitude /= 10;
+    ++digits;
+  } while (magnitude != 0);
+  if (n < 0) text[--at] = u'-';
+  return QString(reinterpret_cast<const QChar*>(text + at), 32 - at);
 }
 
 QString CreatedText(const QDateTime& time) {

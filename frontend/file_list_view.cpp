@@ -22,13 +22,10 @@ class FileRowItem : public QTreeWidgetItem {
   explicit FileRowItem(const FileRow& row)
       : QTreeWidgetItem(UserType),
         path_(row.path),
-        texts_{row.folder, row.name, row.version,
-               row.createdText.isNull() ? CreatedText(row.created) : row.createdText,
-               GroupedNumberText(row.bytes)},
-        keys_{row.folder, row.name, row.version, row.created,
-              QVariant::fromValue<qlonglong>(row.bytes)} {
+        texts_{row.folder, row.name, row.version, QString(), QString()},
+        created_(row.created),
+        bytes_(row.bytes) {
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    setCheckState(0, Qt::Unchecked);
   }
 
   QVariant data(int column, int role) const override {
@@ -36,11 +33,16 @@ class FileRowItem : public QTreeWidgetItem {
       switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-          return texts_[column];
+          return Text(column);
         case FileListView::kSortRole:
-          return keys_[column];
+          if (column == FileListView::Created) return created_;
+          if (column == FileListView::Bytes) return QVariant::fromValue<qlonglong>(bytes_);
+          return texts_[column];
         case FileListView::kPathRole:
           if (column == 0) return path_;
+          break;
+        case Qt::CheckStateRole:
+          if (column == 0) return int(checked_);
           break;
         case Qt::TextAlignmentRole:
           if (column == FileListView::Bytes) return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -54,18 +56,35 @@ class FileRowItem : public QTreeWidgetItem {
 
   void setData(int column, int role, const QVariant& value) override {
     if (column >= 0 && column < FileListView::ColumnCount) {
-      if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        texts_[column] = value.toString();
-        emitDataChanged();
-        return;
-      }
-      if (role == FileListView::kSortRole) {
-        keys_[column] = value;
-        return;
-      }
-      if (role == FileListView::kPathRole && column == 0) {
-        path_ = value.toString();
-        return;
+      switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+          texts_[column] = value.toString();
+          formatted_ |= 1u << column;
+          emitDataChanged();
+          return;
+        case FileListView::kSortRole:
+          if (column == FileListView::Created) {
+            created_ = value.toDateTime();
+          } else if (column == FileListView::Bytes) {
+            bytes_ = value.toLongLong();
+          } else {
+            texts_[column] = value.toString();
+          }
+          return;
+        case FileListView::kPathRole:
+          if (column != 0) break;
+          path_ = value.toString();
+          return;
+        case Qt::CheckStateRole:
+          if (column != 0) break;
+          if (checked_ != static_cast<Qt::CheckState>(value.toInt())) {
+            checked_ = static_cast<Qt::CheckState>(value.toInt());
+            emitDataChanged();
+          }
+          return;
+        default:
+          break;
       }
     }
     QTreeWidgetItem::setData(column, role, value);
@@ -93,34 +112,66 @@ class FileRowItem : public QTreeWidgetItem {
   }
 
  private:
+  // The time and the size are formatted when a row is first drawn: a scan of
+  // many files draws only the rows in sight.
+  const QString& Text(int column) const {
+    if (!(formatted_ & (1u << column))) {
+      formatted_ |= 1u << column;
+      if (column == FileListView::Created) {
+        texts_[column] = created_.timeSpec() == Qt::UTC && created_.isValid()
+                             ? LocalTimeText(created_.toSecsSinceEpoch())
+                             : CreatedText(created_);
+      } else if (column == FileListView::Bytes) {
+        texts_[column] = GroupedNumberText(bytes_);
+      }
+    }
+    return texts_[column];
+  }
+
   QString path_;
-  QString texts_[FileListView::ColumnCount];
-  QVariant keys_[FileListView::ColumnCount];
+  mutable QString texts_[FileListView::ColumnCount];  // also the sort keys of the text columns
+  mutable unsigned formatted_ = (1u << FileListView::Folder) | (1u << FileListView::File) |
+                                (1u << FileListView::Version);
+  QDateTime created_;
+  int64_t bytes_ = 0;
+  Qt::CheckState checked_ = Qt::Unchecked;
 };
 
 }  // namespace
 
-FileRow ReadFileRow(const QString& fullPath, const QString& typeName) {
+FileRow FoundFileRow(const QString& fullPath, const QString& folderShown, const QString& typeName,
+                     const FileFacts& facts) {
   FileRow row;
   row.path = fullPath;
-  const qsizetype slash = fullPath.lastIndexOf(u'/');
-  row.folder = slash < 0 ? QStringLiteral("./") : DisplayPath(fullPath.left(slash + 1));
-  row.name = DisplayPath(fullPath.mid(slash + 1));
+  row.folder = folderShown;
+  row.name = DisplayPath(fullPath.mid(fullPath.lastIndexOf(u'/') + 1));
   row.version = typeName;
-  // One statx for the size and both times; the time is turned into local
-  // time by the C library, which reads the time zone once per process.
-  struct statx st {};
-  const QByteArray bytes = LocalPathBytes(fullPath);
-  if (::statx(AT_FDCWD, bytes.constData(), 0, STATX_SIZE | STATX_BTIME | STATX_MTIME, &st) == 0) {
-    row.bytes = static_cast<int64_t>(st.stx_size);
-    const statx_timestamp& t = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
-    if ((st.stx_mask & (STATX_BTIME | STATX_MTIME)) != 0) {
-      row.created = QDateTime::fromMSecsSinceEpoch(t.tv_sec * 1000 + t.tv_nsec / 1000000,
-                                                   Qt::UTC);
-      row.createdText = LocalTimeText(t.tv_sec);
-    }
+  row.bytes = facts.bytes;
+  if (facts.timeKnown) {
+    // In UTC: cheap to make and to sort by; the row shows it in local time.
+    row.created = QDateTime::fromMSecsSinceEpoch(
+        facts.createdSeconds * 1000 + facts.createdNanoseconds / 1000000, Qt::UTC);
   }
   return row;
+}
+
+FileRow ReadFileRow(const QString& fullPath, const QString& typeName) {
+  FileFacts facts;
+  struct statx st {};
+  if (::statx(AT_FDCWD, LocalPathBytes(fullPath).constData(), 0,
+              STATX_SIZE | STATX_BTIME | STATX_MTIME, &st) == 0) {
+    facts.bytes = static_cast<int64_t>(st.stx_size);
+    if (st.stx_mask & (STATX_BTIME | STATX_MTIME)) {
+      const statx_timestamp& t = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
+      facts.timeKnown = true;
+      facts.createdSeconds = t.tv_sec;
+      facts.createdNanoseconds = t.tv_nsec;
+    }
+  }
+  const qsizetype slash = fullPath.lastIndexOf(u'/');
+  return FoundFileRow(fullPath,
+                      slash < 0 ? QStringLiteral("./") : DisplayPath(fullPath.left(slash + 1)),
+                      typeName, facts);
 }
 
 FileListView::FileListView(QWidget* parent) : CheckListView(parent) {
@@ -147,6 +198,7 @@ bool FileListView::AddRow(const FileRow& row) {
 int FileListView::AddRows(const std::vector<FileRow>& rows) {
   QList<QTreeWidgetItem*> items;
   items.reserve(qsizetype(rows.size()));
+  keys_.reserve(keys_.size() + qsizetype(rows.size()));
   for (const FileRow& row : rows) {
     if (keys_.contains(row.path)) continue;
     keys_.insert(row.path);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/check_list_view.h"
+#include "frontend/folder_walk.h"
 
 namespace karvel {
 
@@ -19,14 +20,17 @@ struct FileRow {
   QString folder;   // the folder holding it, ending with "/", as shown
   QString name;     // the file name with its extension, as shown
   QString version;  // the session type name
-  QDateTime created;
+  QDateTime created;  // shown in local time
   int64_t bytes = 0;
-  QString createdText{};  // the time as shown; when null, formatted from created
 };
 
 // The row of the file at fullPath (a local path text): its size, and its
 // birth time where the file system keeps one, else its modification time.
 FileRow ReadFileRow(const QString& fullPath, const QString& typeName);
+// The same from what the walk read of the file; folderShown is the folder as
+// shown, ending in "/" (one text shared by the rows of a folder).
+FileRow FoundFileRow(const QString& fullPath, const QString& folderShown, const QString& typeName,
+                     const FileFacts& facts);
 
 class FileListView : public CheckListView {
   Q_OBJECT

@@ -30,6 +30,14 @@ std::string SessionTypeName(std::string_view versionText);
 // Edit Pro 2.1D", which the reader accepts as 2.1) goes with "Cool Edit Pro 2.1".
 std::string FilterTypeName(std::string_view typeName);
 
+// What the file system says of a session found, read as it is found.
+struct FileFacts {
+  int64_t bytes = 0;
+  bool timeKnown = false;
+  int64_t createdSeconds = 0;  // birth time where the file system keeps one, else modification
+  uint32_t createdNanoseconds = 0;
+};
+
 struct FolderWalk {
   std::string pattern = "*.ses";  // case-sensitive wildcard match of file names
   bool recurse = false;
@@ -38,8 +46,9 @@ struct FolderWalk {
   std::function<int32_t(const std::string& path, std::string& versionText)> identify;
   // Whether sessions of this type name are listed.
   std::function<bool(const std::string& typeName)> listed;
-  // A session to list: its full path and type name.
-  std::function<void(const std::string& path, const std::string& typeName)> found;
+  // A session to list: its full path, type name, size and time.
+  std::function<void(const std::string& path, const std::string& typeName, const FileFacts& facts)>
+      found;
   // Called as each folder (with its trailing "/") is started; false ends the
   // walk there.
   std::function<bool(const std::string& folder)> enterFolder;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foldertree/folder_tree.h"
@@ -93,18 +94,32 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
   walk.recurse = recurse;
   walk.identify = [&](const std::string& file, std::string& version) {
     // The reader puts the default pointer back as it returns; the scan keeps
-    // the busy one.
-    struct KeepBusy {
-      ~KeepBusy() { SetBusyPointer(true); }
-    } keepBusy;
+    // the busy one, without setting the pointer twice per file.
+    struct HoldPointer {
+      std::function<void(bool)> held = std::exchange(GetHooks().setBusyPointer, nullptr);
+      ~HoldPointer() { GetHooks().setBusyPointer = std::move(held); }
+    } holdPointer;
     return services.importSESFile(file, version, "", -1);
   };
   walk.listed = [&](const std::string& type) {
     const auto tick = ticks.find(FilterTypeName(type));
     return tick != ticks.end() && tick->second;
   };
-  walk.found = [&](const std::string& file, const std::string& type) {
-    pending.push_back(ReadFileRow(LocalPathText(file), QString::fromStdString(type)));
+  // The rows of one folder share its shown text, and the rows of a type its name.
+  std::string lastFolder;
+  QString lastFolderShown;
+  std::unordered_map<std::string, QString> typeTexts;
+  walk.found = [&](const std::string& file, const std::string& type, const FileFacts& facts) {
+    const std::size_t folderSize = file.rfind('/') + 1;
+    if (lastFolder.size() != folderSize || file.compare(0, folderSize, lastFolder) != 0) {
+      lastFolder = file.substr(0, folderSize);
+      lastFolderShown = DisplayPath(LocalPathText(lastFolder));
+    }
+    auto typeText = typeTexts.find(type);
+    if (typeText == typeTexts.end()) {
+      typeText = typeTexts.emplace(type, QString::fromStdString(type)).first;
+    }
+    pending.push_back(FoundFileRow(LocalPathText(file), lastFolderShown, typeText->second, facts));
   };
   walk.enterFolder = [&](const std::string& folder) {
     if (sinceShown.elapsed() >= kRowBatchMillis) show();

@@ -10,6 +10,7 @@
 
 #include "foldertree/folder_tree.h"
 #include "foldertree/local_path.h"
+#include "frontend/display_formats.h"
 #include "frontend/file_list_view.h"
 #include "frontend/stored_settings.h"
 #include "frontend/tests/window_fixture.h"
@@ -90,6 +91,9 @@ TEST_F(ByteNamesTest, ALatin1FolderAndSessionAreListedOpenedAndConverted) {
   EXPECT_EQ(row->text(FileListView::File), kCafe);
   EXPECT_TRUE(row->text(FileListView::Folder).endsWith(kLatin + u'/'));
   EXPECT_EQ(row->text(FileListView::Version), QStringLiteral("Audition 1.5"));
+  EXPECT_EQ(row->text(FileListView::Bytes),
+            GroupedNumberText(static_cast<int64_t>(fs::file_size(folder + "/caf\xe9.ses"))));
+  EXPECT_EQ(row->text(FileListView::Created).size(), 19);  // dd/MM/yyyy HH:mm:ss
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().text, "There were 1 of 1 files successfully converted.");
   EXPECT_TRUE(fs::is_regular_file(folder + "/caf\xe9.sesx"));

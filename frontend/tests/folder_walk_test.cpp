@@ -58,6 +58,7 @@ class WalkTest : public ::testing::Test {
   struct Found {
     std::vector<std::string> names;  // relative to the root
     std::vector<std::string> types;
+    std::vector<FileFacts> facts;
     WalkResult result;
   };
 
@@ -73,9 +74,10 @@ class WalkTest : public ::testing::Test {
     w.listed = [&](const std::string& type) {
       return ticked.empty() || ticked.count(FilterTypeName(type)) > 0;
     };
-    w.found = [&](const std::string& path, const std::string& type) {
+    w.found = [&](const std::string& path, const std::string& type, const FileFacts& facts) {
       out.names.push_back(path.substr(root.path().size() + 1));
       out.types.push_back(type);
+      out.facts.push_back(facts);
     };
     out.result = WalkFolder(root.path(), w);
     return out;
@@ -88,6 +90,9 @@ TEST_F(WalkTest, OnlyLowerCaseSesFilesThatIdentifyAreListed) {
   const Found found = walk(false);
   EXPECT_EQ(found.names, (std::vector<std::string>{"a.ses"}));
   EXPECT_EQ(found.types, (std::vector<std::string>{"Audition 3.0"}));
+  ASSERT_EQ(found.facts.size(), 1u);
+  EXPECT_EQ(found.facts[0].bytes, static_cast<int64_t>(fs::file_size(root.file("a.ses"))));
+  EXPECT_TRUE(found.facts[0].timeKnown);
   EXPECT_EQ(found.result.folders, 2);
   // The damaged session is passed over with its reason; the others silently.
   ASSERT_EQ(found.result.unreadable.size(), 1u);
@@ -156,7 +161,7 @@ TEST_F(WalkTest, ARealMountBelowIsNotWalkedInto) {
     };
     w.listed = [](const std::string&) { return true; };
     int onStick = 0;
-    w.found = [&](const std::string&, const std::string&) { ++onStick; };
+    w.found = [&](const std::string&, const std::string&, const FileFacts&) { ++onStick; };
     WalkFolder(root.file("b-folder"), w);  // the mount itself, as a root of its own
     ::_exit(ok && onStick == 1 ? 0 : 1);
   }
@@ -181,7 +186,9 @@ TEST_F(WalkTest, LinksPipesAndVanishedFoldersCannotTrapTheWalk) {
   };
   w.listed = [](const std::string&) { return true; };
   std::vector<std::string> found;
-  w.found = [&](const std::string& path, const std::string&) { found.push_back(path); };
+  w.found = [&](const std::string& path, const std::string&, const FileFacts&) {
+    found.push_back(path);
+  };
   // A folder that goes away between being met and being read.
   w.enterFolder = [&](const std::string& folder) {
     if (folder == root.file("b-folder/")) fs::remove_all(folder);
@@ -207,7 +214,7 @@ TEST(FolderWalk, KernelTreesAreNotEntered) {
   int opened = 0;
   w.identify = [&](const std::string&, std::string&) { return ++opened, -1; };
   w.listed = [](const std::string&) { return true; };
-  w.found = [](const std::string&, const std::string&) {};
+  w.found = [](const std::string&, const std::string&, const FileFacts&) {};
   for (const char* folder : {"/proc", "/sys/", "/dev"}) {
     const WalkResult result = WalkFolder(folder, w);
     EXPECT_EQ(result.folders, 0) << folder;
