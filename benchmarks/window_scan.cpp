@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     window.FileList->RemoveAllRows();
     const double scan = Seconds([&] { karvel::ScanLastDir(window); });
     if (window.FileList->topLevelItemCount() != kFiles) {
-      std::fprintf(stderr, "the scan listed %d files of %d\n",
-                   window.FileList->topLevelItemCount(), kFiles);
+      std::fprintf(stderr, "the scan listed %d files of %d\n", window.FileList->topLevelItemCount(),
+                   kFiles);
       return 1;
     }
     const double walk = Seconds([&] {

@@ -375,9 +375,10 @@ void FolderTree::SetDriveLetters(const QStringList& roots) {
   for (const Volume& volume : MountedVolumes()) mounted.append(volume.root);
   for (const QString& root : std::as_const(driveLetters_)) {
     if (!mounted.contains(root)) {
-      ShowMessage("Error",
-                  ("Invalid Drive Specification - Cannot Find Drive " + DisplayPath(root)).toStdString(),
-                  MessageIcon::Critical);
+      ShowMessage(
+          "Error",
+          ("Invalid Drive Specification - Cannot Find Drive " + DisplayPath(root)).toStdString(),
+          MessageIcon::Critical);
       const QString current = VolumeRootOf(QDir::currentPath());
       driveLetters_ = current.isEmpty() ? QStringList() : QStringList{current};
       break;

@@ -1,11 +1,12 @@
 #include "foldertree/volumes.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <sys/stat.h>
 
 #include "foldertree/local_path.h"
 
@@ -154,8 +155,9 @@ bool IsUserVolume(const Volume& volume) {
   if (volume.root == QStringLiteral("/")) return true;  // whatever it is, the files live there
   if (IsPseudoFileSystem(volume.fileSystem)) return false;
   // Read-only images (snap packages) and the layers below a container's root.
-  static const QSet<QString> images = {"squashfs", "fuse.squashfuse", "fuse.snapfuse", "overlay",
-                                       "fuse-overlayfs", "fuse.fuse-overlayfs", "aufs"};
+  static const QSet<QString> images = {"squashfs", "fuse.squashfuse", "fuse.snapfuse",
+                                       "overlay",  "fuse-overlayfs",  "fuse.fuse-overlayfs",
+                                       "aufs"};
   if (images.contains(volume.fileSystem)) return false;
   // The system's own trees: only the media mounted for a user under /run/media.
   const auto under = [&](const char* tree) {

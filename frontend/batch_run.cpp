@@ -68,8 +68,8 @@ QString ConversionTarget(const QString& sourcePath, const QString& specificFolde
 
 QString OverwriteQuestion(const QString& targetPath) {
   const QString gap = targetPath.size() >= 60 ? QStringLiteral("\n") : QStringLiteral("\n\n");
-  return QStringLiteral("File '") + DisplayPath(targetPath) + QStringLiteral("' Already Exists.") + gap +
-         QStringLiteral("Overwrite Existing File?");
+  return QStringLiteral("File '") + DisplayPath(targetPath) + QStringLiteral("' Already Exists.") +
+         gap + QStringLiteral("Overwrite Existing File?");
 }
 
 QString ConfirmationQuestion(int32_t ticked, const QString& destination) {

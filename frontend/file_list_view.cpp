@@ -130,8 +130,8 @@ class FileRowItem : public QTreeWidgetItem {
 
   QString path_;
   mutable QString texts_[FileListView::ColumnCount];  // also the sort keys of the text columns
-  mutable unsigned formatted_ = (1u << FileListView::Folder) | (1u << FileListView::File) |
-                                (1u << FileListView::Version);
+  mutable unsigned formatted_ =
+      (1u << FileListView::Folder) | (1u << FileListView::File) | (1u << FileListView::Version);
   QDateTime created_;
   int64_t bytes_ = 0;
   Qt::CheckState checked_ = Qt::Unchecked;

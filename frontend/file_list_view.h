@@ -20,7 +20,7 @@ struct FileRow {
   QString folder;   // the folder holding it, ending with "/", as shown
   QString name;     // the file name with its extension, as shown
   QString version;  // the session type name
-  QDateTime created;  // shown in local time
+  QDateTime created;
   int64_t bytes = 0;
 };
 

@@ -173,7 +173,8 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
     std::vector<Entry> entries;
     std::string reason;
     OpenFolder open;
-    if (!ListFolder(folder, open, entries, reason)) result.unreadable.push_back(folder + ": " + reason);
+    if (!ListFolder(folder, open, entries, reason))
+      result.unreadable.push_back(folder + ": " + reason);
 
     std::vector<std::string> subfolders;
     for (const Entry& entry : entries) {

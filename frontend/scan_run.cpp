@@ -47,7 +47,8 @@ std::unordered_map<std::string, bool> TypeTicks(const CheckListView& types) {
 void NoteUnreadable(const std::vector<std::string>& items) {
   if (items.empty()) return;
   std::string text = "Some items could not be read and were passed over:";
-  for (std::size_t i = 0; i < items.size() && i < kItemsNamed; ++i) text += "\n" + ShownPath(items[i]);
+  for (std::size_t i = 0; i < items.size() && i < kItemsNamed; ++i)
+    text += "\n" + ShownPath(items[i]);
   if (items.size() > kItemsNamed) {
     text += "\n... and " + std::to_string(items.size() - kItemsNamed) + " more.";
   }

@@ -4,7 +4,6 @@
 
 #include <QTest>
 #include <QTreeWidget>
-
 #include <filesystem>
 
 #include "foldertree/local_path.h"

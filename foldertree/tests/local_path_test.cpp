@@ -19,9 +19,9 @@ TEST(LocalPath, BytesComeBackAsTheyWentIn) {
       {"caf\xe9.ses", QString::fromUtf8("caf\xc3\xa9.ses")},      // Latin-1 0xE9
       {"/Lat\xe9in/", QString::fromUtf8("/Lat\xc3\xa9in/")},
       {"\x80\x9f\xff", QString::fromUtf8("\xe2\x82\xac\xc5\xb8\xc3\xbf")},  // windows-1252
-      {"\x81x", QString::fromUtf8("\xef\xbf\xbdx")},                      // undefined there
-      {"\xc3", QString::fromUtf8("\xc3\x83")},                            // cut sequence
-      {"\xc0\xaf", QString::fromUtf8("\xc3\x80\xc2\xaf")},                // overlong "/"
+      {"\x81x", QString::fromUtf8("\xef\xbf\xbdx")},                        // undefined there
+      {"\xc3", QString::fromUtf8("\xc3\x83")},                              // cut sequence
+      {"\xc0\xaf", QString::fromUtf8("\xc3\x80\xc2\xaf")},                  // overlong "/"
       {"\xed\xb2\x80", QString::fromUtf8("\xc3\xad\xc2\xb2\xe2\x82\xac")},  // encoded surrogate
       {"\xf4\x90\x80\x80", QString::fromUtf8("\xc3\xb4\xef\xbf\xbd\xe2\x82\xac\xe2\x82\xac")},
       {"\xf0\x90\x82\x80\xe9", QString::fromUtf8("\xf0\x90\x82\x80\xc3\xa9")},  // U+10080, 0xE9

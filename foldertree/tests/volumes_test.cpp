@@ -1,8 +1,8 @@
 #include "foldertree/volumes.h"
 
-#include "foldertree/local_path.h"
-
 #include <gtest/gtest.h>
+
+#include "foldertree/local_path.h"
 
 namespace karvel {
 namespace {
@@ -79,7 +79,8 @@ TEST(Volumes, OnlyTheUsersVolumesAreRoots) {
 
 // A mount point whose name is not UTF-8 keeps its bytes.
 TEST(Volumes, MountPointBytesAreKept) {
-  const QList<Volume> volumes = ParseMountInfo("40 27 8:17 / /mnt/Lat\351in rw - ext4 /dev/sdb1 rw\n");
+  const QList<Volume> volumes =
+      ParseMountInfo("40 27 8:17 / /mnt/Lat\351in rw - ext4 /dev/sdb1 rw\n");
   ASSERT_EQ(volumes.size(), 1);
   EXPECT_EQ(LocalPathBytes(volumes[0].root), QByteArray("/mnt/Lat\xe9in"));
 }

@@ -48,9 +48,7 @@ class ByteNamesTest : public testing::WindowTest {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
     return w;
   }
-  QTreeWidgetItem* LatinNode(MainWindow& w) {
-    return w.FolderTree->Node(LocalPathText(folder));
-  }
+  QTreeWidgetItem* LatinNode(MainWindow& w) { return w.FolderTree->Node(LocalPathText(folder)); }
   static void Click(QTreeWidget* view, QTreeWidgetItem* item) {
     view->scrollToItem(item);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());

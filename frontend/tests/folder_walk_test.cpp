@@ -147,13 +147,15 @@ TEST_F(WalkTest, ARealMountBelowIsNotWalkedInto) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("karvel-test", root.file("b-folder").c_str(), "tmpfs", 0, nullptr) != 0) {
       ::_exit(77);
     }
     put("b-folder/on-the-stick.ses", Session("Audition 3.0"));
     const Found found = walk(true);
-    const bool ok = found.names == std::vector<std::string>{"a.ses", "sub/g.ses", "sub/deeper/i.ses"};
+    const bool ok =
+        found.names == std::vector<std::string>{"a.ses", "sub/g.ses", "sub/deeper/i.ses"};
     FolderWalk w;
     w.recurse = true;
     w.identify = [](const std::string& path, std::string& version) {
