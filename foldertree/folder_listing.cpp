@@ -1,11 +1,11 @@
 #include "foldertree/folder_listing.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "foldertree/local_path.h"
 #include "foldertree/volumes.h"
 
 namespace karvel {
@@ -27,7 +27,7 @@ class NameMatcher {
 };
 
 fs::path LocalPath(const QString& folder) {
-  return fs::path(QFile::encodeName(folder).toStdString());
+  return fs::path(LocalPathString(folder));
 }
 
 // Calls visit(entry) for each matching entry until it returns false. False
@@ -45,7 +45,7 @@ bool ForEachEntry(const QString& folder, const QString& pattern, Visit visit) {
     if (error) break;
     const std::string bytes = it->path().filename().string();
     FolderEntry entry;
-    entry.name = QFile::decodeName(QByteArray::fromStdString(bytes));
+    entry.name = LocalPathText(bytes);
     if (!matcher.matches(entry.name)) continue;
     std::error_code ignored;
     entry.symlink = it->is_symlink(ignored);

@@ -13,11 +13,12 @@ enum EntryAttribute {
 };
 
 struct FolderEntry {
-  QString name;
+  QString name;  // the name's bytes as local path text (foldertree/local_path.h)
   int attributes = 0;
   bool symlink = false;
 };
 
+// Folders are local path texts (foldertree/local_path.h).
 // The entries of folder whose names match pattern ("*.*" and "*" match every
 // name; otherwise "*" and "?" wildcards, case-sensitive), sorted by name.
 // False when the folder cannot be listed (missing, no access, a link).

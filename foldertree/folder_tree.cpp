@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "foldertree/folder_listing.h"
+#include "foldertree/local_path.h"
 #include "foldertree/pictures.h"
 #include "foldertree/volumes.h"
 #include "platform/hooks.h"
@@ -94,10 +95,15 @@ void RemovePlaceholders(QTreeWidgetItem* node) {
     if (FolderTree::IsPlaceholder(node->child(i))) delete node->takeChild(i);
 }
 
+// The folder names of the children, from their keys (a node's text is the
+// name as shown, which may differ from its bytes).
 QSet<QString> ChildNames(const QTreeWidgetItem* node) {
   QSet<QString> names;
-  for (int i = 0; i < node->childCount(); ++i)
-    if (!FolderTree::IsPlaceholder(node->child(i))) names.insert(node->child(i)->text(0));
+  for (int i = 0; i < node->childCount(); ++i) {
+    if (FolderTree::IsPlaceholder(node->child(i))) continue;
+    const QString key = FolderTree::NodeKey(node->child(i));
+    names.insert(key.mid(key.lastIndexOf(u'/') + 1));
+  }
   return names;
 }
 
@@ -230,7 +236,8 @@ void FolderTree::FreshenTree() {
     if (IsRemovableType(type)) {
       QTreeWidgetItem* node = RootNode(root);
       if (!node) {
-        node = NewNode(root, root, type == kDriveCd ? "CDRom" : "RemoveableDisk", sorted_);
+        node = NewNode(root, DisplayPath(root), type == kDriveCd ? "CDRom" : "RemoveableDisk",
+                       sorted_);
         AddRoot(node);
       }
       if (!listDrivesOnly_) AddPlaceholder(node, sorted_);
@@ -254,7 +261,7 @@ QTreeWidgetItem* FolderTree::FillNode(QTreeWidgetItem* node, const QString& key,
   const int type = DriveType(folder);
   const QString label = (type == kDriveFixed || type == kDriveRam) ? VolumeLabel(folder) : "";
   if (!node) {
-    node = NewNode(key, key + " [" + label + "]", QString(), sorted_);
+    node = NewNode(key, DisplayPath(key) + " [" + label + "]", QString(), sorted_);
     AddRoot(node);
   }
   node->setData(0, kSortedRole, sorted_);
@@ -271,7 +278,7 @@ QTreeWidgetItem* FolderTree::FillNode(QTreeWidgetItem* node, const QString& key,
     if (existing.contains(entry.name)) continue;  // keys stay unique when filled twice
     const QString childKey = folder + entry.name;
     QTreeWidgetItem* child =
-        NewNode(childKey, entry.name,
+        NewNode(childKey, DisplayPath(entry.name),
                 entry.name.toUpper() == "RECYCLED" ? "Recycled" : "ClosedFolder", isSorted);
     node->addChild(child);
     // A linked folder is shown but never read, so no link loop is walked.
@@ -368,9 +375,10 @@ void FolderTree::SetDriveLetters(const QStringList& roots) {
   for (const Volume& volume : MountedVolumes()) mounted.append(volume.root);
   for (const QString& root : std::as_const(driveLetters_)) {
     if (!mounted.contains(root)) {
-      ShowMessage("Error",
-                  ("Invalid Drive Specification - Cannot Find Drive " + root).toStdString(),
-                  MessageIcon::Critical);
+      ShowMessage(
+          "Error",
+          ("Invalid Drive Specification - Cannot Find Drive " + DisplayPath(root)).toStdString(),
+          MessageIcon::Critical);
       const QString current = VolumeRootOf(QDir::currentPath());
       driveLetters_ = current.isEmpty() ? QStringList() : QStringList{current};
       break;

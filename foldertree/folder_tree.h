@@ -3,8 +3,10 @@
 // below them, each folder read from disk only when its node is opened.
 //
 // Keys are local paths: a root's key is its mount point ("/" for the root
-// file system), a folder's key its full path without a trailing "/". A node
-// not yet read has one placeholder child, which gives it its expand button.
+// file system), a folder's key its full path without a trailing "/", both as
+// local path texts (foldertree/local_path.h): a name that is not UTF-8 keeps
+// its bytes in the key, and the node's text shows it readably. A node not yet
+// read has one placeholder child, which gives it its expand button.
 
 #include <QFont>
 #include <QList>

@@ -1,10 +1,14 @@
 #include "foldertree/volumes.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+
+#include "foldertree/local_path.h"
 
 namespace karvel {
 namespace {
@@ -28,7 +32,7 @@ QString DecodeOctalEscapes(const QByteArray& field) {
       out += field[i];
     }
   }
-  return QFile::decodeName(out);
+  return LocalPathText(out);
 }
 
 // /dev/disk/by-label names escape unsafe bytes as \xHH.
@@ -94,7 +98,11 @@ QList<Volume> SystemVolumes() {
   const QHash<QString, QString> labels = LabelsByDevice();
   QList<Volume> volumes;
   for (MountEntry& entry : ParseEntries(table.readAll())) {
-    if (IsPseudoFileSystem(entry.volume.fileSystem)) continue;
+    if (!IsUserVolume(entry.volume)) continue;
+    // A file bound over another (a container's /etc/hosts) is no volume.
+    struct stat st {};
+    if (::stat(LocalPathBytes(entry.volume.root).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+      continue;
     const QString device = QFileInfo(entry.device).canonicalFilePath();
     if (!device.isEmpty()) {
       entry.volume.label = labels.value(device);
@@ -122,7 +130,7 @@ QList<Volume> MountedVolumes() {
   QList<Volume> volumes;
   QHash<QString, qsizetype> at;
   for (const Volume& volume : all) {
-    if (volume.root.isEmpty() || IsPseudoFileSystem(volume.fileSystem)) continue;
+    if (volume.root.isEmpty() || !IsUserVolume(volume)) continue;
     if (at.contains(volume.root)) {
       volumes[at.value(volume.root)] = volume;  // mounted over: the last one is visible
     } else {
@@ -141,6 +149,24 @@ bool IsPseudoFileSystem(const QString& fileSystem) {
       "configfs",   "fusectl", "hugetlbfs", "autofs",     "binfmt_misc",     "efivarfs",
       "rpc_pipefs", "nsfs",    "selinuxfs", "nfsd",       "fuse.gvfsd-fuse", "fuse.portal"};
   return pseudo.contains(fileSystem);
+}
+
+bool IsUserVolume(const Volume& volume) {
+  if (volume.root == QStringLiteral("/")) return true;  // whatever it is, the files live there
+  if (IsPseudoFileSystem(volume.fileSystem)) return false;
+  // Read-only images (snap packages) and the layers below a container's root.
+  static const QSet<QString> images = {"squashfs", "fuse.squashfuse", "fuse.snapfuse",
+                                       "overlay",  "fuse-overlayfs",  "fuse.fuse-overlayfs",
+                                       "aufs"};
+  if (images.contains(volume.fileSystem)) return false;
+  // The system's own trees: only the media mounted for a user under /run/media.
+  const auto under = [&](const char* tree) {
+    const QString t = QString::fromLatin1(tree);
+    return volume.root == t || volume.root.startsWith(t + u'/');
+  };
+  if (under("/proc") || under("/sys") || under("/dev")) return false;
+  if (under("/run")) return volume.root.startsWith(QStringLiteral("/run/media/"));
+  return true;
 }
 
 int DriveTypeOf(const Volume& volume) {

@@ -33,7 +33,7 @@ using VolumeSource = std::function<QList<Volume>()>;
 // Replaces the mount table (tests); an empty source restores the system's.
 void SetVolumeSource(VolumeSource source);
 
-// The volumes of the current source: pseudo file systems left out, one per
+// The volumes of the current source: only the user's (IsUserVolume), one per
 // mount point (the one mounted last), "/" first, then in mount order.
 QList<Volume> MountedVolumes();
 
@@ -41,6 +41,10 @@ QList<Volume> MountedVolumes();
 QList<Volume> ParseMountInfo(const QByteArray& text);
 
 bool IsPseudoFileSystem(const QString& fileSystem);
+// Whether a mount is a volume a user keeps files on: "/" always; not the
+// kernel's and the system's own trees (/proc, /sys, /dev, /run other than
+// /run/media), nor read-only images and container layers (squashfs, overlay).
+bool IsUserVolume(const Volume& volume);
 int DriveTypeOf(const Volume& volume);
 
 // The drive type of a local path: the type of the volume mounted there, or

@@ -5,8 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foldertree/local_path.h"
 #include "frontend/failure_text.h"
 #include "frontend/file_list_view.h"
 #include "frontend/languages.h"
@@ -39,7 +38,7 @@ constexpr int64_t kProgressMillis = 40;
 OverwriteAnswer lastOverwriteAnswer = OverwriteAnswer::Yes;
 
 std::string LocalPath(const QString& path) {
-  return QFile::encodeName(path).toStdString();
+  return LocalPathString(path);
 }
 
 void Tell(const QString& title, const QString& text) {
@@ -80,8 +79,8 @@ class HeldMessages {
 
 // Why one file has no document, from what the reader and the writer left.
 QString NotWrittenReason(const Options& options, const std::string& held) {
-  if (!options.LastError.empty()) return QString::fromStdString(options.LastError);
-  if (!held.empty()) return QString::fromStdString(held);
+  if (!options.LastError.empty()) return LocalPathText(options.LastError);
+  if (!held.empty()) return LocalPathText(held);
   return QStringLiteral("no document was written");
 }
 
@@ -109,13 +108,15 @@ QList<UnwritableFolder> UnwritableTargetFolders(const MainWindow& w,
     for (int i = 0; i < w.FileList->topLevelItemCount(); ++i) {
       const QTreeWidgetItem* row = w.FileList->topLevelItem(i);
       if (row->checkState(0) != Qt::Checked) continue;
-      const QString folder = QFileInfo(FileListView::RowPath(*row)).path();
+      const QString path = FileListView::RowPath(*row);
+      const qsizetype slash = path.lastIndexOf(u'/');
+      const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
       if (!folders.contains(folder)) folders << folder;
     }
   }
   QList<UnwritableFolder> unwritable;
   for (const QString& folder : folders) {
-    if (!QFileInfo(folder).isDir()) continue;
+    if (!IsLocalFolder(folder)) continue;
     const QString reason = FolderWriteFailure(folder);
     if (!reason.isEmpty()) unwritable.append({folder, reason});
   }
@@ -148,24 +149,27 @@ class ProgressShown {
 }  // namespace
 
 QString ConversionTarget(const QString& sourcePath, const QString& specificFolder) {
-  const QFileInfo source(sourcePath);
-  QString folder = specificFolder.isEmpty() ? source.path() : specificFolder;
+  // Text operations only: the paths may hold bytes that are not UTF-8.
+  const qsizetype slash = sourcePath.lastIndexOf(u'/');
+  QString folder = !specificFolder.isEmpty() ? specificFolder
+                   : slash < 0               ? QStringLiteral(".")
+                                             : sourcePath.left(qMax<qsizetype>(slash, 1));
   if (!folder.endsWith(u'/')) folder += u'/';
-  const QString name = source.fileName();
+  const QString name = sourcePath.mid(slash + 1);
   const qsizetype dot = name.lastIndexOf(u'.');
   return folder + (dot < 0 ? name : name.left(dot)) + QStringLiteral(".sesx");
 }
 
 QString OverwriteQuestion(const QString& targetPath) {
   const QString gap = targetPath.size() >= 60 ? QStringLiteral("\n") : QStringLiteral("\n\n");
-  return QStringLiteral("File '") + targetPath + QStringLiteral("' Already Exists.") + gap +
-         QStringLiteral("Overwrite Existing File?");
+  return QStringLiteral("File '") + DisplayPath(targetPath) + QStringLiteral("' Already Exists.") +
+         gap + QStringLiteral("Overwrite Existing File?");
 }
 
 QString ConfirmationQuestion(int32_t ticked, const QString& destination) {
   const QString where = destination.isEmpty()
                             ? QStringLiteral("the same folder(s) as the source file(s).")
-                            : destination + u'.';
+                            : DisplayPath(destination) + u'.';
   return QString::number(ticked) + QStringLiteral(" file(s) will be converted to ") + where +
          QStringLiteral(
              "\n\nNote: If there are existing converted versions of these files in the "
@@ -178,7 +182,7 @@ QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool sp
     return QStringLiteral(
                "The folder \"%1\" cannot be written (%2), so no file was converted."
                "\n\nChoose a folder that can be written with the Browse button.")
-        .arg(folders[0].folder, folders[0].reason);
+        .arg(DisplayPath(folders[0].folder), folders[0].reason);
   }
   QString text = folders.size() == 1
                      ? QStringLiteral(
@@ -189,7 +193,7 @@ QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool sp
                            "converted:")
                            .arg(folders.size());
   for (qsizetype i = 0; i < folders.size() && i < kFoldersNamed; ++i) {
-    text += u'\n' + folders[i].folder + QStringLiteral(" (") + folders[i].reason + u')';
+    text += u'\n' + DisplayPath(folders[i].folder) + QStringLiteral(" (") + folders[i].reason + u')';
   }
   if (folders.size() > kFoldersNamed) {
     text += QStringLiteral("\n... and %1 more.").arg(folders.size() - kFoldersNamed);
@@ -232,12 +236,12 @@ void RunBatchConversion(MainWindow& w) {
     return;
   }
   const bool beside = w.TargetOption[0]->isChecked();
-  const QString chosen = w.TargetTextBox->text().trimmed();
-  if (!beside && (chosen.isEmpty() || !QFileInfo(chosen).isDir())) {
+  const QString chosen = w.TargetFolder().trimmed();
+  if (!beside && (chosen.isEmpty() || !IsLocalFolder(chosen))) {
     Tell(kConvertTitle, QStringLiteral("The folder \"%1\" does not exist.\n\nChoose the folder "
                                        "to create the conversion files in with the Browse "
                                        "button.")
-                            .arg(chosen));
+                            .arg(DisplayPath(chosen)));
     return;
   }
   const bool reencode = w.NonEnglishCheck->isChecked();
@@ -289,7 +293,7 @@ void RunBatchConversion(MainWindow& w) {
     const QString source = FileListView::RowPath(*row);
     const QString target = ConversionTarget(source, beside ? QString() : chosen);
 
-    if (!yesToAll && QFileInfo(target).isFile()) {
+    if (!yesToAll && IsLocalFile(target)) {
       SetBusyPointer(false);
       const OverwriteAnswer answer =
           services.askOverwrite(&w, OverwriteQuestion(target), lastOverwriteAnswer);
@@ -313,13 +317,13 @@ void RunBatchConversion(MainWindow& w) {
       written = r != -1 && options.LastDocumentWritten;
       if (!written) reason = NotWrittenReason(options, held.Text());
     } catch (const std::exception& error) {
-      reason = QString::fromStdString(FailureReason(sourcePath, error.what()));
+      reason = LocalPathText(FailureReason(sourcePath, error.what()));
     }
     row->setCheckState(0, Qt::Unchecked);
     if (written) {
       ++count;
     } else {
-      failures << source + QStringLiteral(": ") + reason;
+      failures << DisplayPath(source) + QStringLiteral(": ") + DisplayPath(reason);
     }
     SetBusyPointer(false);
   }

@@ -15,4 +15,7 @@ QString GroupedNumberText(int64_t n);
 // zone of the QDateTime: "05/11/2024 17:03:09". An invalid time gives "".
 QString CreatedText(const QDateTime& time);
 
+// The same for a time in seconds since 1970, in the local time zone.
+QString LocalTimeText(int64_t secondsSinceEpoch);
+
 }  // namespace karvel

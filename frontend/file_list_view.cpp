@@ -1,12 +1,15 @@
 #include "frontend/file_list_view.h"
 
-#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <algorithm>
 
+#include "foldertree/local_path.h"
 #include "frontend/display_formats.h"
 #include "frontend/session_types.h"
 
@@ -14,11 +17,83 @@ namespace karvel {
 
 namespace {
 
-// Rows sort by the typed key of the sort column: texts without regard to
-// case (then exactly, so the order is total), times as times, sizes as numbers.
+// One row, drawn straight from its record: its texts and sort keys are made
+// once, and the list asks for them as it paints or sorts (no per-cell stores
+// with their change signals). Rows sort by the typed key of the sort column:
+// texts without regard to case (then exactly, so the order is total), times
+// as times, sizes as numbers.
 class FileRowItem : public QTreeWidgetItem {
  public:
-  using QTreeWidgetItem::QTreeWidgetItem;
+  explicit FileRowItem(const FileRow& row)
+      : QTreeWidgetItem(UserType),
+        path_(row.path),
+        texts_{row.folder, row.name, row.version, QString(), QString()},
+        created_(row.created),
+        bytes_(row.bytes) {
+    setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+  }
+
+  QVariant data(int column, int role) const override {
+    if (column >= 0 && column < FileListView::ColumnCount) {
+      switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+          return Text(column);
+        case FileListView::kSortRole:
+          if (column == FileListView::Created) return created_;
+          if (column == FileListView::Bytes) return QVariant::fromValue<qlonglong>(bytes_);
+          return texts_[column];
+        case FileListView::kPathRole:
+          if (column == 0) return path_;
+          break;
+        case Qt::CheckStateRole:
+          if (column == 0) return int(checked_);
+          break;
+        case Qt::TextAlignmentRole:
+          if (column == FileListView::Bytes) return int(Qt::AlignRight | Qt::AlignVCenter);
+          break;
+        default:
+          break;
+      }
+    }
+    return QTreeWidgetItem::data(column, role);
+  }
+
+  void setData(int column, int role, const QVariant& value) override {
+    if (column >= 0 && column < FileListView::ColumnCount) {
+      switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+          texts_[column] = value.toString();
+          formatted_ |= 1u << column;
+          emitDataChanged();
+          return;
+        case FileListView::kSortRole:
+          if (column == FileListView::Created) {
+            created_ = value.toDateTime();
+          } else if (column == FileListView::Bytes) {
+            bytes_ = value.toLongLong();
+          } else {
+            texts_[column] = value.toString();
+          }
+          return;
+        case FileListView::kPathRole:
+          if (column != 0) break;
+          path_ = value.toString();
+          return;
+        case Qt::CheckStateRole:
+          if (column != 0) break;
+          if (checked_ != static_cast<Qt::CheckState>(value.toInt())) {
+            checked_ = static_cast<Qt::CheckState>(value.toInt());
+            emitDataChanged();
+          }
+          return;
+        default:
+          break;
+      }
+    }
+    QTreeWidgetItem::setData(column, role, value);
+  }
 
   bool operator<(const QTreeWidgetItem& other) const override {
     const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
@@ -40,22 +115,68 @@ class FileRowItem : public QTreeWidgetItem {
       }
     }
   }
+
+ private:
+  // The time and the size are formatted when a row is first drawn: a scan of
+  // many files draws only the rows in sight.
+  const QString& Text(int column) const {
+    if (!(formatted_ & (1u << column))) {
+      formatted_ |= 1u << column;
+      if (column == FileListView::Created) {
+        texts_[column] = created_.timeSpec() == Qt::UTC && created_.isValid()
+                             ? LocalTimeText(created_.toSecsSinceEpoch())
+                             : CreatedText(created_);
+      } else if (column == FileListView::Bytes) {
+        texts_[column] = GroupedNumberText(bytes_);
+      }
+    }
+    return texts_[column];
+  }
+
+  QString path_;
+  mutable QString texts_[FileListView::ColumnCount];  // also the sort keys of the text columns
+  mutable unsigned formatted_ =
+      (1u << FileListView::Folder) | (1u << FileListView::File) | (1u << FileListView::Version);
+  QDateTime created_;
+  int64_t bytes_ = 0;
+  Qt::CheckState checked_ = Qt::Unchecked;
 };
 
 }  // namespace
 
-FileRow ReadFileRow(const QString& fullPath, const QString& typeName) {
-  const QFileInfo info(fullPath);
+FileRow FoundFileRow(const QString& fullPath, const QString& folderShown, const QString& typeName,
+                     const FileFacts& facts) {
   FileRow row;
   row.path = fullPath;
-  row.folder = info.path();
-  if (!row.folder.endsWith(u'/')) row.folder += u'/';
-  row.name = info.fileName();
+  row.folder = folderShown;
+  row.name = DisplayPath(fullPath.mid(fullPath.lastIndexOf(u'/') + 1));
   row.version = typeName;
-  row.bytes = info.size();
-  row.created = info.birthTime();
-  if (!row.created.isValid()) row.created = info.lastModified();
+  row.bytes = facts.bytes;
+  if (facts.timeKnown) {
+    // In UTC: cheap to make and to sort by; the row shows it in local time.
+    row.created = QDateTime::fromMSecsSinceEpoch(
+        facts.createdSeconds * 1000 + facts.createdNanoseconds / 1000000, Qt::UTC);
+  }
   return row;
+}
+
+FileRow ReadFileRow(const QString& fullPath, const QString& typeName) {
+  FileFacts facts;
+  struct statx st {};
+  if (::statx(AT_FDCWD, LocalPathBytes(fullPath).constData(), 0,
+              STATX_SIZE | STATX_BTIME | STATX_MTIME, &st) == 0) {
+    facts.bytes = static_cast<int64_t>(st.stx_size);
+    if (st.stx_mask & (STATX_BTIME | STATX_MTIME)) {
+      const statx_timestamp& t = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
+      facts.timeKnown = true;
+      facts.createdSeconds = t.tv_sec;
+      facts.createdNanoseconds = t.tv_nsec;
+    }
+  }
+  const qsizetype slash = fullPath.lastIndexOf(u'/');
+  return FoundFileRow(fullPath,
+                      slash < 0 ? QStringLiteral("./") : DisplayPath(fullPath.left(slash + 1)),
+                      typeName, facts);
 }
 
 FileListView::FileListView(QWidget* parent) : CheckListView(parent) {
@@ -75,21 +196,21 @@ FileListView::FileListView(QWidget* parent) : CheckListView(parent) {
 bool FileListView::AddRow(const FileRow& row) {
   if (keys_.contains(row.path)) return false;
   keys_.insert(row.path);
-  auto* item = new FileRowItem();
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-  item->setCheckState(0, Qt::Unchecked);
-  item->setData(0, kPathRole, row.path);
-  const QString texts[ColumnCount] = {row.folder, row.name, row.version, CreatedText(row.created),
-                                      GroupedNumberText(row.bytes)};
-  const QVariant keys[ColumnCount] = {row.folder, row.name, row.version, row.created,
-                                      QVariant::fromValue<qlonglong>(row.bytes)};
-  for (int c = 0; c < ColumnCount; ++c) {
-    item->setText(c, texts[c]);
-    item->setData(c, kSortRole, keys[c]);
-  }
-  item->setTextAlignment(Bytes, Qt::AlignRight | Qt::AlignVCenter);
-  addTopLevelItem(item);
+  addTopLevelItem(new FileRowItem(row));
   return true;
+}
+
+int FileListView::AddRows(const std::vector<FileRow>& rows) {
+  QList<QTreeWidgetItem*> items;
+  items.reserve(qsizetype(rows.size()));
+  keys_.reserve(keys_.size() + qsizetype(rows.size()));
+  for (const FileRow& row : rows) {
+    if (keys_.contains(row.path)) continue;
+    keys_.insert(row.path);
+    items.append(new FileRowItem(row));
+  }
+  addTopLevelItems(items);
+  return int(items.size());
 }
 
 void FileListView::RemoveAllRows() {

@@ -9,23 +9,29 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "frontend/check_list_view.h"
+#include "frontend/folder_walk.h"
 
 namespace karvel {
 
 struct FileRow {
-  QString path;     // the file's full local path: the row's key
-  QString folder;   // the folder holding it, ending with "/"
-  QString name;     // the file name with its extension
+  QString path;     // the file's full local path (foldertree/local_path.h): the row's key
+  QString folder;   // the folder holding it, ending with "/", as shown
+  QString name;     // the file name with its extension, as shown
   QString version;  // the session type name
   QDateTime created;
   int64_t bytes = 0;
 };
 
-// The row of the file at fullPath: its size, and its birth time where the
-// file system keeps one, else its modification time.
+// The row of the file at fullPath (a local path text): its size, and its
+// birth time where the file system keeps one, else its modification time.
 FileRow ReadFileRow(const QString& fullPath, const QString& typeName);
+// The same from what the walk read of the file; folderShown is the folder as
+// shown, ending in "/" (one text shared by the rows of a folder).
+FileRow FoundFileRow(const QString& fullPath, const QString& folderShown, const QString& typeName,
+                     const FileFacts& facts);
 
 class FileListView : public CheckListView {
   Q_OBJECT
@@ -40,6 +46,9 @@ class FileListView : public CheckListView {
   // Appends a row, not ticked; false (and nothing added) when a row with the
   // same path is listed already.
   bool AddRow(const FileRow& row);
+  // Appends rows in one insertion, skipping those whose path is listed;
+  // returns how many were added.
+  int AddRows(const std::vector<FileRow>& rows);
   void RemoveAllRows();
   bool Contains(const QString& path) const { return keys_.contains(path); }
 

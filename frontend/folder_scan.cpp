@@ -3,10 +3,10 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QPushButton>
 
 #include "foldertree/folder_tree.h"
+#include "foldertree/local_path.h"
 #include "frontend/check_list_view.h"
 #include "frontend/file_list_view.h"
 #include "frontend/main_window.h"
@@ -36,7 +36,7 @@ void MainWindow::FolderTree_NodeClick(QTreeWidgetItem* node) {
     if (ScanSubfoldersCheck->isChecked() && IsVolumeRoot(LastDir)) {
       scan =
           Services().askYesNo(this, kProgramTitle,
-                              QStringLiteral("The root folder of Drive ") + LastDir +
+                              QStringLiteral("The root folder of Drive ") + DisplayPath(LastDir) +
                                   QStringLiteral(" is selected and might take some time to scan.\n"
                                                  "Are you sure you wish to scan the entire Drive?"),
                               MessageIcon::Question, false);
@@ -70,11 +70,13 @@ void MainWindow::FullDirFileList(QString& path, const QString& searchStr, bool r
 // selects the deepest node found on the way; nothing is scanned.
 void MainWindow::GoToLastItem(const QString& tDir) {
   if (!FolderTree) return;
-  const QString start = QFileInfo(tDir).isDir() ? tDir : setup_.programFolder;
+  // Text operations on the path only: it may hold bytes that are not UTF-8.
+  QString start = IsLocalFolder(tDir) ? tDir : setup_.programFolder;
+  if (!start.startsWith(u'/')) start = QDir::currentPath() + u'/' + start;
   QStringList chain;
-  for (QString d = QDir::cleanPath(QFileInfo(start).absoluteFilePath());; d = QFileInfo(d).path()) {
+  for (QString d = QDir::cleanPath(start);; d = d.left(qMax<qsizetype>(d.lastIndexOf(u'/'), 1))) {
     chain.prepend(d);
-    if (d == QStringLiteral("/") || QFileInfo(d).path() == d) break;
+    if (d == QStringLiteral("/") || !d.contains(u'/')) break;
   }
   QTreeWidgetItem* last = nullptr;
   for (const QString& folder : chain) {

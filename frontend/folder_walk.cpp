@@ -1,6 +1,7 @@
 #include "frontend/folder_walk.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 
@@ -61,9 +62,19 @@ struct Entry {
   unsigned char type;
 };
 
+// An open folder, closed when it goes.
+struct OpenFolder {
+  DIR* dir = nullptr;
+  ~OpenFolder() {
+    if (dir != nullptr) ::closedir(dir);
+  }
+};
+
 // The visible entries of a folder in name order; false when it cannot be read.
-bool ListFolder(const std::string& folder, std::vector<Entry>& entries, std::string& reason) {
-  DIR* dir = ::opendir(folder.c_str());
+// The folder stays open, so that its files can be looked at by name alone.
+bool ListFolder(const std::string& folder, OpenFolder& open, std::vector<Entry>& entries,
+                std::string& reason) {
+  DIR* dir = open.dir = ::opendir(folder.c_str());
   if (dir == nullptr) {
     reason = std::strerror(errno);
     return false;
@@ -73,7 +84,6 @@ bool ListFolder(const std::string& folder, std::vector<Entry>& entries, std::str
     if (e->d_name[0] != '.') entries.push_back({e->d_name, e->d_type});
   }
   const int err = errno;
-  ::closedir(dir);
   std::sort(entries.begin(), entries.end(),
             [](const Entry& a, const Entry& b) { return a.name < b.name; });
   if (err != 0) {
@@ -82,6 +92,51 @@ bool ListFolder(const std::string& folder, std::vector<Entry>& entries, std::str
   }
   return true;
 }
+
+// The size and time of a file of an open folder: one statx by its name
+// (cheaper than another walk of its whole path).
+FileFacts FactsOf(const OpenFolder& folder, const std::string& name, const std::string& path) {
+  FileFacts facts;
+  struct statx st {};
+  constexpr unsigned kMask = STATX_SIZE | STATX_BTIME | STATX_MTIME;
+  const int at = folder.dir != nullptr ? ::dirfd(folder.dir) : AT_FDCWD;
+  if (::statx(at, at == AT_FDCWD ? path.c_str() : name.c_str(), 0, kMask, &st) != 0) return facts;
+  facts.bytes = static_cast<int64_t>(st.stx_size);
+  if (st.stx_mask & (STATX_BTIME | STATX_MTIME)) {
+    const statx_timestamp& t = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
+    facts.timeKnown = true;
+    facts.createdSeconds = t.tv_sec;
+    facts.createdNanoseconds = t.tv_nsec;
+  }
+  return facts;
+}
+
+bool DeviceOf(const std::string& folder, uint64_t& device) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0) return false;
+  device = static_cast<uint64_t>(st.st_dev);
+  return true;
+}
+
+// The name match: a pattern of one "*" before a plain ending ("*.ses", the
+// scan's own) is a comparison of the ending; any other goes to fnmatch, which
+// in a multibyte locale converts both texts for every name.
+class NameMatch {
+ public:
+  explicit NameMatch(const std::string& pattern) : pattern_(pattern) {
+    suffixOnly_ = !pattern.empty() && pattern[0] == '*' &&
+                  pattern.find_first_of("*?[\\", 1) == std::string::npos;
+  }
+  bool operator()(const std::string& name) const {
+    if (!suffixOnly_) return ::fnmatch(pattern_.c_str(), name.c_str(), 0) == 0;
+    const std::size_t n = pattern_.size() - 1;
+    return name.size() >= n && name.compare(name.size() - n, n, pattern_, 1, n) == 0;
+  }
+
+ private:
+  std::string pattern_;
+  bool suffixOnly_ = false;
+};
 
 }  // namespace
 
@@ -103,6 +158,10 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
   // Depth first without recursion: the subfolders of a folder go onto the
   // stack in reverse name order, so they come off it in name order.
   std::vector<std::string> pending{WithSlash(start)};
+  const auto deviceOf = walk.deviceOf ? walk.deviceOf : DeviceOf;
+  const NameMatch matches(walk.pattern);
+  uint64_t startDevice = 0;
+  const bool startKnown = walk.recurse && deviceOf(pending.front(), startDevice);
   while (!pending.empty()) {
     const std::string folder = std::move(pending.back());
     pending.pop_back();
@@ -113,7 +172,9 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
     }
     std::vector<Entry> entries;
     std::string reason;
-    if (!ListFolder(folder, entries, reason)) result.unreadable.push_back(folder + ": " + reason);
+    OpenFolder open;
+    if (!ListFolder(folder, open, entries, reason))
+      result.unreadable.push_back(folder + ": " + reason);
 
     std::vector<std::string> subfolders;
     for (const Entry& entry : entries) {
@@ -121,10 +182,14 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
       const Kind kind = KindOf(path, entry.type);
       if (kind == Kind::Folder) {
         ++result.folders;
+        uint64_t device = 0;
+        // Another file system mounted here: not walked into. A folder whose
+        // file system cannot be told is walked, and reports its own failure.
+        if (walk.recurse && startKnown && deviceOf(path, device) && device != startDevice) continue;
         subfolders.push_back(path + "/");
         continue;
       }
-      if (kind != Kind::File || ::fnmatch(walk.pattern.c_str(), entry.name.c_str(), 0) != 0) {
+      if (kind != Kind::File || !matches(entry.name)) {
         continue;
       }
       std::string version;
@@ -135,7 +200,7 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
         continue;
       }
       const std::string type = SessionTypeName(version);
-      if (walk.listed(type)) walk.found(path, type);
+      if (walk.listed(type)) walk.found(path, type, FactsOf(open, entry.name, path));
     }
     if (walk.recurse) pending.insert(pending.end(), subfolders.rbegin(), subfolders.rend());
   }

@@ -6,8 +6,11 @@
 // Entries come in name order; a folder's files come before its subfolders,
 // and a subfolder's whole tree is done before the next one starts. Hidden
 // entries (names starting with ".") are passed over, symlinked folders are
-// not followed, and /proc, /sys and /dev are never entered. Only regular
-// files (or symlinks to them) whose names match the pattern are opened.
+// not followed, and /proc, /sys and /dev are never entered. The walk stays on
+// the file system of the folder it starts in: a volume mounted below it (a
+// USB stick, a network share) is a root of its own in the tree and is not
+// walked into. Only regular files (or symlinks to them) whose names match the
+// pattern are opened.
 
 #include <cstdint>
 #include <functional>
@@ -27,6 +30,14 @@ std::string SessionTypeName(std::string_view versionText);
 // Edit Pro 2.1D", which the reader accepts as 2.1) goes with "Cool Edit Pro 2.1".
 std::string FilterTypeName(std::string_view typeName);
 
+// What the file system says of a session found, read as it is found.
+struct FileFacts {
+  int64_t bytes = 0;
+  bool timeKnown = false;
+  int64_t createdSeconds = 0;  // birth time where the file system keeps one, else modification
+  uint32_t createdNanoseconds = 0;
+};
+
 struct FolderWalk {
   std::string pattern = "*.ses";  // case-sensitive wildcard match of file names
   bool recurse = false;
@@ -35,11 +46,15 @@ struct FolderWalk {
   std::function<int32_t(const std::string& path, std::string& versionText)> identify;
   // Whether sessions of this type name are listed.
   std::function<bool(const std::string& typeName)> listed;
-  // A session to list: its full path and type name.
-  std::function<void(const std::string& path, const std::string& typeName)> found;
+  // A session to list: its full path, type name, size and time.
+  std::function<void(const std::string& path, const std::string& typeName, const FileFacts& facts)>
+      found;
   // Called as each folder (with its trailing "/") is started; false ends the
   // walk there.
   std::function<bool(const std::string& folder)> enterFolder;
+  // The file system (st_dev) of a folder; false when it cannot be told. The
+  // default asks lstat; tests may stand in for the mounts.
+  std::function<bool(const std::string& folder, uint64_t& device)> deviceOf;
 };
 
 struct WalkResult {

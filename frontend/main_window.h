@@ -204,6 +204,10 @@ class MainWindow : public QMainWindow {
   void TargetTextBox_GotFocus();
   // Selects the whole text of the control that has the focus.
   void SelectAllText();
+  // The target folder as a local path (foldertree/local_path.h); the text box
+  // shows it readably. A text put into the box directly is taken as it is.
+  QString TargetFolder() const;
+  void SetTargetFolder(const QString& path);
 
   // --- Re-encoding and path names (re_encoding.cpp) ------------------------
   void NonEnglishCheck_Click();
@@ -233,6 +237,7 @@ class MainWindow : public QMainWindow {
   // The file list's sort column and direction.
   int sortKey_ = 0;
   bool sortDescending_ = false;
+  QString targetFolder_;  // the path the target text box shows
 };
 
 }  // namespace karvel

@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "foldertree/local_path.h"
 #include "platform/hooks.h"
 
 namespace karvel {
 
 namespace {
 
+// A message may name a local path whose bytes are not UTF-8: they show as
+// their windows-1252 characters.
 void ShowQtMessage(const std::string& title, const std::string& text, MessageIcon icon) {
-  QMessageBox box(BoxIcon(icon), QString::fromStdString(title), QString::fromStdString(text),
+  QMessageBox box(BoxIcon(icon), QString::fromStdString(title), DisplayPath(LocalPathText(text)),
                   QMessageBox::Ok, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.exec();

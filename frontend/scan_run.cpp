@@ -2,13 +2,15 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGroupBox>
 #include <QStringList>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foldertree/folder_tree.h"
+#include "foldertree/local_path.h"
 #include "foldertree/volumes.h"
 #include "frontend/check_list_view.h"
 #include "frontend/file_list_view.h"
@@ -27,23 +29,26 @@ constexpr qint64 kRowBatchMillis = 100;  // rows wait this long at most before t
 bool scanning = false;
 bool rescanRequested = false;
 
-QString LocalText(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
+// A local path as the user reads it.
+std::string ShownPath(const std::string& path) {
+  return DisplayPath(LocalPathText(path)).toStdString();
 }
 
-// The ticks of the type list: the first row with the type's name decides.
-bool TypeTicked(const CheckListView& types, const QString& typeName) {
+// The ticks of the type list by type name: the first row with a name decides.
+std::unordered_map<std::string, bool> TypeTicks(const CheckListView& types) {
+  std::unordered_map<std::string, bool> ticks;
   for (int i = 0; i < types.topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = types.topLevelItem(i);
-    if (row->text(0) == typeName) return row->checkState(0) == Qt::Checked;
+    ticks.try_emplace(row->text(0).toStdString(), row->checkState(0) == Qt::Checked);
   }
-  return false;
+  return ticks;
 }
 
 void NoteUnreadable(const std::vector<std::string>& items) {
   if (items.empty()) return;
   std::string text = "Some items could not be read and were passed over:";
-  for (std::size_t i = 0; i < items.size() && i < kItemsNamed; ++i) text += "\n" + items[i];
+  for (std::size_t i = 0; i < items.size() && i < kItemsNamed; ++i)
+    text += "\n" + ShownPath(items[i]);
   if (items.size() > kItemsNamed) {
     text += "\n... and " + std::to_string(items.size() - kItemsNamed) + " more.";
   }
@@ -76,37 +81,56 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
   auto show = [&] {
     if (pending.empty()) return;
     w.FileList->setUpdatesEnabled(false);
-    for (const FileRow& row : pending) w.FileList->AddRow(row);
+    w.FileList->AddRows(pending);
     w.FileList->setUpdatesEnabled(true);
     pending.clear();
     sinceShown.restart();
   };
 
   FolderWalk walk;
-  walk.pattern = QFile::encodeName(pattern).toStdString();
+  walk.pattern = LocalPathString(pattern);
+  // The ticks are read again as each folder starts (a tick may change while
+  // the walk lets events run), not once per file.
+  std::unordered_map<std::string, bool> ticks = TypeTicks(*w.SESFileTypes);
   walk.recurse = recurse;
   walk.identify = [&](const std::string& file, std::string& version) {
     // The reader puts the default pointer back as it returns; the scan keeps
-    // the busy one.
-    struct KeepBusy {
-      ~KeepBusy() { SetBusyPointer(true); }
-    } keepBusy;
+    // the busy one, without setting the pointer twice per file.
+    struct HoldPointer {
+      std::function<void(bool)> held = std::exchange(GetHooks().setBusyPointer, nullptr);
+      ~HoldPointer() { GetHooks().setBusyPointer = std::move(held); }
+    } holdPointer;
     return services.importSESFile(file, version, "", -1);
   };
   walk.listed = [&](const std::string& type) {
-    return TypeTicked(*w.SESFileTypes, QString::fromStdString(FilterTypeName(type)));
+    const auto tick = ticks.find(FilterTypeName(type));
+    return tick != ticks.end() && tick->second;
   };
-  walk.found = [&](const std::string& file, const std::string& type) {
-    pending.push_back(ReadFileRow(LocalText(file), QString::fromStdString(type)));
+  // The rows of one folder share its shown text, and the rows of a type its name.
+  std::string lastFolder;
+  QString lastFolderShown;
+  std::unordered_map<std::string, QString> typeTexts;
+  walk.found = [&](const std::string& file, const std::string& type, const FileFacts& facts) {
+    const std::size_t folderSize = file.rfind('/') + 1;
+    if (lastFolder.size() != folderSize || file.compare(0, folderSize, lastFolder) != 0) {
+      lastFolder = file.substr(0, folderSize);
+      lastFolderShown = DisplayPath(LocalPathText(lastFolder));
+    }
+    auto typeText = typeTexts.find(type);
+    if (typeText == typeTexts.end()) {
+      typeText = typeTexts.emplace(type, QString::fromStdString(type)).first;
+    }
+    pending.push_back(FoundFileRow(LocalPathText(file), lastFolderShown, typeText->second, facts));
   };
   walk.enterFolder = [&](const std::string& folder) {
     if (sinceShown.elapsed() >= kRowBatchMillis) show();
-    w.setWindowTitle(QStringLiteral("Reading ") + LocalText(folder));
+    w.setWindowTitle(QStringLiteral("Reading ") + DisplayPath(LocalPathText(folder)));
     ProcessPendingEvents();
+    ticks = TypeTicks(*w.SESFileTypes);
     // A close of the window asked for meanwhile ends the walk here.
     return !rescanRequested && !w.ClosePending();
   };
-  const WalkResult result = WalkFolder(QFile::encodeName(path).toStdString(), walk);
+  const WalkResult result = WalkFolder(LocalPathString(path), walk);
   show();
   w.setWindowTitle(caption);
   if (!result.stopped) NoteUnreadable(result.unreadable);

@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 #include <QSettings>
 #include <cmath>
 
+#include "foldertree/local_path.h"
 #include "frontend/file_list_view.h"
 #include "frontend/main_window.h"
 #include "frontend/program_info.h"
@@ -59,8 +59,7 @@ void MainWindow::LoadSettings() {
   RefreshNowButton->setEnabled(s.AutoRefresh != 1);
   ScanSubfoldersCheck->setChecked(s.ScanSubfolders == 1);
   LanguageList->setCurrentIndex(s.Language);
-  TargetTextBox->setText(
-      QFileInfo(s.TargDir).isDir() && !s.TargDir.isEmpty() ? s.TargDir : setup_.programFolder);
+  SetTargetFolder(IsLocalFolder(s.TargDir) ? s.TargDir : setup_.programFolder);
   FileFilter = s.FileFilter;
   const std::array<int, 5> fitted = FileList->FittedColumnWidths();
   for (int i = 0; i < 5; ++i) ColWidths[i] = s.ColWidths[i].value_or(twips_.ToTwips(fitted[i]));
@@ -75,7 +74,7 @@ void MainWindow::SaveSettings() {
   s.Top = twips_.ToTwips(pos().y());
   s.Left = twips_.ToTwips(pos().x());
   s.LastDir = LastDir;
-  s.TargDir = TargetTextBox->text().trimmed();
+  s.TargDir = TargetFolder().trimmed();
   s.Target = TargetOption[0]->isChecked() ? 0 : 1;
   s.AutoRefresh = AutoRefreshCheck->isChecked() ? 1 : 0;
   s.ScanSubfolders = ScanSubfoldersCheck->isChecked() ? 1 : 0;

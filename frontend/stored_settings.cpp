@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "foldertree/local_path.h"
 #include "platform/number_format.h"
 
 namespace karvel {
@@ -48,6 +49,13 @@ class Reader {
     if (!value.isValid()) return std::nullopt;
     return value.toString();
   }
+  // A local path: a text, or the bytes of a path that is not UTF-8.
+  std::optional<QString> Path(const char* key) const {
+    const QVariant value = store_.value(QString::fromLatin1(key));
+    if (!value.isValid()) return std::nullopt;
+    if (value.typeId() == QMetaType::QByteArray) return LocalPathText(value.toByteArray());
+    return value.toString();
+  }
   void Number(const char* key, double& into) const {
     if (const auto text = Text(key)) into = ParseNumber(*text).value_or(into);
   }
@@ -71,6 +79,13 @@ QString NumberText(double x) {
   return QString::fromStdString(GeneralNumberText(x, true));
 }
 
+// A path is stored as text; one that is not UTF-8 as its bytes, which the
+// INI file keeps exactly (an "@ByteArray(...)" value).
+QVariant PathValue(const QString& path) {
+  if (HoldsEscapedBytes(path)) return LocalPathBytes(path);
+  return path;
+}
+
 }  // namespace
 
 StoredSettings DefaultSettings(const QString& programFolder) {
@@ -90,8 +105,8 @@ StoredSettings ReadSettings(QSettings& store, const QString& programFolder) {
   store.endGroup();
 
   store.beginGroup(QStringLiteral("PATHS"));
-  s.LastDir = read.Text("LastDir").value_or(s.LastDir);
-  s.TargDir = read.Text("TargDir").value_or(s.TargDir);
+  s.LastDir = read.Path("LastDir").value_or(s.LastDir);
+  s.TargDir = read.Path("TargDir").value_or(s.TargDir);
   store.endGroup();
 
   store.beginGroup(QStringLiteral("SETTINGS"));
@@ -124,8 +139,8 @@ bool WriteSettings(QSettings& store, const StoredSettings& s) {
   store.endGroup();
 
   store.beginGroup(QStringLiteral("PATHS"));
-  store.setValue(QStringLiteral("LastDir"), s.LastDir);
-  store.setValue(QStringLiteral("TargDir"), s.TargDir.trimmed());
+  store.setValue(QStringLiteral("LastDir"), PathValue(s.LastDir));
+  store.setValue(QStringLiteral("TargDir"), PathValue(s.TargDir.trimmed()));
   store.endGroup();
 
   store.beginGroup(QStringLiteral("SETTINGS"));

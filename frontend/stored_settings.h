@@ -18,8 +18,8 @@ namespace karvel {
 struct StoredSettings {
   double Top = 0;   // twips
   double Left = 0;  // twips
-  QString LastDir;  // default: the program's folder
-  QString TargDir;  // default: the program's folder
+  QString LastDir;  // a local path text; default: the program's folder
+  QString TargDir;  // a local path text; default: the program's folder
   int Target = 0;   // 0 "Source Folders", 1 "Specific Folder..."
   int AutoRefresh = 0;
   int ScanSubfolders = 0;

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "foldertree/local_path.h"
 #include "frontend/main_window.h"
 #include "frontend/window_services.h"
 
@@ -14,12 +15,22 @@ namespace karvel {
 // The option stays on "Specific Folder..." when the picker is cancelled.
 void MainWindow::FileButton_Click() {
   TargetOption[1]->setChecked(true);
-  const QString initial = TargetTextBox->text();
+  const QString initial = TargetFolder();
   const QString chosen = Services().browseForFolder(
       this,
       QStringLiteral("Please select a folder to place backup copies of your selected SES files."),
       initial);
-  if (!chosen.isEmpty()) TargetTextBox->setText(chosen);
+  if (!chosen.isEmpty()) SetTargetFolder(chosen);
+}
+
+QString MainWindow::TargetFolder() const {
+  const QString shown = TargetTextBox->text();
+  return shown == DisplayPath(targetFolder_) ? targetFolder_ : shown;
+}
+
+void MainWindow::SetTargetFolder(const QString& path) {
+  targetFolder_ = path;
+  TargetTextBox->setText(DisplayPath(path));
 }
 
 // Choosing an option changes nothing else until a batch starts or the

@@ -4,7 +4,9 @@
 
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
 
+#include "foldertree/local_path.h"
 #include "foldertree/tests/tree_fixture.h"
 
 namespace karvel {
@@ -345,6 +347,32 @@ TEST_F(FolderTreeTest, APressSelectsTheNodeItHitsBeforeTheHostHearsOfIt) {
   QTest::mouseRelease(viewport, Qt::RightButton, {}, empty);
   EXPECT_EQ(tree->SelectedItem(), net_);
   EXPECT_EQ(tree->HitTest(PointOf(net_)), net_);
+}
+
+// A folder whose name is not UTF-8 (Latin-1 from an old archive) is listed
+// readably, keeps its bytes in its key, and opens with its expand button.
+TEST_F(FolderTreeTest, AFolderNamedInLatin1OpensLikeAnyOther) {
+  const std::string latin = LocalPathString(fixed) + "/Lat\xe9in";
+  std::filesystem::create_directories(latin + "/sub\xe9");
+  std::filesystem::create_directories(latin + "/plain");
+  ShowAllFive();
+  ShowWindow();
+  At(fixed)->setExpanded(true);
+  const QString key = LocalPathText(latin);
+  QTreeWidgetItem* node = At(key);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->text(0), QString::fromUtf8("Lat\xc3\xa9in"));
+  EXPECT_EQ(Children(node), QStringList({"+"}));
+  const QRect row = tree->TreeView()->visualItemRect(node);
+  const QPoint button(row.left() - tree->TreeView()->indentation() / 2, row.center().y());
+  QTest::mouseClick(tree->TreeView()->viewport(), Qt::LeftButton, {}, button);
+  EXPECT_TRUE(node->isExpanded());
+  EXPECT_EQ(Children(node), QStringList({"plain", QString::fromUtf8("sub\xc3\xa9")}));
+  QTreeWidgetItem* sub = At(key + "/" + LocalPathText(QByteArray("sub\xe9")));
+  ASSERT_NE(sub, nullptr);
+  ClickOn(sub);
+  EXPECT_EQ(LocalPathBytes(tree->Path()), QByteArray::fromStdString(latin + "/sub\xe9/"));
+  std::filesystem::remove_all(latin);  // the temporary folder's own removal cannot name it
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "frontend/file_list_view.h"
@@ -55,6 +56,11 @@ void WriteSamples(const QString& folder) {
         bytes);
   }
   QDir(folder).mkpath(QStringLiteral("Archive"));
+  // Names from an old archive, in Latin-1 bytes rather than UTF-8.
+  const std::string bytes = folder.toStdString();
+  std::filesystem::create_directories(bytes + "/Lat\xe9in");
+  karvel::testing::WriteWholeFile(bytes + "/caf\xe9.ses",
+                                  karvel::testing::RichSessionBytes(versions.back()));
 }
 
 // The rows of the sample folder, as a scan finds them. Used only when the

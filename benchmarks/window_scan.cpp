@@ -1,0 +1,130 @@
+// What the window's scan of a folder of 10,000 sessions costs against opening
+// each file and reading its first 4 KiB, in one run: the scan as Refresh Now
+// starts it (the walk, the identify calls, the rows of the file list), on the
+// offscreen platform. Beside it: the same reads with the one statx a row's
+// size and time need (the least a scan that shows them can ask of the
+// system), and the walk with its identify calls and statx but no window.
+// Times are medians of several runs on a warm cache.
+//   cmake --build build --target window_scan_figures && build/bin/window_scan_figures [runs]
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "benchmarks/large_sessions.h"
+#include "frontend/file_list_view.h"
+#include "frontend/folder_walk.h"
+#include "frontend/main_window.h"
+#include "frontend/qt_hooks.h"
+#include "frontend/scan_run.h"
+#include "reader/import_ses.h"
+#include "testing/test_files.h"
+
+namespace {
+
+constexpr int kFiles = 10000;
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
+  karvel::InstallQtHooks();
+
+  karvel::testing::TempDir temp;
+  const std::string folder = temp.file("scan");
+  std::filesystem::create_directory(folder);
+  std::vector<std::string> files;
+  for (int i = 0; i < kFiles; ++i) {
+    files.push_back(folder + "/s" + std::to_string(i) + ".ses");
+    karvel::testing::WriteWholeFile(files.back(), karvel::bench::SmallSession(i));
+  }
+
+  karvel::MainWindowSetup setup;
+  setup.settingsFile = QString::fromStdString(temp.file("Karvel.ini"));
+  setup.programFolder = QString::fromStdString(temp.path());
+  setup.presentAbout = [](QDialog&) {};
+  karvel::MainWindow window(std::move(setup));
+  window.Startup();
+  window.show();
+  window.LastDir = QString::fromStdString(folder);
+
+  std::vector<double> scans, walks, reads, floors;
+  char head[4096];
+  for (int r = 0; r <= runs; ++r) {  // the first round warms the cache and is not counted
+    window.FileList->RemoveAllRows();
+    const double scan = Seconds([&] { karvel::ScanLastDir(window); });
+    if (window.FileList->topLevelItemCount() != kFiles) {
+      std::fprintf(stderr, "the scan listed %d files of %d\n", window.FileList->topLevelItemCount(),
+                   kFiles);
+      return 1;
+    }
+    const double walk = Seconds([&] {
+      karvel::FolderWalk w;
+      w.identify = [](const std::string& path, std::string& version) {
+        return karvel::ImportSESFile(path, version, "", -1);
+      };
+      w.listed = [](const std::string&) { return true; };
+      w.found = [](const std::string&, const std::string&, const karvel::FileFacts&) {};
+      karvel::WalkFolder(folder, w);
+    });
+    const double read = Seconds([&] {
+      for (const std::string& file : files) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::read(fd, head, sizeof head) <= 0) std::abort();
+        ::close(fd);
+      }
+    });
+    // The same with the one statx a row's size and time need: the least any
+    // scan that lists sizes and times asks of the system.
+    const double floor = Seconds([&] {
+      for (const std::string& file : files) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::read(fd, head, sizeof head) <= 0) std::abort();
+        ::close(fd);
+        struct statx st {};
+        ::statx(AT_FDCWD, file.c_str(), 0, STATX_SIZE | STATX_BTIME | STATX_MTIME, &st);
+      }
+    });
+    if (r == 0) continue;
+    floors.push_back(floor);
+    scans.push_back(scan);
+    walks.push_back(walk);
+    reads.push_back(read);
+  }
+  const double base = Median(reads);
+  std::printf("%d files, %d runs (medians)\n", kFiles, runs);
+  std::printf("%-40s %9s %7s\n", "case", "time s", "ratio");
+  std::printf("%-40s %9.4f %7.2f\n", "open and read the first 4 KiB", base, 1.0);
+  std::printf("%-40s %9.4f %7.2f\n", "the same and one statx per file", Median(floors),
+              Median(floors) / base);
+  std::printf("%-40s %9.4f %7.2f\n", "walk, identify, statx (no window)", Median(walks),
+              Median(walks) / base);
+  std::printf("%-40s %9.4f %7.2f\n", "window scan (Refresh Now)", Median(scans),
+              Median(scans) / base);
+  return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Local paths as Qt text, byte for byte. A path is the bytes the system gave;
+// most are UTF-8, but names copied from old archives may hold bytes of an
+// 8-bit code page ("caf\xe9.ses"). Such a byte is kept in the text as a lone
+// low surrogate, U+DC80 to U+DCFF, which no valid UTF-8 ever decodes to, so
+// the text gives the same bytes back. Texts of this kind are keys and paths
+// only: show them through DisplayPath, and hand them to the system through
+// LocalPathBytes, never through QFile or QFileInfo (which would turn such
+// bytes into U+FFFD).
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <string>
+
+namespace karvel {
+
+// The text of a local path: valid UTF-8 decoded, every other byte escaped.
+QString LocalPathText(QByteArrayView bytes);
+inline QString LocalPathText(const std::string& bytes) {
+  return LocalPathText(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
+
+// The bytes of a local path text (the inverse of LocalPathText).
+QByteArray LocalPathBytes(const QString& text);
+std::string LocalPathString(const QString& text);
+
+// Whether the text holds an escaped byte, that is whether its path is not
+// valid UTF-8.
+bool HoldsEscapedBytes(const QString& text);
+
+// Whether a local path text names a folder, or a regular file (links
+// followed); false for an empty path.
+bool IsLocalFolder(const QString& path);
+bool IsLocalFile(const QString& path);
+
+// The path as it is shown: each escaped byte as its windows-1252 character
+// (0xE9 shows as "é"; the five bytes that code page leaves undefined as
+// U+FFFD).
+QString DisplayPath(const QString& text);
+
+}  // namespace karvel

@@ -1,0 +1,49 @@
+#include "foldertree/local_path.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace karvel {
+namespace {
+
+// Every byte string comes back as it went in, and valid UTF-8 reads as the
+// same text QString would make of it.
+TEST(LocalPath, BytesComeBackAsTheyWentIn) {
+  const struct {
+    QByteArray bytes;
+    QString shown;
+  } cases[] = {
+      {"/home/ann/take.ses", "/home/ann/take.ses"},
+      {"caf\xc3\xa9.ses", QString::fromUtf8("caf\xc3\xa9.ses")},  // UTF-8
+      {"caf\xe9.ses", QString::fromUtf8("caf\xc3\xa9.ses")},      // Latin-1 0xE9
+      {"/Lat\xe9in/", QString::fromUtf8("/Lat\xc3\xa9in/")},
+      {"\x80\x9f\xff", QString::fromUtf8("\xe2\x82\xac\xc5\xb8\xc3\xbf")},  // windows-1252
+      {"\x81x", QString::fromUtf8("\xef\xbf\xbdx")},                        // undefined there
+      {"\xc3", QString::fromUtf8("\xc3\x83")},                              // cut sequence
+      {"\xc0\xaf", QString::fromUtf8("\xc3\x80\xc2\xaf")},                  // overlong "/"
+      {"\xed\xb2\x80", QString::fromUtf8("\xc3\xad\xc2\xb2\xe2\x82\xac")},  // encoded surrogate
+      {"\xf4\x90\x80\x80", QString::fromUtf8("\xc3\xb4\xef\xbf\xbd\xe2\x82\xac\xe2\x82\xac")},
+      {"\xf0\x90\x82\x80\xe9", QString::fromUtf8("\xf0\x90\x82\x80\xc3\xa9")},  // U+10080, 0xE9
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.toHex().toStdString());
+    const QString text = LocalPathText(c.bytes);
+    EXPECT_EQ(LocalPathBytes(text), c.bytes);
+    EXPECT_EQ(DisplayPath(text), c.shown);
+    const bool valid = QString::fromUtf8(c.bytes).toUtf8() == c.bytes;
+    EXPECT_EQ(HoldsEscapedBytes(text), !valid);
+    if (valid) {
+      EXPECT_EQ(text, QString::fromUtf8(c.bytes));
+    }
+  }
+}
+
+// Two names that differ only in how é is stored stay two paths.
+TEST(LocalPath, LatinAndUtf8NamesStayApart) {
+  EXPECT_NE(LocalPathText(QByteArray("caf\xe9")), LocalPathText(QByteArray("caf\xc3\xa9")));
+}
+
+}  // namespace
+}  // namespace karvel
