@@ -149,7 +149,7 @@ void RunBatchConversion(MainWindow& w) {
   w.ProgressBar->setValue(0);
   w.ProgressFrame->raise();
   w.ProgressFrame->show();
-  ProcessPendingEvents();
+  ProcessPendingEventsNow();
 
   bool yesToAll = false;
   QStringList failures;
@@ -170,7 +170,7 @@ void RunBatchConversion(MainWindow& w) {
     }
 
     w.ProgressBar->setValue(w.ProgressBar->value() + 1);
-    ProcessPendingEvents();
+    ProcessPendingEventsNow();
     SetBusyPointer(true);
     const std::string sourcePath = LocalPath(source);
     options.CurrentSESFile = sourcePath;

@@ -102,7 +102,7 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
   walk.enterFolder = [&](const std::string& folder) {
     if (sinceShown.elapsed() >= kRowBatchMillis) show();
     w.setWindowTitle(QStringLiteral("Reading ") + LocalText(folder));
-    ProcessPendingEvents();
+    ProcessPendingEventsNow();
     return !rescanRequested;
   };
   const WalkResult result = WalkFolder(QFile::encodeName(path).toStdString(), walk);
