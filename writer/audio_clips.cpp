@@ -38,7 +38,8 @@ struct ClipLookup {
   std::unordered_map<int32_t, std::size_t> firstLoopByClip;
   // By clip row: the folded fade rows of its id.
   std::vector<FoldedClipFades> fadesOfClip;
-  // By clip row: its volume and pan points, as ranges of envelopeRows.
+  // By clip row: its volume and pan points, as ranges of envelopeRows; empty
+  // when the session has no points.
   struct EnvelopeRanges {
     uint32_t volumeBegin = 0, volumeEnd = 0;
     uint32_t panBegin = 0, panEnd = 0;
@@ -75,9 +76,9 @@ void joinFades(ClipLookup& lookup, const SessionModel& model,
 
 void joinEnvelopes(ClipLookup& lookup, const SessionModel& model,
                    const std::vector<uint64_t>& clipsById) {
-  lookup.envelopesOfClip.assign(model.SessionClips.count() + 1, ClipLookup::EnvelopeRanges{});
   const Table<ClipEnvelopeRecord>& points = model.ClipEnvelopes;
-  if (points.empty()) return;
+  if (points.empty()) return;  // every clip's lists stay empty
+  lookup.envelopesOfClip.assign(model.SessionClips.count() + 1, ClipLookup::EnvelopeRanges{});
   const auto key = [&points](uint32_t row) {
     const ClipEnvelopeRecord& p = points[row];
     return std::tuple(p.OwnerId, p.TrackId, p.Kind);
@@ -171,6 +172,10 @@ double volumeKeyframeValue(double gain) {
 void writeEnvelopeKeyframes(WriterState& state, const ClipLookup& lookup,
                             const SessionClipRecord& clip, std::size_t clipRow, int32_t kind) {
   OpenKeyframeList(state);
+  if (lookup.envelopesOfClip.empty()) {
+    CloseKeyframeList(state);
+    return;
+  }
   const ClipLookup::EnvelopeRanges& ranges = lookup.envelopesOfClip[clipRow];
   const uint32_t begin = kind == kVolumePoint ? ranges.volumeBegin : ranges.panBegin;
   const uint32_t end = kind == kVolumePoint ? ranges.volumeEnd : ranges.panEnd;

@@ -192,11 +192,23 @@ void SortSessionClips(SessionModel& model) {
   // The blocks are mostly stored in this order already.
   if (std::is_sorted(keys.begin(), keys.end())) return;
   std::sort(keys.begin(), keys.end());
-  std::vector<SessionClipRecord> sorted;
-  sorted.reserve(rows.size());
-  sorted.push_back(rows[0]);
-  for (const KeyedRow& k : keys) sorted.push_back(rows[k.row]);
-  rows = std::move(sorted);
+  // Row i takes the row keys[i - 1] names. The rows are moved in place, one
+  // cycle of the permutation after the other, rather than into a copy of the
+  // table; a row already in place names itself.
+  const auto source = [&keys](std::size_t i) -> std::size_t& { return keys[i - 1].row; };
+  for (std::size_t i = 1; i <= n; ++i) {
+    if (source(i) == i) continue;
+    SessionClipRecord first = rows[i];
+    std::size_t at = i;
+    while (source(at) != i) {
+      const std::size_t from = source(at);
+      rows[at] = rows[from];
+      source(at) = at;
+      at = from;
+    }
+    rows[at] = first;
+    source(at) = at;
+  }
 }
 
 void BuildClipEnvelopesAndOrder(SessionModel& model) {
