@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace karvel {
 namespace {
@@ -116,9 +117,10 @@ double roundThroughText(double x, int n) {
     return ::testing::AssertionSuccess();
   }
   char text[64];
-  std::to_chars(text, text + sizeof text, x);
+  const char* end = std::to_chars(text, text + sizeof text, x).ptr;
   return ::testing::AssertionFailure()
-         << "x = " << text << ", n = " << n << ": " << actual << " instead of " << expected;
+         << "x = " << std::string_view(text, end - text) << ", n = " << n << ": " << actual
+         << " instead of " << expected;
 }
 
 TEST(NumberFormat, RoundToDecimalsGivesTheTextPathsValueAtEdges) {
