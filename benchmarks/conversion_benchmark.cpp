@@ -27,6 +27,23 @@ void BM_ConvertSession(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertSession)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
 
+// The clip path with envelopes: two volume and two pan points on every clip,
+// joined to their clips by id in the reader and in the writer.
+void BM_ConvertEnvelopeSession(benchmark::State& state) {
+  const int clips = static_cast<int>(state.range(0));
+  testing::TempDir dir;
+  testing::WriteWholeFile(dir.file("big.ses"), bench::NewestEnvelopeSession(64, clips));
+  SessionModel model;
+  Options options;
+  for (auto _ : state) {
+    std::string version;
+    ImportSESFileInto(model, options, dir.file("big.ses"), version, dir.file("big.sesx"), 0);
+    if (!options.LastDocumentWritten) state.SkipWithError(options.LastError.c_str());
+  }
+  state.SetComplexityN(clips);
+}
+BENCHMARK(BM_ConvertEnvelopeSession)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
+
 // A model with effect racks as the readers leave it: every track has eight
 // effects of forty parameters, and every fourth parameter three keyframes.
 SessionModel rackModel(int tracks, int effects, int params) {

@@ -2,13 +2,16 @@
 // scan and for conversions of growing sessions, the time of the work, the
 // time of reading the same input and writing an output of the same size (to
 // the same folder, synced and renamed into place as the writer does), their
-// ratio and the peak memory. Every case runs in a process of its own, so that
+// ratio and the peak memory; the cases marked tmpfs work in /dev/shm instead,
+// where the file work costs only the copying. Every case runs in a process of its own, so that
 // its peak memory is its own; times are medians of several runs.
 //   cmake --build build --target conversion_figures && build/bin/conversion_figures [runs]
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,7 +217,17 @@ struct Case {
   std::string name;
   int clips;  // 0: not a conversion of clips
   std::function<std::string()> build;
+  bool inMemory = false;  // on tmpfs rather than on the disk of the temporary folder
 };
+
+// A folder on tmpfs for the cases in memory; empty when the machine has none.
+std::string memoryFolder() {
+  struct statfs fs {};
+  if (::statfs("/dev/shm", &fs) != 0 || fs.f_type != TMPFS_MAGIC) return {};
+  std::string pattern = "/dev/shm/karvel-figures-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
 
 int report(int runs) {
   testing::TempDir dir;
@@ -256,9 +269,22 @@ int report(int runs) {
       {"1,000 blocks of one id, 10k points", 1000,
        [] { return SharedIdEnvelopeSession(1000, 10000); }},
       {"16,000 blocks of one id with fades", 16000, [] { return SharedIdFadeSession(16000); }},
+      // The clip path, on the disk and in memory: clips with fades, and the
+      // same with two volume and two pan points each.
+      {"newest, 100k clips, tmpfs", 100000, [] { return NewestSession(64, 100000); }, true},
+      {"newest, 100k clips + points", 100000, [] { return NewestEnvelopeSession(64, 100000); }},
+      {"newest, 100k clips + points, tmpfs", 100000,
+       [] { return NewestEnvelopeSession(64, 100000); }, true},
+      {"oldest \"blk \", 100k clips, tmpfs", 100000, [] { return OldestLayoutSession(64, 100000); },
+       true},
   };
+  const std::string memory = memoryFolder();
   for (const Case& c : cases) {
-    const std::string folder = dir.file("case");
+    if (c.inMemory && memory.empty()) {
+      std::printf("%-34s (no tmpfs at /dev/shm)\n", c.name.c_str());
+      continue;
+    }
+    const std::string folder = c.inMemory ? memory + "/case" : dir.file("case");
     std::filesystem::create_directory(folder);
     const std::string input = folder + "/in.ses";
     const std::string bytes = c.build();
@@ -273,6 +299,7 @@ int report(int runs) {
     std::fflush(stdout);
     std::filesystem::remove_all(folder);
   }
+  if (!memory.empty()) std::filesystem::remove_all(memory);
   return 0;
 }
 

@@ -87,6 +87,35 @@ std::string NewestSession(int tracks, int clips) {
       .bytes();
 }
 
+std::string NewestEnvelopeSession(int tracks, int clips) {
+  std::string blocks;
+  testing::Bytes envelopes;
+  envelopes.i32(clips);
+  for (int c = 1; c <= clips; ++c) {
+    BlockRecord72 b;
+    b.ClipId = 100000 + c;
+    b.FileId = 100001 + c % 2;
+    b.GainLeft = b.GainRight = 1;
+    b.Start = (clips - c) * 100;
+    b.Length = 1000;
+    b.TrackId = 10001 + c % tracks;
+    blocks += testing::StoredBlock72Bytes(b);
+    blocks += testing::BlockFadeRecordBytes(BlockFadeRecord{10, 10, 19, 19, 0, 0});
+    // Two unused values, the owner and two lists of two points: volume, pan.
+    envelopes.i32(0).i32(0).i32(b.ClipId).i32(2);
+    envelopes.i32(2).i32(1).i32(0).i32(0).f64(1.0).i32(500).f64(0.5);
+    envelopes.i32(2).i32(2).i32(0).i32(0).f64(-0.25).i32(500).f64(0.25);
+  }
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(kNewest)
+      .chunk("LIST", newestFiles())
+      .chunk("TRKS", trackObjects(tracks))
+      .chunk("bk25", testing::Block25ChunkData(clips, 72, blocks))
+      .chunk("ep20", envelopes.str())
+      .bytes();
+}
+
 std::string OldestLayoutSession(int tracks, int clips) {
   std::string blocks;
   for (int c = 1; c <= clips; ++c) {

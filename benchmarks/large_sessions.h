@@ -9,6 +9,9 @@ namespace karvel::bench {
 // record each, spread over the tracks in reversed order.
 std::string NewestSession(int tracks, int clips);
 
+// The same with two volume and two pan points on every clip ("ep20").
+std::string NewestEnvelopeSession(int tracks, int clips);
+
 // The oldest layout: "trks" records, the older file list and "blk " blocks of
 // the input layout.
 std::string OldestLayoutSession(int tracks, int clips);

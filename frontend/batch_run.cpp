@@ -279,7 +279,7 @@ void RunBatchConversion(MainWindow& w) {
   w.ProgressBar->setValue(0);
   w.ProgressFrame->raise();
   w.ProgressFrame->show();
-  ProcessPendingEvents();
+  ProcessPendingEventsNow();
 
   bool yesToAll = false;
   QStringList failures;
@@ -303,7 +303,7 @@ void RunBatchConversion(MainWindow& w) {
     }
 
     progress.Step();
-    ProcessPendingEvents();
+    ProcessPendingEventsNow();
     if (w.ClosePending()) break;
     SetBusyPointer(true);
     const std::string sourcePath = LocalPath(source);

@@ -296,19 +296,19 @@ void MainWindow::Startup() {
     SuppressTypeCheck = false;
     TickSessionTypes(FileFilter);
 
-    ProcessPendingEvents();
+    ProcessPendingEventsNow();
     RequestRefresh();
     GoToLastItem(LastDir);
     SetColumns();
     UpdateTotals();
-    ProcessPendingEvents();
+    ProcessPendingEventsNow();
 
     show();
-    ProcessPendingEvents();
+    ProcessPendingEventsNow();
 
     progressStatus_ = new ProgressStatus(*this);
     progressStatus_->ShowCaption(QStringLiteral("Reading data..."));
-    ProcessPendingEvents();
+    ProcessPendingEventsNow();
 
     RefreshRequested = AutoRefreshCheck->isChecked();
     RequestRefresh();

@@ -55,7 +55,7 @@ void OverwriteWindow::showEvent(QShowEvent* event) {
   QPushButton* focus = AnswerButton[static_cast<int>(lastAnswer_)];
   focus->setDefault(true);
   focus->setFocus();
-  ProcessPendingEvents();
+  ProcessPendingEventsNow();
 }
 
 void OverwriteWindow::keyPressEvent(QKeyEvent* event) {
@@ -77,7 +77,7 @@ OverwriteAnswer AskOverwrite(QWidget* owner, const TwipScale& twips, const QStri
                              const QString& message, OverwriteAnswer& lastAnswer) {
   OverwriteWindow window(owner, twips, title, message, lastAnswer);
   window.exec();
-  ProcessPendingEvents();
+  ProcessPendingEventsNow();
   if (window.Answered()) lastAnswer = window.Answer();
   return window.Answer();
 }

@@ -37,7 +37,7 @@ void ProgressStatus::ShowCaption(const QString& text) {
   const QRect main = owner_.frameGeometry();
   move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2);
   show();
-  ProcessPendingEvents();
+  ProcessPendingEventsNow();
   repaint();
 }
 

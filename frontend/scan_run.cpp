@@ -125,7 +125,7 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
   walk.enterFolder = [&](const std::string& folder) {
     if (sinceShown.elapsed() >= kRowBatchMillis) show();
     w.setWindowTitle(QStringLiteral("Reading ") + DisplayPath(LocalPathText(folder)));
-    ProcessPendingEvents();
+    ProcessPendingEventsNow();
     ticks = TypeTicks(*w.SESFileTypes);
     // A close of the window asked for meanwhile ends the walk here.
     return !rescanRequested && !w.ClosePending();

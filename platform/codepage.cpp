@@ -43,11 +43,18 @@ std::size_t AsciiPrefixLength(std::string_view bytes) {
   const char* p = bytes.data();
   const std::size_t n = bytes.size();
   std::size_t i = 0;
-  // Eight bytes at a time while none has its high bit set.
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  // Thirty-two bytes at a time while none has its high bit set (the writer
+  // checks whole documents), then eight at a time.
+  for (; i + 32 <= n; i += 32) {
+    uint64_t words[4];
+    std::memcpy(words, p + i, sizeof words);
+    if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
+  }
   for (; i + 8 <= n; i += 8) {
     uint64_t word;
     std::memcpy(&word, p + i, sizeof word);
-    if ((word & 0x8080808080808080ULL) != 0) break;
+    if ((word & kHighBits) != 0) break;
   }
   while (i < n && static_cast<uint8_t>(p[i]) < 0x80) ++i;
   return i;

@@ -13,8 +13,24 @@ void ShowMessage(const std::string& title, const std::string& text, MessageIcon 
 void SetBusyPointer(bool busy) {
   if (GetHooks().setBusyPointer) GetHooks().setBusyPointer(busy);
 }
+
 void ProcessPendingEvents() {
-  if (GetHooks().processPendingEvents) GetHooks().processPendingEvents();
+  Hooks& hooks = GetHooks();
+  if (!hooks.processPendingEvents) return;
+  const HookClock::time_point now = hooks.now ? hooks.now() : HookClock::now();
+  if (hooks.lastPendingEvents && now >= *hooks.lastPendingEvents &&
+      now - *hooks.lastPendingEvents < kPendingEventsInterval) {
+    return;
+  }
+  hooks.lastPendingEvents = now;
+  hooks.processPendingEvents();
+}
+
+void ProcessPendingEventsNow() {
+  Hooks& hooks = GetHooks();
+  if (!hooks.processPendingEvents) return;
+  hooks.lastPendingEvents = hooks.now ? hooks.now() : HookClock::now();
+  hooks.processPendingEvents();
 }
 
 }  // namespace karvel

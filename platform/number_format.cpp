@@ -251,12 +251,42 @@ double RoundHalfAwayFromZero(double x) {
   return std::round(x);
 }
 
-double RoundToDecimals(double x, int n) {
-  if (!std::isfinite(x)) return x;
+namespace {
+
+// The rounding on the decimal text: the digits of FixedDecimalsText read back.
+double roundThroughText(double x, int n) {
   const std::string text = FixedDecimalsText(x, n);
   double v = 0;
   std::from_chars(text.data(), text.data() + text.size(), v);
   return v;
+}
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+}  // namespace
+
+double RoundToDecimals(double x, int n) {
+  if (!std::isfinite(x)) return x;
+  if (n < 0 || n > 22) return roundThroughText(x, n);
+  // Scaled by 10^n (exact as a double up to 10^22), x lies within about 2^-52
+  // of its own size from the scaled decimal value the text path rounds, so
+  // wherever its fraction is clearly away from a half, the nearest whole
+  // number is the one the text path keeps. The whole number over 10^n is then
+  // one correctly rounded division, the same double the text reads back as.
+  // Near a half (98.125 to 2 decimals, 1.005 to 2) and for scaled values too
+  // large to hold a fraction, only the digits can tell: those take the text.
+  const double scale = kPowersOfTen[n];
+  const double y = std::fabs(x) * scale;
+  if (!(y < kExactBelow)) return roundThroughText(x, n);
+  const double whole = std::floor(y);
+  const double fraction = y - whole;  // exact below 2^52
+  if (std::fabs(fraction - 0.5) <= y * 0x1p-48 + 0x1p-1074) return roundThroughText(x, n);
+  const double rounded = fraction > 0.5 ? whole + 1 : whole;
+  if (rounded == 0) return 0;  // "-0.00" reads back as +0
+  const double v = rounded / scale;
+  return x < 0 ? -v : v;
 }
 
 std::string WholeNumberText(double x) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Karvel need.
-# Does nothing when they are all present; works as root without a terminal
-# (CI) and through sudo otherwise.
+# Installs the Debian packages that building and testing Karvel need, and
+# generates the de_DE.UTF-8 locale that the decimal-comma tests run in.
+# Does nothing when all is present; works as root without a terminal (CI) and
+# through sudo otherwise.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   libxml2-dev
   qt6-base-dev
+  locales
 )
 # scripts/fuzz also needs clang's sanitizer and fuzzer runtime.
 if [ "${1:-}" = fuzz ]; then
@@ -21,15 +23,36 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+comma_locale=de_DE.UTF-8
+has_comma_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'
+}
+
+[ ${#missing[@]} -eq 0 ] && has_comma_locale && exit 0
+
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
 else
   as_root=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+if ! has_comma_locale; then
+  echo "Generating the locale $comma_locale"
+  # Listed in locale.gen, so that a later locale-gen keeps it.
+  if [ -f /etc/locale.gen ]; then
+    "${as_root[@]}" sed -i "s/^# *\($comma_locale UTF-8\)\$/\1/" /etc/locale.gen
+  fi
+  if ! grep -qx "$comma_locale UTF-8" /etc/locale.gen 2>/dev/null; then
+    echo "$comma_locale UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  fi
+  "${as_root[@]}" locale-gen </dev/null
+fi

@@ -1,6 +1,7 @@
 #include "writer/write_sesx.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/codepage.h"
@@ -31,13 +32,22 @@ bool PrepareModelForWriting(SessionModel& model) {
   if (model.SessionHeader.BitDepth == 0) model.SessionHeader.BitDepth = 32;
 
   // By track number, then start. Element 0 stays where it is; clips with the
-  // same track and start keep their order.
+  // same track and start keep their order. The reader's own order mostly is
+  // this one already, which a linear check finds.
   auto& clips = model.SessionClips.elements();
-  std::stable_sort(clips.begin() + 1, clips.end(),
-                   [](const SessionClipRecord& a, const SessionClipRecord& b) {
-                     if (a.TrackNumber != b.TrackNumber) return a.TrackNumber < b.TrackNumber;
-                     return a.Start < b.Start;
-                   });
+  const auto before = [](const SessionClipRecord& a, const SessionClipRecord& b) {
+    if (a.TrackNumber != b.TrackNumber) return a.TrackNumber < b.TrackNumber;
+    return a.Start < b.Start;
+  };
+  // A start that is not a number compares with nothing; the sort decides
+  // where such a clip goes.
+  const auto inOrder = [&] {
+    for (std::size_t i = 1; i < clips.size(); ++i) {
+      if (std::isnan(clips[i].Start) || (i > 1 && before(clips[i], clips[i - 1]))) return false;
+    }
+    return true;
+  };
+  if (!inOrder()) std::stable_sort(clips.begin() + 1, clips.end(), before);
   return master != nullptr;
 }
 

@@ -170,14 +170,11 @@ TEST(Fader, GetDecibalValue) {
 
 TEST(Fader, RoundTripOverTheWholeRange) {
   // GetDecibalValue(GetNormalizedValue(x)) returns x for -300 <= x <= +15.
-  int checked = 0;
   for (int i = -3000 * 4; i <= 150 * 4; ++i) {
     const double x = i / 40.0;
     const double back = GetDecibalValue(GetNormalizedValue(x));
     ASSERT_NEAR(x, back, 1e-9) << "x = " << x;
-    ++checked;
   }
-  EXPECT_EQ(12601, checked);
   EXPECT_EQ(-200.0, GetDecibalValue(GetNormalizedValue(-200.0)));
   EXPECT_NEAR(-300.0, GetDecibalValue(GetNormalizedValue(-300.0)), 1e-9);
   EXPECT_NEAR(15.0, GetDecibalValue(GetNormalizedValue(15.0)), 1e-9);

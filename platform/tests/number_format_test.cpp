@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
+#include <string_view>
 
 namespace karvel {
 namespace {
@@ -92,6 +98,110 @@ TEST(NumberFormat, WholeNumbersAndRoundings) {
   EXPECT_TRUE(std::isnan(RoundToDecimals(kNaN, 2)));
 }
 
+// What RoundToDecimals gave when it went through the text: the digits of
+// FixedDecimalsText read back.
+double roundThroughText(double x, int n) {
+  if (!std::isfinite(x)) return x;
+  const std::string text = FixedDecimalsText(x, n);
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+// The same double, bit for bit (the sign of a zero included); any NaN for a NaN.
+::testing::AssertionResult sameRounding(double x, int n) {
+  const double expected = roundThroughText(x, n);
+  const double actual = RoundToDecimals(x, n);
+  if (std::isnan(expected) ? std::isnan(actual)
+                           : std::bit_cast<uint64_t>(expected) == std::bit_cast<uint64_t>(actual)) {
+    return ::testing::AssertionSuccess();
+  }
+  char text[64];
+  const char* end = std::to_chars(text, text + sizeof text, x).ptr;
+  return ::testing::AssertionFailure()
+         << "x = " << std::string_view(text, end - text) << ", n = " << n << ": " << actual
+         << " instead of " << expected;
+}
+
+TEST(NumberFormat, RoundToDecimalsGivesTheTextPathsValueAtEdges) {
+  const double edges[] = {0,
+                          -0.0,
+                          98.125,
+                          -98.125,
+                          1.005,
+                          -1.005,
+                          2.675,
+                          0.5,
+                          -0.5,
+                          1.5,
+                          2.5,
+                          0.05,
+                          0.15,
+                          0.0000005,
+                          -0.0000005,
+                          0.00000005,
+                          0.0000000005,
+                          0.000000000005,
+                          -0.000000000005,
+                          0.0000000000005,
+                          1.0000000000005,
+                          0.999999999999,
+                          0.9999999999995,
+                          -0.9999999999995,
+                          9.9999995,
+                          99.9999999995,
+                          0.1234567890125,
+                          123456.7890125,
+                          4503599627370495.5,
+                          4503599627370496.0,
+                          1e15 + 0.5,
+                          1e16,
+                          1e22,
+                          1e300,
+                          -1e300,
+                          std::numeric_limits<double>::max(),
+                          -std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::min(),
+                          std::numeric_limits<double>::denorm_min(),
+                          -std::numeric_limits<double>::denorm_min(),
+                          1e-300,
+                          kNaN,
+                          -kNaN,
+                          kInf,
+                          -kInf};
+  for (const double x : edges) {
+    for (const int n : {0, 1, 2, 3, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 22, 23, 40, -1}) {
+      EXPECT_TRUE(sameRounding(x, n));
+      EXPECT_TRUE(sameRounding(std::nextafter(x, kInf), n));
+      EXPECT_TRUE(sameRounding(std::nextafter(x, -kInf), n));
+    }
+  }
+  EXPECT_EQ(RoundToDecimals(98.125, 2), 98.13);
+  EXPECT_EQ(RoundToDecimals(1.005, 2), 1.01);
+  EXPECT_EQ(RoundToDecimals(-0.0000000000004, 12), 0.0);
+  EXPECT_FALSE(std::signbit(RoundToDecimals(-0.0000000000004, 12)));
+}
+
+TEST(NumberFormat, RoundToDecimalsGivesTheTextPathsValueOnARandomSample) {
+  std::mt19937_64 random(20261216);
+  std::uniform_int_distribution<int> decimals(0, 15);
+  std::uniform_int_distribution<int> scale(0, 17);
+  std::uniform_int_distribution<int64_t> digits(0, 999999999999999);
+  std::uniform_real_distribution<double> plain(-1000.0, 1000.0);
+  for (int i = 0; i < 100000; ++i) {
+    // Any finite double: huge, tiny and subnormal ones among them.
+    double any = std::bit_cast<double>(random());
+    if (!std::isfinite(any)) any = 0;
+    // Short decimals, which put many values on or next to a half.
+    const double shortDecimal =
+        static_cast<double>(digits(random) % 100000) / std::pow(10.0, scale(random));
+    const double longDecimal = static_cast<double>(digits(random)) / std::pow(10.0, scale(random));
+    for (const double x : {any, shortDecimal, -shortDecimal, longDecimal, plain(random)}) {
+      for (const int n : {decimals(random), 7, 9, 12}) ASSERT_TRUE(sameRounding(x, n));
+    }
+  }
+}
+
 // The direct paths must give the general path's text for every value: edge
 // values of each kind, and their neighbours one step away.
 TEST(NumberFormat, DirectPathsGiveTheGeneralPathsTexts) {
@@ -166,13 +276,26 @@ TEST(NumberFormat, DirectPathsGiveTheGeneralPathsTexts) {
 }
 
 TEST(NumberFormat, TextsIgnoreTheProcessLocale) {
-  // A locale with a decimal comma must not leak into any text.
-  const char* locales[] = {"de_DE.UTF-8", "de_DE", "fr_FR.UTF-8", "C.UTF-8"};
+  // A locale with a decimal comma must not leak into any text (scripts/setup.sh
+  // generates de_DE.UTF-8).
+  const char* const locales[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"};
+  const char* found = nullptr;
   for (const char* name : locales) {
-    if (std::setlocale(LC_ALL, name) == nullptr) continue;
-    EXPECT_EQ(GeneralNumberText(120.5, true), "120.5");
-    EXPECT_EQ(FixedDecimalsText(0.5, 3), "0.500");
+    if (std::setlocale(LC_ALL, name) != nullptr &&
+        std::string(std::localeconv()->decimal_point) == ",") {
+      found = name;
+      break;
+    }
   }
+  if (found == nullptr) {
+    std::setlocale(LC_ALL, "C");
+    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  }
+  EXPECT_EQ(GeneralNumberText(120.5, true), "120.5") << found;
+  EXPECT_EQ(GeneralNumberText(1.5e20, true), "1.5E+20") << found;
+  EXPECT_EQ(FixedDecimalsText(0.5, 3), "0.500") << found;
+  EXPECT_EQ(FixedDecimalsText(1e300, 2).substr(301), ".00") << found;
+  EXPECT_EQ(RoundToDecimals(98.125, 2), 98.13) << found;
   std::setlocale(LC_ALL, "C");
 }
 

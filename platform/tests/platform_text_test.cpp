@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -16,6 +17,19 @@ TEST(CodePage, Windows1252ToUtf8) {
   EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");  // undefined: U+FFFD
   EXPECT_EQ(Cp1252ToUtf8("\x9F\xFF"), "\xC5\xB8\xC3\xBF");
   EXPECT_EQ(Cp1252ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(CodePage, AsciiPrefixStopsAtTheFirstHighByteWhereverItLies) {
+  // Lengths and positions across the 32- and 8-byte steps and the tail.
+  for (std::size_t length = 0; length <= 80; ++length) {
+    const std::string ascii(length, 'a');
+    EXPECT_EQ(AsciiPrefixLength(ascii), length);
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string text = ascii;
+      text[at] = '\xE9';
+      EXPECT_EQ(AsciiPrefixLength(text), at) << length << " " << at;
+    }
+  }
 }
 
 TEST(CodePage, Utf16ToWindows1252) {

@@ -5,16 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <numeric>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "reader/builds.h"
 #include "reader/builds/clip_order.h"
 #include "reader/builds/id_rules.h"
+#include "reader/rows_by_id.h"
 #include "reader/version.h"
 
 namespace karvel {
@@ -38,20 +37,36 @@ int32_t envelopePosition(const std::string& v, const EnvelopePointRecord& p,
 void buildClipEnvelopes(SessionModel& model) {
   const std::string& v = model.SessionVersion;
   model.ClipEnvelopes.clear();
-  const FirstRowById clips(model.SessionClips, [](const SessionClipRecord& c) { return c.ClipId; });
   // Each point goes to the first clip with its id; the clips that share the
   // id get none, so a damaged file's document stays linear in its size.
-  for (std::size_t r = 1; r <= model.SessionClips.count(); ++r) {
-    SessionClipRecord& clip = model.SessionClips[r];
-    clip.EnvelopeOwner = clips.find(clip.ClipId) == r;
+  // Clips and points are joined by id in one walk over both.
+  const std::vector<uint64_t> clips =
+      RowsInIdOrder(model.SessionClips, [](const SessionClipRecord& c) { return c.ClipId; });
+  for (std::size_t k = 0; k < clips.size(); ++k) {
+    model.SessionClips[RowOfKey(clips[k])].EnvelopeOwner =
+        k == 0 || IdOfKey(clips[k - 1]) != IdOfKey(clips[k]);
   }
-  model.ClipEnvelopes.reserve(model.EnvelopePointList.count());
-  for (const EnvelopePointRecord& p : model.EnvelopePointList) {
+  const Table<EnvelopePointRecord>& points = model.EnvelopePointList;
+  if (points.empty()) return;
+  const std::vector<uint64_t> pointsByOwner =
+      RowsInIdOrder(points, [](const EnvelopePointRecord& p) { return ClipIdRule(p.OwnerId); });
+  std::vector<uint32_t> ownerRow(points.count() + 1, 0);  // by point row; 0 for none
+  std::size_t c = 0;
+  for (const uint64_t point : pointsByOwner) {
+    const int32_t owner = IdOfKey(point);
+    while (c < clips.size() && IdOfKey(clips[c]) < owner) ++c;
+    if (c < clips.size() && IdOfKey(clips[c]) == owner) {
+      ownerRow[RowOfKey(point)] = static_cast<uint32_t>(RowOfKey(clips[c]));
+    }
+  }
+
+  model.ClipEnvelopes.reserve(points.count());
+  for (std::size_t r = 1; r <= points.count(); ++r) {
+    const EnvelopePointRecord& p = points[r];
     ClipEnvelopeRecord& e = model.ClipEnvelopes.append();
     e.OwnerId = ClipIdRule(p.OwnerId);
-    const std::size_t row = clips.find(e.OwnerId);
-    if (row == 0) continue;
-    const SessionClipRecord& clip = model.SessionClips[row];
+    if (ownerRow[r] == 0) continue;
+    const SessionClipRecord& clip = model.SessionClips[ownerRow[r]];
     e.TrackId = clip.TrackId;
     e.Position = envelopePosition(v, p, clip);
     e.Value = p.Value;
@@ -158,21 +173,42 @@ void SortSessionClips(SessionModel& model) {
   auto& rows = model.SessionClips.elements();
   const std::size_t n = rows.size() - 1;
   // Keys compare as numbers: a shorter key is the smaller one, keys of equal
-  // length compare digit by digit.
-  std::vector<KeyValue> keys(n);
+  // length compare digit by digit. The row breaks ties, which keeps the order
+  // of clips with equal keys.
+  struct KeyedRow {
+    KeyValue key;
+    std::size_t row;
+    bool operator<(const KeyedRow& other) const {
+      if (key < other.key) return true;
+      if (other.key < key) return false;
+      return row < other.row;
+    }
+  };
+  std::vector<KeyedRow> keys(n);
   char buf[40];
   for (std::size_t i = 0; i < n; ++i) {
-    keys[i] = keyValue(sortKeyDigits(rows[i + 1].TrackNumber, rows[i + 1].Start, buf));
+    keys[i] = {keyValue(sortKeyDigits(rows[i + 1].TrackNumber, rows[i + 1].Start, buf)), i + 1};
   }
-  std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  std::vector<SessionClipRecord> sorted;
-  sorted.reserve(rows.size());
-  sorted.push_back(rows[0]);
-  for (const std::size_t i : order) sorted.push_back(rows[i + 1]);
-  rows = std::move(sorted);
+  // The blocks are mostly stored in this order already.
+  if (std::is_sorted(keys.begin(), keys.end())) return;
+  std::sort(keys.begin(), keys.end());
+  // Row i takes the row keys[i - 1] names. The rows are moved in place, one
+  // cycle of the permutation after the other, rather than into a copy of the
+  // table; a row already in place names itself.
+  const auto source = [&keys](std::size_t i) -> std::size_t& { return keys[i - 1].row; };
+  for (std::size_t i = 1; i <= n; ++i) {
+    if (source(i) == i) continue;
+    SessionClipRecord first = rows[i];
+    std::size_t at = i;
+    while (source(at) != i) {
+      const std::size_t from = source(at);
+      rows[at] = rows[from];
+      source(at) = at;
+      at = from;
+    }
+    rows[at] = first;
+    source(at) = at;
+  }
 }
 
 void BuildClipEnvelopesAndOrder(SessionModel& model) {

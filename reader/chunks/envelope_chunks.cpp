@@ -37,6 +37,11 @@ void ReadEnvelope20Chunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
   if (size <= 0) return;
   SessionModel& model = ctx.model;
   Cursor data = ChunkData(ctx, pos, size);
+  // Room for as many points as the chunk's bytes can hold, so that the table
+  // does not grow point by point (once: more chunks grow it as they come).
+  if (model.EnvelopePointList.empty()) {
+    model.EnvelopePointList.reserve(static_cast<std::size_t>(size) / kPoint20Size);
+  }
   const int32_t envelopes = RecordCount(data, data.i32(), kEnvelope20HeadSize, "envelopes");
   for (int32_t e = 0; e < envelopes; ++e) {
     data.skip(8);

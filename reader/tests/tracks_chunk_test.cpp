@@ -386,12 +386,36 @@ TEST(TrksObjects, LongNamesKeepTheirFirst255Characters) {
 }
 
 TEST(TrksObjects, WindowEventsRunDuringTheWalk) {
+  // A clock a second further on at every look: every ask lets events run.
   int calls = 0;
+  HookClock::time_point time{};
   GetHooks().processPendingEvents = [&calls] { ++calls; };
+  GetHooks().now = [&time] { return time += std::chrono::seconds(1); };
   SessionModel m = ModelFor("Audition 3.0");
   ReadTracksData(m, "TRKS", TracksChunkData(2, {TrackObjectBytes({}), TrackObjectBytes({})}));
   GetHooks() = Hooks{};
   EXPECT_GE(calls, 2);
+}
+
+TEST(TrksObjects, ManyObjectsLetWindowEventsRunFarLessOftenThanTheyAsk) {
+  // A clock a millisecond further on at every look: the walk asks several
+  // times per object, the events run once per interval of asks.
+  int calls = 0;
+  int asks = 0;
+  HookClock::time_point time{};
+  GetHooks().processPendingEvents = [&calls] { ++calls; };
+  GetHooks().now = [&] {
+    ++asks;
+    return time += std::chrono::milliseconds(1);
+  };
+  std::vector<testing::Bytes> objects(2000, TrackObjectBytes({}));
+  SessionModel m = ModelFor("Audition 3.0");
+  ReadTracksData(m, "TRKS", TracksChunkData(2000, objects));
+  GetHooks() = Hooks{};
+  EXPECT_EQ(m.RawTrackList.count(), 2000u);
+  EXPECT_GE(asks, 2000);
+  EXPECT_GE(calls, 1);
+  EXPECT_LE(calls, asks / 20);
 }
 
 TEST(TrksObjects, EmptyChunkAndSecondCountWord) {

@@ -9,6 +9,7 @@
 #include "testing/test_files.h"
 #include "testing/xml_check.h"
 #include "writer/sections.h"
+#include "writer/write_sesx.h"
 
 namespace karvel {
 namespace {
@@ -206,6 +207,85 @@ TEST_F(AudioClips, EnvelopePointsInTableOrderOnTheSourceScale) {
             (std::vector<std::string>{".5", "-1"}));
   EXPECT_EQ(doc.count("//audioClip[2]//parameterKeyframes"), 2u);
   EXPECT_EQ(doc.count("//audioClip[2]//parameterKeyframe"), 0u);
+}
+
+// The clips, their fade rows and their envelope points of one session, added
+// in the order given: what the writer writes must not depend on it.
+struct ShuffledRows {
+  std::vector<int> clips, fades, points;
+};
+
+std::string clipsWrittenFrom(const ShuffledRows& order) {
+  struct Clip {
+    int32_t id, trackId, trackNumber;
+    double start;
+  };
+  // Two clips share id 7: only the first row of the id (by the reader's mark)
+  // owns the points.
+  const Clip clips[] = {{5, 10001, 1, 0}, {6, 10001, 1, 800}, {7, 10001, 1, 2000},
+                        {8, 10002, 2, 0}, {7, 10002, 2, 500}, {9, 10002, 2, 3000}};
+  const ClipFadeRecord fades[] = {{5, 100, 1, 0, 0, 1, 0}, {6, 0, 2, 1, 50, 2, 0},
+                                  {7, 10, 3, 0, 10, 3, 0}, {7, 0, 4, 0, 0, 4, 1},
+                                  {9, 0, 5, 0, 300, 5, 0}, {8, 0, 6, 0, 0, 6, 0}};
+  const ClipEnvelopeRecord points[] = {{5, 1, 0, 1.0, 10001},   {5, 2, 10, 0.5, 10001},
+                                       {5, 1, 20, 0.0, 10001},  {7, 1, 30, 1.0, 10001},
+                                       {7, 1, 40, 1.0, 10002},  {9, 2, 50, -0.5, 10002},
+                                       {9, 2, 60, 0.25, 10002}, {6, 2, 70, 1.0, 10001}};
+  SessionModel model;
+  for (const int32_t id : {10001, 10002}) {
+    SessionTrackRecord& track = model.SessionTracks.append();
+    track.Id = id;
+    track.TrackNumber = id - 10000;
+  }
+  SessionFileRecord& file = model.SessionFiles.append();
+  file.Id = 1;
+  file.Kind = 1;
+  file.Path = "C:\\a.wav";
+  for (const int i : order.clips) {
+    SessionClipRecord& clip = model.SessionClips.append();
+    clip.ClipId = clips[i].id;
+    clip.TrackId = clips[i].trackId;
+    clip.TrackNumber = clips[i].trackNumber;
+    clip.FileId = 1;
+    clip.Start = clips[i].start;
+    clip.Length = 1000;
+    clip.EnvelopeOwner = i != 4;
+  }
+  for (const int i : order.fades) model.ClipFades.append(fades[i]);
+  for (const int i : order.points) model.ClipEnvelopes.append(points[i]);
+  PrepareModelForWriting(model);
+  Options options;
+  WriterState state{model, options, "/tmp/x/out.sesx", {}};
+  for (SessionTrackRecord& track : model.SessionTracks) WriteAudioClips(state, track);
+  return state.out;
+}
+
+TEST(AudioClipRows, RowsOutOfOrderAreWrittenAsRowsInOrder) {
+  // In order: clips by track number and start, fade rows and points by clip id.
+  const std::string inOrder =
+      clipsWrittenFrom({{0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 5, 4}, {0, 2, 1, 7, 3, 4, 5, 6}});
+  testing::XmlDocument doc("<clips>" + inOrder + "</clips>");
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.values("//audioClip/@startPoint"),
+            (std::vector<std::string>{"0", "800", "2000", "0", "500", "3000"}));
+  // The two fade rows of id 7 fold in table order, for both of its clips.
+  EXPECT_EQ(doc.values("//fadeIn/@shape"),
+            (std::vector<std::string>{"1", "2", "4", "6", "4", "5"}));
+  EXPECT_EQ(doc.values("//fadeOut/@type"),
+            (std::vector<std::string>{"log", "log", "cosine", "log", "cosine", "log"}));
+  EXPECT_EQ(doc.values("//audioClip[@startPoint='0'][1]/component[@id='clipGain']"
+                       "//parameterKeyframe/@sampleOffset"),
+            (std::vector<std::string>{"0", "20"}));
+  EXPECT_EQ(doc.values("//component[@id='clipPan']//parameterKeyframe/@sampleOffset"),
+            (std::vector<std::string>{"10", "70", "50", "60"}));
+  EXPECT_EQ(doc.values("//component[@id='clipGain']//parameterKeyframe/@sampleOffset"),
+            (std::vector<std::string>{"0", "20", "30"}));
+
+  // Reversed, and interleaved with each id's own rows still in their order.
+  EXPECT_EQ(clipsWrittenFrom({{5, 4, 3, 2, 1, 0}, {4, 5, 2, 3, 1, 0}, {5, 4, 6, 7, 0, 3, 1, 2}}),
+            inOrder);
+  EXPECT_EQ(clipsWrittenFrom({{3, 0, 5, 1, 4, 2}, {1, 2, 5, 0, 3, 4}, {3, 7, 0, 5, 2, 4, 1, 6}}),
+            inOrder);
 }
 
 TEST_F(AudioClips, EnvelopeOffsetBeyondTheIntegerRangeIsWrittenWhole) {

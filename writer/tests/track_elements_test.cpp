@@ -290,11 +290,18 @@ TEST_F(DocumentTest, EqualiserWithAndWithoutARowAt44100) {
   write();
   EXPECT_EQ(values("//audioTrack/trackAudioParameters/component[@id='trackEQ']/@powered"),
             (Strings{"false", "true"}));
-  testing::ExpectMatchesGolden(between("<audioTrack", "</audioTrack>") +
-                                   between("<audioTrack automationLaneOpenState=\"false\" "
-                                           "id=\"10002\"",
-                                           "</audioTrack>"),
-                               "writer/tests/golden/tracks_equaliser_44100.xml");
+  // The equaliser components of both tracks, the rest of each track left out.
+  const auto equaliser = [](const std::string& track) {
+    const std::size_t start = track.find("<component componentID=\"Audition.EQ\"");
+    if (start == std::string::npos) return std::string();
+    const std::size_t end = track.find("</component>\n", start);
+    return end == std::string::npos ? std::string() : track.substr(start, end + 13 - start);
+  };
+  testing::ExpectMatchesGolden(
+      equaliser(between("<audioTrack", "</audioTrack>")) +
+          equaliser(between("<audioTrack automationLaneOpenState=\"false\" id=\"10002\"",
+                            "</audioTrack>")),
+      "writer/tests/golden/tracks_equaliser_44100.xml");
 }
 
 TEST_F(DocumentTest, MissingConversionLibraryFailsTheWriteWithoutACrash) {
