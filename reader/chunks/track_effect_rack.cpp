@@ -152,12 +152,13 @@ void ApplySessionParameter(EffectRead& e, const SessionParameter& p) {
     row.Value = RoundToDecimals(k.value, 12);
   }
 
-  const std::string_view name = TrimBlanks(p.name);
   const std::string& key = e.names.templateKey;
   EffectRun& run = e.effect.run;
   double v = p.value;
   for (std::size_t row = run.start; row <= run.end; ++row) {
-    if (TrimBlanks(model.EffectParams[row].SesParamName) == name) {
+    // A record without an old name is fed by no session parameter, not even
+    // one whose name is empty.
+    if (MatchesSessionParameter(model.EffectParams[row], p.name)) {
       StoreTrackParameter(model, run, row, key, p.name, v);
       return;
     }

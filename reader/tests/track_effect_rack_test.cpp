@@ -286,5 +286,42 @@ TEST(TrackEffectRackTest, TruncatedAndOversizedRacksAreRefused) {
   EXPECT_EQ(s.TrackEffects.count(), 0u);
 }
 
+// The value of the record named `sesxName` after the rack is read.
+double ValueOf(const RackRead& r, const std::string& sesxName) {
+  for (const EffectParamRecord& p : r.model.EffectParams) {
+    if (p.SesxParamName.str() == sesxName) return p.Value;
+  }
+  ADD_FAILURE() << "no record " << sesxName;
+  return 0;
+}
+
+TEST(TrackEffectRackTest, RecordsWithoutAnOldNameTakeNoSessionValue) {
+  // Shipped records that no old parameter feeds: a session parameter with an
+  // empty (or blank) name must not reach them.
+  struct Case {
+    const char* effect;
+    const char* sesxName;
+    double templateDefault;
+  };
+  const Case cases[] = {
+      {"Parametric Equalizer", "Low Shelf Gain", 0.5},
+      {"Graphic Equalizer", "Accuracy", 0},
+      {"Dynamics Processing", "Location1", 0},
+  };
+  Options options;
+  options.TemplateFolder = std::string(KARVEL_SOURCE_DIR) + "/templates";
+  for (const Case& c : cases) {
+    // The default as the shipped file gives it, so the case does not depend
+    // on a number copied here.
+    const RackRead defaults = ReadRack(options, {Effect(c.effect)});
+    const double expected = ValueOf(defaults, c.sesxName);
+    EXPECT_DOUBLE_EQ(expected, c.templateDefault) << c.effect;
+    for (const char* name : {"", "  "}) {
+      const RackRead r = ReadRack(options, {Effect(c.effect, {P(name, {}, 0.9)})});
+      EXPECT_DOUBLE_EQ(ValueOf(r, c.sesxName), expected) << c.effect << " '" << name << "'";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace karvel
