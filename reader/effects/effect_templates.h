@@ -179,7 +179,8 @@ struct TemplateValueStep {
 
 enum class ValueSeparators {
   CommaOrLastByte,  // bus racks: "," ends a value, the text's last byte ends
-                    // the last one (and is not part of it); zero bytes skipped
+                    // the last one (and is not part of it) when it holds a
+                    // character; zero bytes skipped
   CommaOrZeroByte,  // "tkfx": "," and zero bytes end a value; characters after
                     // the last separator form no value
 };

@@ -25,8 +25,13 @@ std::vector<std::string> splitValues(std::string_view text, ValueSeparators sepa
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (separators == ValueSeparators::CommaOrLastByte) {
-      if (c == ',' || i + 1 == text.size()) {
+      if (c == ',') {
         values.push_back(std::move(current));
+        current.clear();
+      } else if (i + 1 == text.size()) {
+        // The end closes a value only when it holds something: an empty text
+        // and a text ending in "," gain no value of 0 here.
+        if (!current.empty()) values.push_back(std::move(current));
         current.clear();
       } else if (c != '\0') {
         current.push_back(c);

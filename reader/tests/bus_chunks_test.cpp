@@ -125,6 +125,24 @@ TEST(BusChunksTest, ParameterTextsOfBothVariants) {
   }
 }
 
+TEST(BusChunksTest, EmptyTextsAndTrailingCommasAddNoValue) {
+  BusFolder f;
+  // The same text through either chunk gives the same values: nothing for an
+  // empty text, and no value after a last comma.
+  const std::vector<std::pair<std::string, std::vector<double>>> cases = {
+      {"", {9, 9, 9}},     {",", {0, 9, 9}},     {"1,2,", {1, 2, 9}},
+      {"1,,", {1, 0, 9}},  {"1,2,3", {1, 2, 3}}, {"1,2, ", {1, 2, 0}},
+  };
+  for (const auto& [text, values] : cases) {
+    for (const Kind kind : {Kind::Unicode, Kind::Ansi}) {
+      const BusRead r = Read(f, kind,
+                             {{"Bus", 1, 1, {{"X\\ThreeThree", kind == Kind::Unicode ? Utf16(text) : text}}, {}}});
+      EXPECT_EQ(Values(r.model), values)
+          << "'" << text << "' through " << (kind == Kind::Unicode ? "BUSS" : "buss");
+    }
+  }
+}
+
 TEST(BusChunksTest, AnsiBussesOverExistingRowsReplaceTheirGains) {
   BusFolder f;
   SessionModel m;
