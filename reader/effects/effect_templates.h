@@ -185,6 +185,9 @@ enum class ValueSeparators {
                     // the last separator form no value
 };
 
+// The number of values a parameter text holds, as those separators cut it.
+std::size_t CountTemplateValues(std::string_view parameterText, ValueSeparators separators);
+
 struct TemplateValueRules {
   ValueSeparators separators = ValueSeparators::CommaOrLastByte;
   bool roundPlainFormulas = false;  // nine-decimal rounding after a formula without "value#"

@@ -118,6 +118,10 @@ double translateParametricEqualizer(SessionModel& model, const EffectRun& run, s
 
 }  // namespace
 
+std::size_t CountTemplateValues(std::string_view parameterText, ValueSeparators separators) {
+  return splitValues(parameterText, separators).size();
+}
+
 double EvaluateTemplateFormula(std::string_view formula, double value, bool roundPlain) {
   if (!std::isfinite(value)) {
     throw EvaluationError("the formula \"" + std::string(formula) +

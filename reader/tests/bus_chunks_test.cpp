@@ -143,6 +143,44 @@ TEST(BusChunksTest, EmptyTextsAndTrailingCommasAddNoValue) {
   }
 }
 
+TEST(BusChunksTest, DynamicsProcessingTakesTheTrackEffectsRule) {
+  // The shipped template through every 15.Zebfx rack: the same text gives the
+  // same values on the same parameters.
+  BusFolder f;
+  f.options.TemplateFolder = std::string(KARVEL_SOURCE_DIR) + "/templates";
+  const std::string text = "4,10,20,30,40,50,60,70,80,5,";
+  SessionModel tkfx;
+  tkfx.SessionVersion = "Cool Edit Pro 2.1";
+  tkfx.SessionHeader.SampleRate = 44100;
+  tkfx.RawTrackList.append().Id = 1;
+  testing::TrackEffectsEntryLayout entry;
+  entry.effects = {{"X\\Dynamics Processing", text}};
+  CallChunkReader(ReadTrackEffectsChunk, tkfx, f.options, "tkfx",
+                  testing::TrackEffectsChunkData({entry}).str());
+  const std::vector<double> expected = Values(tkfx);
+  std::size_t pairs = 0;
+  for (std::size_t row = 1; row <= tkfx.EffectParams.count(); ++row) {
+    if (tkfx.EffectParams[row].SesxParamName.str() == "Number of X/Y Pairs") pairs = row;
+  }
+  ASSERT_NE(pairs, 0u);
+  EXPECT_DOUBLE_EQ(tkfx.EffectParams[pairs].Value, 0.571428571429);  // four pairs
+  for (const Kind kind : {Kind::Unicode, Kind::Ansi}) {
+    SessionModel model;
+    model.SessionVersion = "Cool Edit Pro 2.1";
+    model.SessionHeader.SampleRate = 44100;
+    BusLayout bus;
+    const std::string name = "Dynamics Processing";
+    const std::string path = "X\\" + name + name;
+    bus.effects = {{kind == Kind::Unicode ? Utf16(path) : path,
+                    kind == Kind::Unicode ? Utf16(text) : text}};
+    const std::string data =
+        kind == Kind::Unicode ? UnicodeBusChunkData({bus}).str() : AnsiBusChunkData({bus}).str();
+    CallChunkReader(kind == Kind::Unicode ? ReadBusChunkUnicode : ReadBusChunkAnsi, model,
+                    f.options, kind == Kind::Unicode ? "BUSS" : "buss", data);
+    EXPECT_EQ(Values(model), expected) << (kind == Kind::Unicode ? "BUSS" : "buss");
+  }
+}
+
 TEST(BusChunksTest, AnsiBussesOverExistingRowsReplaceTheirGains) {
   BusFolder f;
   SessionModel m;
