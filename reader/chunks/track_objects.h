@@ -32,12 +32,15 @@ struct TrackListState {
 
 // Runs one step of the track list reader. Before the switch a failure ends the
 // read; after it (also when the step itself threw the switch) the step is
-// passed over. Returns whether the step ran to its end.
+// passed over. Returns whether the step ran to its end. A ProgramDataError is
+// never passed over.
 template <class Step>
 bool RunTrackStep(TrackListState& state, Step&& step) {
   try {
     step();
     return true;
+  } catch (const ProgramDataError&) {
+    throw;  // the program's data, not the session, is at fault
   } catch (const ReadError&) {
     if (!state.skipFailures) throw;
     return false;

@@ -8,7 +8,7 @@ namespace karvel {
 namespace {
 
 [[noreturn]] void templateFault(const std::string& path, std::size_t line, const std::string& why) {
-  throw ReadError("the effect template " + path + " is faulty at line " + std::to_string(line) +
+  throw ProgramDataError("the effect template " + path + " is faulty at line " + std::to_string(line) +
                   ": " + why);
 }
 

@@ -323,5 +323,24 @@ TEST(TrackEffectRackTest, RecordsWithoutAnOldNameTakeNoSessionValue) {
   }
 }
 
+TEST(TrackEffectRackTest, DamagedTemplatesAreRefusedWhateverCameFirst) {
+  // Once a record mismatch has switched the reader to passing over failed
+  // steps, a damaged template must still refuse the read, naming its file.
+  RackFolder f;
+  f.folder.write("Broken30.Zebfx", {"Broken", "guid-broken", "3", "A|A|1|value#"});
+  const std::vector<std::vector<EffectRecordLayout>> racks = {
+      {Effect("Broken")},
+      {Effect("Gain Stage", {P("Mix Level", {}, 20)}), Effect("Broken")},
+  };
+  for (const auto& rack : racks) {
+    try {
+      ReadRack(f.options, rack);
+      ADD_FAILURE() << rack.size() << " effects";
+    } catch (const ProgramDataError& e) {
+      EXPECT_NE(std::string(e.what()).find("Broken30.Zebfx"), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace karvel
