@@ -62,7 +62,8 @@ bool IsTemplateFileName(std::string_view fileName);
 // nothing. The name is looked up among the folder's regular files, exactly
 // first and otherwise ignoring ASCII case (the files were found that way on
 // the system the sessions come from); a name that fails IsTemplateFileName
-// finds nothing. Never throws for a missing folder.
+// finds nothing. A template folder that does not exist is a ProgramDataError
+// naming it.
 std::optional<std::string> FindTemplateFile(const Options& options, std::string_view fileName);
 
 // ---- Reading a template ------------------------------------------------------------
@@ -95,7 +96,7 @@ struct EffectTemplate {
 
 // Reads a template file whole. A file that ends before the lines its count
 // announces, a negative count, or a descriptor without its separators is a
-// ReadError naming the file and the line.
+// ProgramDataError naming the file and the line.
 EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kind,
                                   bool readEditorLines);
 
@@ -148,8 +149,9 @@ struct FallbackEffect {
 std::optional<FallbackEffect> ParseFallbackLine(std::string_view line);
 
 // The first line of the fallback list whose field 2 equals key exactly (case
-// counts). Nothing when the list does not exist or no line matches: the caller
-// then drops the effect. A list that cannot be read is a ReadError.
+// counts). Nothing when no line matches: the caller then drops the effect. A
+// list that does not exist or cannot be read is a ProgramDataError naming the
+// folder or the file.
 // After a match the caller appends a RackEntry with the session's effect name,
 // ComponentId and the four editor numbers, and no parameter records.
 std::optional<FallbackEffect> FindFallbackEffect(const Options& options, std::string_view key);

@@ -1,6 +1,8 @@
 // The fallback list: the effects that have no template, by name.
 #include <vector>
 
+#include "platform/read_error.h"
+
 #include "reader/effects/effect_templates.h"
 #include "reader/effects/template_text.h"
 
@@ -33,14 +35,25 @@ std::optional<FallbackEffect> ParseFallbackLine(std::string_view line) {
 
 std::optional<FallbackEffect> FindFallbackEffect(const Options& options, std::string_view key) {
   const std::optional<std::string> path = FindTemplateFile(options, kFallbackListName);
-  if (!path) return std::nullopt;
+  if (!path) {
+    // Without the list every effect without a template would be dropped
+    // without a word.
+    throw ProgramDataError("the effect templates are missing: there is no " +
+                           std::string(kFallbackListName) + " in the folder " +
+                           TemplateFolder(options));
+  }
   for (const std::string& line : ReadTemplateLines(*path)) {
     const std::size_t first = line.find('|');
     if (first == std::string::npos) continue;
     const std::size_t second = line.find('|', first + 1);
     const std::string_view name = std::string_view(line).substr(
         first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-    if (name == key) return ParseFallbackLine(line);
+    if (name != key) continue;
+    try {
+      return ParseFallbackLine(line);
+    } catch (const ReadError& e) {
+      throw ProgramDataError("the effect template " + *path + " is faulty: " + e.what());
+    }
   }
   return std::nullopt;
 }

@@ -33,7 +33,8 @@ std::string TemplateFolder(const Options& options) {
   std::error_code error;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error || exe.empty()) {
-    throw ReadError("cannot find the folder of the running program for the effect templates (" +
+    throw ProgramDataError(
+        "cannot find the folder of the running program for the effect templates (" +
                     error.message() + ")");
   }
   return exe.parent_path().string();
@@ -53,6 +54,14 @@ bool IsTemplateFileName(std::string_view fileName) {
 std::optional<std::string> FindTemplateFile(const Options& options, std::string_view fileName) {
   if (!IsTemplateFileName(fileName)) return std::nullopt;
   const std::filesystem::path folder(TemplateFolder(options));
+  {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+      // Without its templates every effect would be lost without a word.
+      throw ProgramDataError("the effect templates are missing: there is no folder " +
+                             folder.string());
+    }
+  }
   // The name is safe to join here: it has no separator and no "..".
   const std::filesystem::path exact = folder / std::string(fileName);
   if (isRegularFile(exact)) return exact.string();

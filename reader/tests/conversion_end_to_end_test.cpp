@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/options.h"
+#include "platform/read_error.h"
 #include "reader/import_ses.h"
 #include "reader/model.h"
 #include "testing/effects_builder.h"
@@ -493,6 +495,38 @@ TEST(EffectRackEndToEnd, TemplateParametersKeepTheirAutomation) {
     // Wet/dry keyframes are written inverted.
     EXPECT_EQ(doc.values(rack + "/component[@id='rackMix']/parameter[@index='1']//@value"),
               (Strings{".75", "0"}));
+  }
+}
+
+// Without the templates' folder or its fallback list every effect would be
+// lost: the conversion is refused, naming the folder, and writes nothing.
+TEST(EffectRackEndToEnd, MissingTemplatesRefuseTheConversion) {
+  testing::TrackObjectLayout track;
+  track.id = 10001;
+  const std::string half = "DirectX\\Hard Limiting";
+  std::vector<testing::EffectRecordLayout> effects(
+      5, testing::EffectRecordLayout{half + std::string(half.size(), '~'), "", {}, {}});
+  track.effectRack = testing::EffectRackBytes(effects).str();
+  testing::TempDir dir;
+  testing::WriteWholeFile(
+      dir.file("s.ses"),
+      testing::SessionBuilder()
+          .header(44100)
+          .version("Audition 3.0")
+          .chunk("TRKS", testing::TracksChunkData(1, {testing::TrackObjectBytes(track)}).str())
+          .bytes());
+  std::filesystem::create_directory(dir.file("empty"));
+  for (const std::string& folder : {dir.file("empty"), dir.file("none")}) {
+    SessionModel model;
+    Options options;
+    options.TemplateFolder = folder;
+    std::string versionText;
+    EXPECT_THROW(
+        ImportSESFileInto(model, options, dir.file("s.ses"), versionText, dir.file("s.sesx"), 0),
+        ReadError);
+    EXPECT_NE(options.LastError.find(folder), std::string::npos) << options.LastError;
+    EXPECT_FALSE(options.LastDocumentWritten);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("s.sesx")));
   }
 }
 

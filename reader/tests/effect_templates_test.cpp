@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <clocale>
 #include <filesystem>
 #include <iostream>
@@ -209,8 +211,26 @@ TEST_F(TemplateFolderTest, FallbackLines) {
   EXPECT_FALSE(FindFallbackEffect(options, "").has_value());
 }
 
-TEST_F(TemplateFolderTest, NoFallbackListDropsTheEffect) {
-  EXPECT_FALSE(FindFallbackEffect(options, "Echo").has_value());
+TEST_F(TemplateFolderTest, MissingFolderOrFallbackListIsNamed) {
+  // Without them every effect would be lost: the lookup is refused, naming
+  // the folder it looked in.
+  const struct {
+    std::string folder;
+    std::function<void()> lookUp;
+  } cases[] = {
+      {dir.path(), [&] { FindFallbackEffect(options, "Echo"); }},
+      {dir.file("no such folder"), [&] { FindFallbackEffect(options, "Echo"); }},
+      {dir.file("no such folder"), [&] { FindTemplateFile(options, "Echo15.Zebfx"); }},
+  };
+  for (const auto& c : cases) {
+    options.TemplateFolder = c.folder;
+    try {
+      c.lookUp();
+      ADD_FAILURE() << c.folder;
+    } catch (const ProgramDataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.folder), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(TemplateFolderTest, SessionNamesFindOnlyFilesOfTheFolder) {
@@ -236,8 +256,6 @@ TEST_F(TemplateFolderTest, SessionNamesFindOnlyFilesOfTheFolder) {
                                 "Echo\x7f"
                                 "15.Zebfx"));
 
-  options.TemplateFolder = dir.file("no such folder");
-  EXPECT_FALSE(FindTemplateFile(options, "Echo15.Zebfx"));
 }
 
 TEST(TemplateStore, DefaultFolderIsTheProgramsOwn) {
