@@ -14,6 +14,7 @@
 #include "writer/escape.h"
 #include "writer/number_text.h"
 #include "writer/sections.h"
+#include "writer/track_lookup.h"
 
 namespace karvel {
 
@@ -85,12 +86,15 @@ const RackLookup::Rows* effectsOf(const RackLookup& lookup, int32_t owner) {
 }
 
 // The rack of a track, in table order: the rows it owns by its Id and, for a
-// bus, those it owns by its bus number.
+// bus, those it owns by its bus number. Of tracks that share a bus number the
+// first owns what the number addresses (as sends to it reach the first), so
+// a bus rack is written once.
 RackLookup::Rows rackOf(WriterState& state, const SessionTrackRecord& track) {
   const RackLookup& lookup = rackLookup(state);
   const RackLookup::Rows* byId = effectsOf(lookup, track.Id);
   const RackLookup::Rows* byBus = nullptr;
-  if (track.BusNumber > kBusNumberBase && track.BusNumber != track.Id) {
+  if (track.BusNumber > kBusNumberBase && track.BusNumber != track.Id &&
+      FirstTrackIdWithBusNumber(state, track.BusNumber) == track.Id) {
     byBus = effectsOf(lookup, track.BusNumber);
   }
   RackLookup::Rows rows;
