@@ -72,6 +72,7 @@ void TranslateBusEffect(ChunkContext& ctx, BusTexts texts, const RackOwner& owne
   AddDynamicsProcessingRule(rules, dynamics);
   ApplyTemplateValues(model, parameterText, name, model.TrackEffects[effect.entryRow], effect.run,
                       rules);
+  DropEffectWithoutId(model, effect, model.EffectParamPoints.count() + 1);
 }
 
 // The bus's record at bus number base + row, or, for "buss", the record that

@@ -219,11 +219,13 @@ void ReadEffect(TrackObject& object, const Options& options, TrackListState& sta
     templatePath = FindTemplateFile(options, names.templateFileName);
   }
   if (templatePath) {
+    const std::size_t keyframesFrom = model.EffectParamPoints.count() + 1;
     EffectRead e{object, state, names,
                  AppendTemplateEffect(model, owner, names.sessionName, preset, *templatePath,
                                       TemplateKind::Track30, true)};
     ProcessPendingEvents();
     ReadParameterBlock(e, parameterBlock, record.end);
+    DropEffectWithoutId(model, e.effect, keyframesFrom);
   } else {
     AppendFallbackEffect(model, options, owner, names.fallbackKey, names.sessionName, preset);
   }

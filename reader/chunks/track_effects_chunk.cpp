@@ -126,6 +126,7 @@ void ImportEffectFromTemplate(ChunkContext& ctx, const std::string& name, const 
   rules.afterMasterValue = [&](TemplateValueStep& s) { return effectRules.after(s); };
   ApplyTemplateValues(model, parameterText, name, model.TrackEffects[effect.entryRow], effect.run,
                       rules);
+  DropEffectWithoutId(model, effect, model.EffectParamPoints.count() + 1);
 }
 
 // The owner of an entry's effects: the track the index names in the track

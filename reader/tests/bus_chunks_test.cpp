@@ -181,6 +181,50 @@ TEST(BusChunksTest, DynamicsProcessingTakesTheTrackEffectsRule) {
   }
 }
 
+TEST(BusChunksTest, GraphicEqualizersWithoutASureIdAreDropped) {
+  // The shipped Graphic Equalizer has an id only through the band count (value
+  // 33); left at 30 bands it has none sure enough, in every 15.Zebfx rack.
+  BusFolder f;
+  f.options.TemplateFolder = std::string(KARVEL_SOURCE_DIR) + "/templates";
+  const std::string name = "Graphic Equalizer";
+  const auto text = [](const std::string& bands) {
+    std::string t;
+    for (int k = 1; k <= 32; ++k) t += "0,";
+    return t + bands + ",60,";
+  };
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {text("10"), {"Graphic Equalizer (10 Bands)"}},
+      {text("20"), {"Graphic Equalizer (20 Bands)"}},
+      {text("30"), {}},
+      {"", {}},
+  };
+  for (const auto& [parameters, names] : cases) {
+    for (const std::string chunk : {"BUSS", "buss", "tkfx"}) {
+      SessionModel model;
+      model.SessionVersion = "Cool Edit Pro 2.1";
+      model.SessionHeader.SampleRate = 44100;
+      if (chunk == "tkfx") {
+        model.RawTrackList.append().Id = 1;
+        testing::TrackEffectsEntryLayout entry;
+        entry.effects = {{"X\\" + name, parameters}};
+        CallChunkReader(ReadTrackEffectsChunk, model, f.options, chunk,
+                        testing::TrackEffectsChunkData({entry}).str());
+      } else {
+        const bool wide = chunk == "BUSS";
+        const std::string path = "X\\" + name + name;
+        BusLayout bus;
+        bus.effects = {{wide ? Utf16(path) : path, wide ? Utf16(parameters) : parameters}};
+        CallChunkReader(wide ? ReadBusChunkUnicode : ReadBusChunkAnsi, model, f.options, chunk,
+                        wide ? UnicodeBusChunkData({bus}).str() : AnsiBusChunkData({bus}).str());
+      }
+      std::vector<std::string> kept;
+      for (const RackEntry& e : model.TrackEffects) kept.push_back(e.EffectName.str());
+      EXPECT_EQ(kept, names) << chunk << " " << parameters;
+      EXPECT_EQ(model.EffectParams.empty(), names.empty()) << chunk << " " << parameters;
+    }
+  }
+}
+
 TEST(BusChunksTest, AnsiBussesOverExistingRowsReplaceTheirGains) {
   BusFolder f;
   SessionModel m;
