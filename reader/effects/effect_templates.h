@@ -48,9 +48,15 @@ inline constexpr std::string_view kTrackTemplateSuffix = "30.Zebfx";
 inline constexpr std::string_view kBusTemplateSuffix = "15.Zebfx";
 inline constexpr std::string_view kFallbackListName = "EverythingElse30.Zebfx";
 
-// The folder the templates are read from: options.TemplateFolder, or the
-// folder of the running program when that is empty. A ReadError when the
-// program's folder cannot be found.
+// Where an install puts the templates, from the prefix (the parent of the
+// folder that holds the program).
+inline constexpr std::string_view kInstalledTemplateFolder = "share/karvel";
+
+// The folder the templates are read from: options.TemplateFolder; when that
+// is empty, the program's folder (options.ProgramFolder, or that of the
+// running program) when it holds the fallback list, else
+// <program's folder>/../share/karvel when that exists, else the program's
+// folder. A ProgramDataError when the program's folder cannot be found.
 std::string TemplateFolder(const Options& options);
 
 // Whether a file name can name a template at all: not empty, and holding no

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -528,6 +529,36 @@ TEST(EffectRackEndToEnd, MissingTemplatesRefuseTheConversion) {
     EXPECT_FALSE(options.LastDocumentWritten);
     EXPECT_FALSE(std::filesystem::exists(dir.file("s.sesx")));
   }
+}
+
+// An installed program finds the templates in its prefix's data folder. The
+// install check (install_layout) runs this with the prefix it installed into.
+TEST(EffectRackEndToEnd, InstalledProgramConvertsEffects) {
+  const char* prefix = std::getenv("KARVEL_INSTALLED_PREFIX");
+  if (prefix == nullptr) GTEST_SKIP() << "run by the install_layout test";
+  testing::TrackObjectLayout track;
+  track.id = 10001;
+  const std::string half = "DirectX\\Dynamics Processing";
+  track.effectRack =
+      testing::EffectRackBytes({{half + std::string(half.size(), '~'), "", {}, {}}}).str();
+  testing::TempDir dir;
+  testing::WriteWholeFile(
+      dir.file("s.ses"),
+      testing::SessionBuilder()
+          .header(44100)
+          .version("Audition 3.0")
+          .chunk("TRKS", testing::TracksChunkData(1, {testing::TrackObjectBytes(track)}).str())
+          .bytes());
+  SessionModel model;
+  Options options;
+  options.ProgramFolder = std::string(prefix) + "/bin";
+  std::string versionText;
+  ImportSESFileInto(model, options, dir.file("s.ses"), versionText, dir.file("s.sesx"), 0);
+  ASSERT_TRUE(options.LastDocumentWritten) << options.LastError;
+  XmlDocument doc(testing::ReadWholeFile(dir.file("s.sesx")));
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.values("//audioTrack[@id='10001']/effectsRack/slot/component/@name"),
+            Strings{"Dynamics Processing"});
 }
 
 std::string VersionName(const ::testing::TestParamInfo<std::string>& info) {

@@ -258,6 +258,24 @@ TEST_F(TemplateFolderTest, SessionNamesFindOnlyFilesOfTheFolder) {
 
 }
 
+TEST(TemplateStore, AnInstalledProgramFindsThemInItsDataFolder) {
+  // <prefix>/bin holds the program, <prefix>/share/karvel the templates.
+  TempDir prefix;
+  std::filesystem::create_directories(prefix.file("bin"));
+  std::filesystem::create_directories(prefix.file("share/karvel"));
+  Options options;
+  options.ProgramFolder = prefix.file("bin") + "/";
+  EXPECT_EQ(TemplateFolder(options), prefix.file("share/karvel"));
+  // Templates beside the program (a build) come first.
+  WriteWholeFile(prefix.file("bin/EverythingElse30.Zebfx"), "x|Echo|GUID\r\n");
+  EXPECT_EQ(TemplateFolder(options), prefix.file("bin"));
+  // With neither, the lookup names the program's folder when it refuses.
+  TempDir bare;
+  options.ProgramFolder = bare.path();
+  EXPECT_EQ(TemplateFolder(options), bare.path());
+  EXPECT_THROW(FindFallbackEffect(options, "Echo"), ProgramDataError);
+}
+
 TEST(TemplateStore, DefaultFolderIsTheProgramsOwn) {
   const std::string folder = TemplateFolder(Options{});
   EXPECT_EQ(folder, std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
