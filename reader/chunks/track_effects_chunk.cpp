@@ -130,18 +130,17 @@ void ImportEffectFromTemplate(ChunkContext& ctx, const std::string& name, const 
 }
 
 // The owner of an entry's effects: the track the index names in the track
-// list, with the id the track will carry in the session's tracks.
-RackOwner OwnerOf(const SessionModel& model, int32_t trackIndex) {
+// list, with the id the track will carry in the session's tracks; nothing
+// when the index names no track.
+std::optional<RackOwner> OwnerOf(const SessionModel& model, int32_t trackIndex) {
   if (trackIndex < 1 || static_cast<std::size_t>(trackIndex) > model.RawTrackList.count()) {
-    throw ReadError("the track effects chunk names track " + std::to_string(trackIndex) +
-                    ", but the track list holds " + std::to_string(model.RawTrackList.count()) +
-                    " tracks");
+    return std::nullopt;
   }
   const int32_t stored = model.RawTrackList[static_cast<std::size_t>(trackIndex)].Id;
   const int32_t id = stored != kVideoTrackId && RaisesTrackIds(model.SessionVersion)
                          ? AddToId(stored, kTrackIdOffset)
                          : stored;
-  return {id, trackIndex, trackIndex, false};
+  return RackOwner{id, trackIndex, trackIndex, false};
 }
 
 }  // namespace
@@ -165,12 +164,15 @@ void ReadTrackEffectsChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
     entry.skip(kUnusedBeforeCount);
     const int32_t effectCount = entry.i32();
     ReadText(entry, "the second text");
-    if (effectCount > 0) {
-      const RackOwner owner = OwnerOf(ctx.model, trackIndex);
+    // An entry that names no track owns nothing: its effects are dropped and
+    // the other entries are read, rather than the whole session refused.
+    const std::optional<RackOwner> owner =
+        effectCount > 0 ? OwnerOf(ctx.model, trackIndex) : std::nullopt;
+    if (owner) {
       for (int32_t c = 1; c <= effectCount; ++c) {
         const std::string name = EffectNameOf(ReadText(entry, "an effect path"));
         const std::string parameters = ReadText(entry, "an effect's parameter text");
-        ImportEffectFromTemplate(ctx, name, owner, parameters);
+        ImportEffectFromTemplate(ctx, name, *owner, parameters);
         ProcessPendingEvents();
       }
     }
