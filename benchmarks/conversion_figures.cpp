@@ -4,7 +4,7 @@
 // the same folder, synced and renamed into place as the writer does), their
 // ratio and the peak memory. Every case runs in a process of its own, so that
 // its peak memory is its own; times are medians of several runs.
-//   cmake --build build --target conversion_figures && build/bin/conversion_figures [runs]
+//   cmake --build build --target conversion_figures && build/bin/conversion_figures [runs [name]]
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -216,7 +216,7 @@ struct Case {
   std::function<std::string()> build;
 };
 
-int report(int runs) {
+int report(int runs, const std::string& only) {
   testing::TempDir dir;
   std::printf(
       "%d runs per case (medians). r+w: reading the input and writing as many bytes as the\n"
@@ -228,7 +228,7 @@ int report(int runs) {
               "time s", "r+w s", "ratio", "unsync s", "ratio", "peak MiB", "goal MiB", "us/clip");
 
   // The scan: small sessions, identified one after the other.
-  {
+  if (std::string("identify 10,000 files").find(only) != std::string::npos) {
     const std::string folder = dir.file("scan");
     std::filesystem::create_directory(folder);
     std::uintmax_t total = 0;
@@ -256,8 +256,14 @@ int report(int runs) {
       {"1,000 blocks of one id, 10k points", 1000,
        [] { return SharedIdEnvelopeSession(1000, 10000); }},
       {"16,000 blocks of one id with fades", 16000, [] { return SharedIdFadeSession(16000); }},
+      // Effect racks (per clip column: per effect).
+      {"1,000 tracks x 8 effects x 40 x 4", 8000, [] { return EffectRackSession(1000, 8, 40, 4); }},
+      {"\"tkfx\": 20,000 empty equalisers", 20000, [] { return HugeTrackEffectsSession(20000); }},
+      {"\"tkfx\": 100,000 empty equalisers", 100000,
+       [] { return HugeTrackEffectsSession(100000); }},
   };
   for (const Case& c : cases) {
+    if (c.name.find(only) == std::string::npos) continue;
     const std::string folder = dir.file("case");
     std::filesystem::create_directory(folder);
     const std::string input = folder + "/in.ses";
@@ -288,5 +294,6 @@ int main(int argc, char** argv) {
     if (mode == "--scan") return measureScan(argv[2], runs);
   }
   const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
-  return report(runs);
+  // An optional second argument keeps only the cases whose name holds it.
+  return report(runs, argc >= 3 ? argv[2] : "");
 }
