@@ -51,7 +51,7 @@ void TranslateBusEffect(ChunkContext& ctx, BusTexts texts, const RackOwner& owne
   const std::string name = BusEffectName(WithoutZeroBytes(pathText));
   SessionModel& model = ctx.model;
   const std::optional<std::string> path =
-      FindTemplateFile(ctx.options, name + std::string(kBusTemplateSuffix));
+      FindTemplateFile(model, ctx.options, name + std::string(kBusTemplateSuffix));
   if (!path) {
     AppendFallbackEffect(model, ctx.options, owner, name, name, "");
     return;

@@ -80,7 +80,7 @@ bool DropEffectWithoutId(SessionModel& model, const LoadedEffect& effect,
 bool AppendFallbackEffect(SessionModel& model, const Options& options, const RackOwner& owner,
                           std::string_view key, std::string_view sessionName,
                           const std::string& presetChunk) {
-  const std::optional<FallbackEffect> line = FindFallbackEffect(options, key);
+  const std::optional<FallbackEffect> line = FindFallbackEffect(model, options, key);
   if (!line) return false;
   RackEntry& entry = AppendEntry(model, owner, sessionName, presetChunk);
   entry.ComponentId = line->ComponentId;

@@ -216,7 +216,7 @@ void ReadEffect(TrackObject& object, const Options& options, TrackListState& sta
   const RackOwner owner{object.id, 0, 0, true};
   std::optional<std::string> templatePath;
   if (IsAudition30(model.SessionVersion) || IsAudition20(model.SessionVersion)) {
-    templatePath = FindTemplateFile(options, names.templateFileName);
+    templatePath = FindTemplateFile(model, options, names.templateFileName);
   }
   if (templatePath) {
     const std::size_t keyframesFrom = model.EffectParamPoints.count() + 1;

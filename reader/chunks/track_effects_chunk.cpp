@@ -109,7 +109,7 @@ void ImportEffectFromTemplate(ChunkContext& ctx, const std::string& name, const 
                               const std::string& parameterText) {
   SessionModel& model = ctx.model;
   const std::optional<std::string> path =
-      FindTemplateFile(ctx.options, name + std::string(kBusTemplateSuffix));
+      FindTemplateFile(model, ctx.options, name + std::string(kBusTemplateSuffix));
   if (!path) {
     // The parameter text of an effect without a template is its plug-in state.
     AppendFallbackEffect(model, ctx.options, owner, name, name,

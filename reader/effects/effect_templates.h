@@ -162,6 +162,21 @@ std::optional<FallbackEffect> ParseFallbackLine(std::string_view line);
 // ComponentId and the four editor numbers, and no parameter records.
 std::optional<FallbackEffect> FindFallbackEffect(const Options& options, std::string_view key);
 
+// ---- The lookups of one conversion ---------------------------------------------------
+
+// What the rack readers use: FindTemplateFile, FindFallbackEffect and the
+// template reads of LoadEffectTemplate, through model.Templates. The folder is
+// found and listed, each template file read and the fallback list read at most
+// once per conversion (the model, and the cache with it, is reset for every
+// file), so an effect costs no file-system call. Faults are not kept: a faulty
+// file fails every time it is asked for.
+std::optional<std::string> FindTemplateFile(SessionModel& model, const Options& options,
+                                            std::string_view fileName);
+std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Options& options,
+                                                 std::string_view key);
+const EffectTemplate& CachedEffectTemplate(SessionModel& model, const std::string& localPath,
+                                           TemplateKind kind, bool readEditorLines);
+
 // ---- Formulas and values -------------------------------------------------------------
 
 // A record's formula applied to a value: every "value#" replaced by the

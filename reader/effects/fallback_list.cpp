@@ -34,28 +34,9 @@ std::optional<FallbackEffect> ParseFallbackLine(std::string_view line) {
 }
 
 std::optional<FallbackEffect> FindFallbackEffect(const Options& options, std::string_view key) {
-  const std::optional<std::string> path = FindTemplateFile(options, kFallbackListName);
-  if (!path) {
-    // Without the list every effect without a template would be dropped
-    // without a word.
-    throw ProgramDataError("the effect templates are missing: there is no " +
-                           std::string(kFallbackListName) + " in the folder " +
-                           TemplateFolder(options));
-  }
-  for (const std::string& line : ReadTemplateLines(*path)) {
-    const std::size_t first = line.find('|');
-    if (first == std::string::npos) continue;
-    const std::size_t second = line.find('|', first + 1);
-    const std::string_view name = std::string_view(line).substr(
-        first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-    if (name != key) continue;
-    try {
-      return ParseFallbackLine(line);
-    } catch (const ReadError& e) {
-      throw ProgramDataError("the effect template " + *path + " is faulty: " + e.what());
-    }
-  }
-  return std::nullopt;
+  // A lookup of its own: the list is read afresh.
+  SessionModel scratch;
+  return FindFallbackEffect(scratch, options, key);
 }
 
 }  // namespace karvel

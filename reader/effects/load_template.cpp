@@ -101,7 +101,7 @@ EffectParamRecord* RecordOfEffect(SessionModel& model, const EffectRun& run, int
 
 EffectRun LoadEffectTemplate(SessionModel& model, const std::string& localPath, TemplateKind kind,
                              RackEntry& entry, const TemplateOwner& owner, bool readEditorLines) {
-  const EffectTemplate t = ReadEffectTemplate(localPath, kind, readEditorLines);
+  const EffectTemplate& t = CachedEffectTemplate(model, localPath, kind, readEditorLines);
   EffectRun run;
   run.start = model.EffectParams.count() + 1;
   run.end = run.start - 1;

@@ -9,18 +9,6 @@ namespace karvel {
 
 namespace {
 
-char lowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 bool isRegularFile(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
@@ -68,35 +56,9 @@ bool IsTemplateFileName(std::string_view fileName) {
 }
 
 std::optional<std::string> FindTemplateFile(const Options& options, std::string_view fileName) {
-  if (!IsTemplateFileName(fileName)) return std::nullopt;
-  const std::filesystem::path folder(TemplateFolder(options));
-  {
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-      // Without its templates every effect would be lost without a word.
-      throw ProgramDataError("the effect templates are missing: there is no folder " +
-                             folder.string());
-    }
-  }
-  // The name is safe to join here: it has no separator and no "..".
-  const std::filesystem::path exact = folder / std::string(fileName);
-  if (isRegularFile(exact)) return exact.string();
-  // Otherwise the first regular file whose name differs only in ASCII case,
-  // the names taken in sorted order so that the choice does not depend on the
-  // order the folder lists them in.
-  std::error_code error;
-  std::filesystem::directory_iterator it(folder, error);
-  if (error) return std::nullopt;
-  std::optional<std::string> found;
-  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
-    if (error) break;
-    const std::string name = it->path().filename().string();
-    if (!equalIgnoringAsciiCase(name, fileName) || !isRegularFile(it->path())) continue;
-    if (!found || name < std::filesystem::path(*found).filename().string()) {
-      found = it->path().string();
-    }
-  }
-  return found;
+  // A lookup of its own: the folder is listed afresh.
+  SessionModel scratch;
+  return FindTemplateFile(scratch, options, fileName);
 }
 
 }  // namespace karvel

@@ -276,6 +276,29 @@ TEST(TemplateStore, AnInstalledProgramFindsThemInItsDataFolder) {
   EXPECT_THROW(FindFallbackEffect(options, "Echo"), ProgramDataError);
 }
 
+TEST_F(TemplateFolderTest, OneConversionReadsEachFileOnceAndTheNextAfresh) {
+  write("Echo15.Zebfx", "Echo\r\nGUID-E\r\n1\r\nA|1|value#\r\n5\r\n0\r\n0\r\n0\r\n0\r\n");
+  write("EverythingElse30.Zebfx", "x|Chorus|GUID-C\r\n");
+  const std::optional<std::string> path = FindTemplateFile(model, options, "Echo15.Zebfx");
+  ASSERT_TRUE(path.has_value());
+  RackEntry entry;
+  LoadEffectTemplate(model, *path, TemplateKind::Bus15, entry, {}, true);
+  ASSERT_TRUE(FindFallbackEffect(model, options, "Chorus").has_value());
+  // The files change while the conversion goes on: it keeps what it read.
+  write("Echo15.Zebfx", "Other\r\nGUID-O\r\n1\r\nB|1|value#\r\n7\r\n0\r\n0\r\n0\r\n0\r\n");
+  std::filesystem::remove(dir.file("EverythingElse30.Zebfx"));
+  EXPECT_EQ(FindTemplateFile(model, options, "echo15.zebfx"), path);
+  LoadEffectTemplate(model, *path, TemplateKind::Bus15, entry, {}, true);
+  EXPECT_EQ(entry.ComponentId, "GUID-E");
+  EXPECT_TRUE(FindFallbackEffect(model, options, "Chorus").has_value());
+  // The next conversion starts from a reset model and reads them afresh.
+  SessionModel next;
+  RackEntry fresh;
+  LoadEffectTemplate(next, *path, TemplateKind::Bus15, fresh, {}, true);
+  EXPECT_EQ(fresh.ComponentId, "GUID-O");
+  EXPECT_THROW(FindFallbackEffect(next, options, "Chorus"), ProgramDataError);
+}
+
 TEST(TemplateStore, DefaultFolderIsTheProgramsOwn) {
   const std::string folder = TemplateFolder(Options{});
   EXPECT_EQ(folder, std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
