@@ -117,17 +117,13 @@ const RackLookup::Rows* paramsOf(WriterState& state, const RackEntry& effect) {
   return it == lookup.paramsByEffect.end() ? nullptr : &it->second;
 }
 
-std::string asStored(double value) {
-  return PlainNumberText(value);
-}
-
 // Power On/Off and Wet/Dry Mix of the rack as a whole; the static values are
 // always "0", the keyframes carry the automation (the mix inverted).
 void writeRackMix(WriterState& state, const SessionTrackRecord& track) {
   OpenComponentIdPowered(state, "rackMix", true);
   const PointMatch power = CountRackSendPoints(state, 1, track.Id, 0);
   OpenParameter(state, 0, std::nullopt, "0");
-  WritePointList(state, state.model.RackMixPoints, power, asStored);
+  WritePlainPointList(state, state.model.RackMixPoints, power);
   CloseParameter(state);
   const PointMatch mix = CountRackSendPoints(state, 2, track.Id, 0);
   OpenParameter(state, 1, std::nullopt, "0");
@@ -180,7 +176,7 @@ void writeParameters(WriterState& state, const SessionTrackRecord& track, std::s
     // Automation keeps its stored values: no template conversion, no pattern.
     const PointMatch points = CountEffectParamPoints(state, track.Id, keyframeName(param),
                                                      static_cast<int32_t>(row), effect.SlotIndex);
-    WritePointList(state, model.EffectParamPoints, points, asStored);
+    WritePlainPointList(state, model.EffectParamPoints, points);
     CloseParameter(state);
   }
 }
