@@ -12,8 +12,10 @@
 #include "platform/options.h"
 #include "reader/import_ses.h"
 #include "reader/model.h"
+#include "testing/block_builder.h"
 #include "testing/bytes.h"
 #include "testing/effects_builder.h"
+#include "testing/file_list_builder.h"
 #include "testing/session_builder.h"
 #include "testing/test_files.h"
 #include "testing/tracks_builder.h"
@@ -120,6 +122,39 @@ std::string SharedTrksRecordsSession(int sharers) {
       .chunk("trks", testing::TrksChunkData(version, records).str())
       .chunk("tkfx", testing::TrackEffectsChunkData({entry}).str())
       .bytes();
+}
+
+TEST(SharedTrackIds, AClipOfASharedIdIsWrittenOnce) {
+  // Ten objects with id 10001 and one clip on that id: the first holder of
+  // the id takes it, the others hold no clip.
+  std::vector<testing::Bytes> objects;
+  for (int i = 0; i < 10; ++i) {
+    testing::TrackObjectLayout track;
+    track.id = 10001;
+    objects.push_back(testing::TrackObjectBytes(track));
+  }
+  BlockRecord72 b;
+  b.ClipId = 100001;
+  b.FileId = 100001;
+  b.GainLeft = b.GainRight = 1;
+  b.Length = 1000;
+  b.TrackId = 10001;
+  const std::string blocks = testing::StoredBlock72Bytes(b) +
+                             testing::BlockFadeRecordBytes(BlockFadeRecord{10, 10, 19, 19, 0, 0});
+  Converted c;
+  Convert(c, testing::SessionBuilder()
+                 .header(44100)
+                 .version("Audition 3.0")
+                 .chunk("LIST", testing::FileListData(
+                                    testing::NewerFileListEntry("wav ", 100001, "C:\\a.wav", 960000) +
+                                    testing::FileListEndMarker()))
+                 .chunk("TRKS", testing::TracksChunkData(10, objects).str())
+                 .chunk("bk25", testing::Block25ChunkData(1, 72, blocks))
+                 .bytes());
+  XmlDocument doc(c.document);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.count("//audioClip"), 1u);
+  EXPECT_EQ(doc.count("//audioTrack[@id='10001']/audioClip"), 1u);
 }
 
 TEST(SharedTrackIds, TrackEffectsOfOneIndexStayOnThatTrack) {
