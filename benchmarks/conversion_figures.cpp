@@ -5,7 +5,7 @@
 // ratio and the peak memory; the cases marked tmpfs work in /dev/shm instead,
 // where the file work costs only the copying. Every case runs in a process of its own, so that
 // its peak memory is its own; times are medians of several runs.
-//   cmake --build build --target conversion_figures && build/bin/conversion_figures [runs]
+//   cmake --build build --target conversion_figures && build/bin/conversion_figures [runs [name]]
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -229,7 +229,7 @@ std::string memoryFolder() {
   return pattern;
 }
 
-int report(int runs) {
+int report(int runs, const std::string& only) {
   testing::TempDir dir;
   std::printf(
       "%d runs per case (medians). r+w: reading the input and writing as many bytes as the\n"
@@ -241,7 +241,7 @@ int report(int runs) {
               "time s", "r+w s", "ratio", "unsync s", "ratio", "peak MiB", "goal MiB", "us/clip");
 
   // The scan: small sessions, identified one after the other.
-  {
+  if (std::string("identify 10,000 files").find(only) != std::string::npos) {
     const std::string folder = dir.file("scan");
     std::filesystem::create_directory(folder);
     std::uintmax_t total = 0;
@@ -277,9 +277,17 @@ int report(int runs) {
        [] { return NewestEnvelopeSession(64, 100000); }, true},
       {"oldest \"blk \", 100k clips, tmpfs", 100000, [] { return OldestLayoutSession(64, 100000); },
        true},
+      // Effect racks (per clip column: per effect).
+      {"1,000 tracks x 8 effects x 40 x 4", 8000, [] { return EffectRackSession(1000, 8, 40, 4); }},
+      {"\"tkfx\": 20,000 empty equalisers", 20000, [] { return HugeTrackEffectsSession(20000); }},
+      {"\"tkfx\": 100,000 empty equalisers", 100000,
+       [] { return HugeTrackEffectsSession(100000); }},
+      {"1,000 tracks x 8 effects x 40 x 4, tmpfs", 8000,
+       [] { return EffectRackSession(1000, 8, 40, 4); }, true},
   };
   const std::string memory = memoryFolder();
   for (const Case& c : cases) {
+    if (c.name.find(only) == std::string::npos) continue;
     if (c.inMemory && memory.empty()) {
       std::printf("%-34s (no tmpfs at /dev/shm)\n", c.name.c_str());
       continue;
@@ -315,5 +323,6 @@ int main(int argc, char** argv) {
     if (mode == "--scan") return measureScan(argv[2], runs);
   }
   const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
-  return report(runs);
+  // An optional second argument keeps only the cases whose name holds it.
+  return report(runs, argc >= 3 ? argv[2] : "");
 }

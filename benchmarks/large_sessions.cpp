@@ -1,9 +1,12 @@
 #include "benchmarks/large_sessions.h"
 
+#include <filesystem>
 #include <vector>
 
+#include "reader/effects/effect_templates.h"
 #include "reader/model.h"
 #include "testing/block_builder.h"
+#include "testing/effects_builder.h"
 #include "testing/bytes.h"
 #include "testing/file_list_builder.h"
 #include "testing/session_builder.h"
@@ -128,6 +131,67 @@ std::string OldestLayoutSession(int tracks, int clips) {
       .chunk("LIST", oldestFiles())
       .chunk("trks", trksRecords(tracks))
       .chunk("blk ", testing::BlockChunkData(clips, blocks))
+      .bytes();
+}
+
+std::string EffectRackSession(int tracks, int effects, int parameters, int keyframes) {
+  static const char* const kEffects[] = {"Dynamics Processing", "Parametric Equalizer",
+                                         "Channel Mixer",       "Flanger",
+                                         "Notch Filter",        "Multiband Compressor",
+                                         "Graphic Equalizer",   "Hard Limiting"};
+  // The old parameter names the shipped templates know, so that the values
+  // and keyframes reach the document; the others get names of their own.
+  std::vector<std::vector<std::string>> names(8);
+  for (std::size_t e = 0; e < 8; ++e) {
+    const std::string path =
+        std::string(KARVEL_SOURCE_DIR) + "/templates/" + kEffects[e] + "30.Zebfx";
+    if (!std::filesystem::exists(path)) continue;
+    for (const TemplateParameter& p : ReadEffectTemplate(path, TemplateKind::Track30, true).Parameters)
+      if (!p.SesParamName.empty() && !p.SesxParamName.empty()) names[e].push_back(p.SesParamName);
+  }
+  std::vector<testing::Bytes> objects;
+  for (int t = 1; t <= tracks; ++t) {
+    testing::TrackObjectLayout layout;
+    layout.id = 10000 + t;
+    layout.name = "Track " + std::to_string(t);
+    std::vector<testing::EffectRecordLayout> rack;
+    for (int e = 0; e < effects; ++e) {
+      const std::string half = std::string("DirectX\\") + kEffects[e % 8];
+      testing::EffectRecordLayout effect{half + std::string(half.size(), '~'), "", {}, {}};
+      for (int p = 0; p < parameters; ++p) {
+        testing::EffectParamLayout param;
+        const std::vector<std::string>& known = names[static_cast<std::size_t>(e % 8)];
+        param.name = p == 0 && e % 8 == 6 ? "Number of Bands"
+                     : static_cast<std::size_t>(p) < known.size()
+                         ? known[static_cast<std::size_t>(p)]
+                         : "Parameter " + std::to_string(p);
+        param.value = 0.1;
+        for (int k = 0; k < keyframes; ++k) param.keyframes.push_back({k * 4410, 0.25 * k + 0.1});
+        effect.params.push_back(std::move(param));
+      }
+      rack.push_back(std::move(effect));
+    }
+    layout.effectRack = testing::EffectRackBytes(rack).str();
+    objects.push_back(testing::TrackObjectBytes(layout));
+  }
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(kNewest)
+      .chunk("LIST", newestFiles())
+      .chunk("TRKS", testing::TracksChunkData(tracks, objects).str())
+      .bytes();
+}
+
+std::string HugeTrackEffectsSession(int effects) {
+  testing::TrackEffectsEntryLayout entry;
+  entry.trackIndex = 1;
+  entry.effects.assign(static_cast<std::size_t>(effects), {"Parametric Equalizer", ""});
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(kOldest)
+      .chunk("LIST", oldestFiles())
+      .chunk("trks", trksRecords(1))
+      .chunk("tkfx", testing::TrackEffectsChunkData({entry}).str())
       .bytes();
 }
 

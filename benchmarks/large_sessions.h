@@ -24,6 +24,15 @@ std::string SharedIdEnvelopeSession(int blocks, int points);
 // with its fade record.
 std::string SharedIdFadeSession(int blocks);
 
+// The newest version with effect racks: every track holds `effects` template
+// effects (shipped templates, in turn), each with `parameters` parameters of
+// `keyframes` keyframes each.
+std::string EffectRackSession(int tracks, int effects, int parameters, int keyframes);
+
+// A hostile "tkfx" chunk: one entry of `effects` Parametric Equalizers with
+// empty parameter texts on one "trks" track.
+std::string HugeTrackEffectsSession(int effects);
+
 // A small session of the newest version, for the identify scan.
 std::string SmallSession(int seed);
 

@@ -13,8 +13,12 @@ struct Options {
   std::string CurrentSESFile;        // source path of the file being converted
   std::string LastSessionVersion;    // version text of the last "vers" chunk read
   std::string Charset;               // character set of the chosen language
-  // Where the effect templates lie; empty: the folder of the running program.
+  // Where the effect templates lie; empty: beside the program, or in the data
+  // folder of the prefix the program is installed in.
   std::string TemplateFolder;
+  // The folder of the program whose templates are looked up; empty: that of
+  // the running program.
+  std::string ProgramFolder;
 
   // How the last full read ended, for a batch to count written documents.
   bool LastDocumentWritten = false;

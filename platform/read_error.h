@@ -11,4 +11,12 @@ class ReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A failure of the program's own data files (the effect templates and their
+// fallback list): missing or damaged. Unlike a damaged session, it is never
+// passed over: every session that needs the data gets the same refusal.
+class ProgramDataError : public ReadError {
+ public:
+  using ReadError::ReadError;
+};
+
 }  // namespace karvel

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -15,6 +16,8 @@
 #include "reader/table.h"
 
 namespace karvel {
+
+struct TemplateCache;
 
 // Object identifiers shared by reader and writer.
 inline constexpr int32_t kMasterTrackId = 10000;
@@ -352,6 +355,10 @@ struct SessionModel {
   // (reader/chunks/rack_effects.h) without walking the table for every effect.
   std::unordered_map<int32_t, int32_t> RackSlotsTaken;
   std::size_t RackSlotRowsCounted = 0;
+  // The effect templates and the fallback list as this conversion has read
+  // them (reader/effects/effect_templates.h): gone with the model's reset, so
+  // a changed template folder is read afresh by the next conversion.
+  std::shared_ptr<TemplateCache> Templates;
   Table<GroupRecord> GroupList;
   Table<LoopRecord> LoopList;
   Table<Block2Record> Block2List;

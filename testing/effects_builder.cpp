@@ -102,6 +102,10 @@ Bytes TrackEffectsChunkData(const std::vector<TrackEffectsEntryLayout>& entries)
   return b;
 }
 
+TemplateFolder::TemplateFolder() {
+  write("EverythingElse30.Zebfx", {});
+}
+
 void TemplateFolder::write(const std::string& fileName,
                            const std::vector<std::string>& lines) const {
   std::string text;

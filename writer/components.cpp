@@ -166,9 +166,18 @@ const PointIndex& pointIndex(WriterState& state) {
       const ParamKeyframe& p = model.SendParamPoints[i];
       index->sendParams[{p.TrackId, p.ParamName.str(), p.EntryIndex}].push_back(i);
     }
+    // A parameter's keyframes are one run of rows: its key is looked up once.
+    PointIndex::Rows* run = nullptr;
+    const ParamKeyframe* previous = nullptr;
     for (std::size_t i = 1; i <= model.EffectParamPoints.count(); ++i) {
       const ParamKeyframe& p = model.EffectParamPoints[i];
-      index->effect[{p.TrackId, p.ParamName.str(), p.EntryIndex, p.SlotIndex}].push_back(i);
+      if (previous == nullptr || p.TrackId != previous->TrackId ||
+          p.EntryIndex != previous->EntryIndex || p.SlotIndex != previous->SlotIndex ||
+          p.ParamName.str() != previous->ParamName.str()) {
+        run = &index->effect[{p.TrackId, p.ParamName.str(), p.EntryIndex, p.SlotIndex}];
+      }
+      run->push_back(i);
+      previous = &p;
     }
     state.pointIndex = std::move(index);
   }

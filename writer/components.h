@@ -94,6 +94,20 @@ void WritePointList(WriterState& state, const Table<Row>& points, const PointMat
   WriteKeyframeList(state, keyframes);
 }
 
+// WritePointList with every value as PlainNumberText gives it, written straight
+// into the document (no text per value).
+template <class Row>
+void WritePlainPointList(WriterState& state, const Table<Row>& points, const PointMatch& match) {
+  if (!WantsKeyframeList(match)) return;
+  OpenKeyframeList(state);
+  for (const std::size_t row : match.rows) {
+    BeginKeyframe(state, static_cast<double>(points[row].Offset));
+    state.writePlainNumber(points[row].Value);
+    EndKeyframe(state);
+  }
+  CloseKeyframeList(state);
+}
+
 // kind 1 TrackVolumePoints, 2 TrackMutePoints, 3 TrackPanPoints.
 PointMatch CountTrackEnvelopePoints(WriterState& state, int kind, int32_t trackId);
 // kind 1 RackMixPoints "Power On/Off", 2 RackMixPoints "Wet/Dry Mix",

@@ -14,6 +14,7 @@
 #include "writer/escape.h"
 #include "writer/number_text.h"
 #include "writer/sections.h"
+#include "writer/track_lookup.h"
 
 namespace karvel {
 
@@ -85,12 +86,15 @@ const RackLookup::Rows* effectsOf(const RackLookup& lookup, int32_t owner) {
 }
 
 // The rack of a track, in table order: the rows it owns by its Id and, for a
-// bus, those it owns by its bus number.
+// bus, those it owns by its bus number. Of tracks that share a bus number the
+// first owns what the number addresses (as sends to it reach the first), so
+// a bus rack is written once.
 RackLookup::Rows rackOf(WriterState& state, const SessionTrackRecord& track) {
   const RackLookup& lookup = rackLookup(state);
   const RackLookup::Rows* byId = effectsOf(lookup, track.Id);
   const RackLookup::Rows* byBus = nullptr;
-  if (track.BusNumber > kBusNumberBase && track.BusNumber != track.Id) {
+  if (track.BusNumber > kBusNumberBase && track.BusNumber != track.Id &&
+      FirstTrackIdWithBusNumber(state, track.BusNumber) == track.Id) {
     byBus = effectsOf(lookup, track.BusNumber);
   }
   RackLookup::Rows rows;
@@ -113,17 +117,13 @@ const RackLookup::Rows* paramsOf(WriterState& state, const RackEntry& effect) {
   return it == lookup.paramsByEffect.end() ? nullptr : &it->second;
 }
 
-std::string asStored(double value) {
-  return PlainNumberText(value);
-}
-
 // Power On/Off and Wet/Dry Mix of the rack as a whole; the static values are
 // always "0", the keyframes carry the automation (the mix inverted).
 void writeRackMix(WriterState& state, const SessionTrackRecord& track) {
   OpenComponentIdPowered(state, "rackMix", true);
   const PointMatch power = CountRackSendPoints(state, 1, track.Id, 0);
   OpenParameter(state, 0, std::nullopt, "0");
-  WritePointList(state, state.model.RackMixPoints, power, asStored);
+  WritePlainPointList(state, state.model.RackMixPoints, power);
   CloseParameter(state);
   const PointMatch mix = CountRackSendPoints(state, 2, track.Id, 0);
   OpenParameter(state, 1, std::nullopt, "0");
@@ -176,7 +176,7 @@ void writeParameters(WriterState& state, const SessionTrackRecord& track, std::s
     // Automation keeps its stored values: no template conversion, no pattern.
     const PointMatch points = CountEffectParamPoints(state, track.Id, keyframeName(param),
                                                      static_cast<int32_t>(row), effect.SlotIndex);
-    WritePointList(state, model.EffectParamPoints, points, asStored);
+    WritePlainPointList(state, model.EffectParamPoints, points);
     CloseParameter(state);
   }
 }

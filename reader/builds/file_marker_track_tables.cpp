@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -150,11 +151,16 @@ void buildTracks(SessionModel& model) {
 void buildBusses(SessionModel& model) {
   std::unordered_set<int32_t> used;
   for (const SessionTrackRecord& t : model.SessionTracks) used.insert(t.Id);
+  std::optional<int32_t> previous;
   for (const TrackRecord& bus : model.RawBusList) {
     SessionTrackRecord& t = model.SessionTracks.append();
     const auto r = static_cast<int32_t>(model.SessionTracks.count());
     int32_t id = AddToId(r, kTrackIdOffset);
+    // Every id from this row's own up to the previous bus's is taken (that
+    // bus went past them), so the search goes on from there: linear in all.
+    if (previous && *previous >= id) id = AddToId(*previous, 1);
     while (used.contains(id)) id = AddToId(id, 1);
+    previous = id;
     used.insert(id);
     t.Id = id;
     t.TrackNumber = r;

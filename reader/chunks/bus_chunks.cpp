@@ -13,6 +13,7 @@
 #include "reader/chunks/chunk_counts.h"
 #include "reader/chunks/counted_text.h"
 #include "reader/chunks/rack_effects.h"
+#include "reader/effects/dynamics_processing_text.h"
 #include "reader/effects/effect_templates.h"
 #include "reader/text_helpers.h"
 #include "reader/version.h"
@@ -50,7 +51,7 @@ void TranslateBusEffect(ChunkContext& ctx, BusTexts texts, const RackOwner& owne
   const std::string name = BusEffectName(WithoutZeroBytes(pathText));
   SessionModel& model = ctx.model;
   const std::optional<std::string> path =
-      FindTemplateFile(ctx.options, name + std::string(kBusTemplateSuffix));
+      FindTemplateFile(model, ctx.options, name + std::string(kBusTemplateSuffix));
   if (!path) {
     AppendFallbackEffect(model, ctx.options, owner, name, name, "");
     return;
@@ -65,8 +66,13 @@ void TranslateBusEffect(ChunkContext& ctx, BusTexts texts, const RackOwner& owne
   if (texts == BusTexts::Ansi) parameterText.push_back('\0');
   TemplateValueRules rules;
   rules.separators = ValueSeparators::CommaOrLastByte;
+  // The same text gives the same values here as in "tkfx": the 15.Zebfx
+  // template of this effect is laid out for that rule.
+  DynamicsProcessingText dynamics(CountTemplateValues(parameterText, rules.separators));
+  AddDynamicsProcessingRule(rules, dynamics);
   ApplyTemplateValues(model, parameterText, name, model.TrackEffects[effect.entryRow], effect.run,
                       rules);
+  DropEffectWithoutId(model, effect, model.EffectParamPoints.count() + 1);
 }
 
 // The bus's record at bus number base + row, or, for "buss", the record that

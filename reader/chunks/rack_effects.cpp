@@ -65,10 +65,22 @@ LoadedEffect AppendTemplateEffect(SessionModel& model, const RackOwner& owner,
   }
 }
 
+bool DropEffectWithoutId(SessionModel& model, const LoadedEffect& effect,
+                         std::size_t keyframesFrom) {
+  // A template without parameters keeps its entry, as it always has.
+  if (effect.run.empty() || !model.TrackEffects[effect.entryRow].ComponentId.empty()) return false;
+  model.EffectParams.resize(effect.run.start - 1);
+  if (model.EffectParamPoints.count() >= keyframesFrom) {
+    model.EffectParamPoints.resize(keyframesFrom - 1);
+  }
+  model.TrackEffects.resize(effect.entryRow - 1);
+  return true;
+}
+
 bool AppendFallbackEffect(SessionModel& model, const Options& options, const RackOwner& owner,
                           std::string_view key, std::string_view sessionName,
                           const std::string& presetChunk) {
-  const std::optional<FallbackEffect> line = FindFallbackEffect(options, key);
+  const std::optional<FallbackEffect> line = FindFallbackEffect(model, options, key);
   if (!line) return false;
   RackEntry& entry = AppendEntry(model, owner, sessionName, presetChunk);
   entry.ComponentId = line->ComponentId;

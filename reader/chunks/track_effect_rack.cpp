@@ -152,12 +152,13 @@ void ApplySessionParameter(EffectRead& e, const SessionParameter& p) {
     row.Value = RoundToDecimals(k.value, 12);
   }
 
-  const std::string_view name = TrimBlanks(p.name);
   const std::string& key = e.names.templateKey;
   EffectRun& run = e.effect.run;
   double v = p.value;
   for (std::size_t row = run.start; row <= run.end; ++row) {
-    if (TrimBlanks(model.EffectParams[row].SesParamName) == name) {
+    // A record without an old name is fed by no session parameter, not even
+    // one whose name is empty.
+    if (MatchesSessionParameter(model.EffectParams[row], p.name)) {
       StoreTrackParameter(model, run, row, key, p.name, v);
       return;
     }
@@ -215,14 +216,16 @@ void ReadEffect(TrackObject& object, const Options& options, TrackListState& sta
   const RackOwner owner{object.id, 0, 0, true};
   std::optional<std::string> templatePath;
   if (IsAudition30(model.SessionVersion) || IsAudition20(model.SessionVersion)) {
-    templatePath = FindTemplateFile(options, names.templateFileName);
+    templatePath = FindTemplateFile(model, options, names.templateFileName);
   }
   if (templatePath) {
+    const std::size_t keyframesFrom = model.EffectParamPoints.count() + 1;
     EffectRead e{object, state, names,
                  AppendTemplateEffect(model, owner, names.sessionName, preset, *templatePath,
                                       TemplateKind::Track30, true)};
     ProcessPendingEvents();
     ReadParameterBlock(e, parameterBlock, record.end);
+    DropEffectWithoutId(model, e.effect, keyframesFrom);
   } else {
     AppendFallbackEffect(model, options, owner, names.fallbackKey, names.sessionName, preset);
   }

@@ -15,6 +15,7 @@
 #include "reader/chunk_readers.h"
 #include "reader/chunks/chunk_counts.h"
 #include "reader/chunks/rack_effects.h"
+#include "reader/effects/dynamics_processing_text.h"
 #include "reader/effects/effect_templates.h"
 #include "reader/text_helpers.h"
 
@@ -29,7 +30,6 @@ constexpr int64_t kEntrySizeBase = 24;
 // two integers.
 constexpr int64_t kUnusedBeforeCount = 40;
 
-constexpr std::string_view kDynamicsProcessing = "Dynamics Processing";
 constexpr std::string_view kChannelMixer = "Channel Mixer";
 
 // A 32-bit length, then that many bytes.
@@ -50,22 +50,16 @@ std::string EffectNameOf(std::string_view pathText) {
                                                          : pathText.substr(backslash + 1));
 }
 
-// The values the text holds: each "," or zero byte ends one.
-int32_t ValueCount(std::string_view text) {
-  return static_cast<int32_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return c == ',' || c == '\0'; }));
-}
-
-// The rules of this chunk's template effects, for one effect.
+// The rules of this chunk's template effects, for one effect: the
+// "Dynamics Processing" text rule every 15.Zebfx rack shares, and the value
+// moves of "Channel Mixer".
 class EffectRules {
  public:
   explicit EffectRules(std::string_view parameterText)
-      : pairsPresent_(ValueCount(parameterText) / 2) {}
+      : dynamics_(CountTemplateValues(parameterText, ValueSeparators::CommaOrZeroByte)) {}
 
-  // Before the band count: the pair count of "Dynamics Processing" and the
-  // value moves of "Channel Mixer".
   void before(TemplateValueStep& s) {
-    if (s.effectName == kDynamicsProcessing && s.k == 1) pairs_ = PairCount(s.v);
+    dynamics_.before(s);
     if (s.sessionEffectName != kChannelMixer) return;
     s.v = 0.5 + s.v / 2;
     switch (s.k) {
@@ -90,74 +84,9 @@ class EffectRules {
     }
   }
 
-  // After the master value: "Dynamics Processing" stores its values itself,
-  // by the pair count, without formulas. Returns whether it took the value.
-  bool after(TemplateValueStep& s) const {
-    if (s.sessionEffectName == kChannelMixer || s.bandRuleApplied) return false;
-    if (s.effectName != kDynamicsProcessing) return false;
-    const int32_t pairEnd = 2 * pairs_ + 1;
-    if (s.k <= pairEnd) {
-      const std::optional<double> v = PairValue(s.k, s.v);
-      for (std::size_t row = s.run.start; v && row <= s.run.end; ++row) {
-        if (s.model.EffectParams[row].ParamNumber == s.k) {
-          s.model.EffectParams[row].Value = *v;
-          break;
-        }
-      }
-      return true;
-    }
-    const int32_t m = s.k - pairEnd;
-    const std::optional<double> v = SettingValue(m, s.v, s.nyq);
-    for (std::size_t row = s.run.start; v && row <= s.run.end; ++row) {
-      if (s.model.EffectParams[row].ParamNumber == m + 17) s.model.EffectParams[row].Value = *v;
-    }
-    return true;
-  }
+  bool after(TemplateValueStep& s) const { return dynamics_.after(s); }
 
  private:
-  // The first value, rounded half to even, at most the pairs the text holds
-  // (so that 2P + 1 stays a count of values) and at least 0.
-  int32_t PairCount(double v) const {
-    if (!(v > 0)) return 0;
-    if (v >= pairsPresent_) return pairsPresent_;
-    return static_cast<int32_t>(RoundHalfEven(v));
-  }
-
-  static std::optional<double> PairValue(int k, double v) {
-    if (k == 1) {
-      if (v == 4) return 0.571428571429;
-      if (v == 8) return 1.0;
-      return 3.0 / 7.0;
-    }
-    if (k <= 15) return v / 1000;
-    if (k == 16 || k == 17 || k == 19) return 0.0;
-    if (k == 21 || k == 31 || k == 32) return 1.0;
-    return v;
-  }
-
-  // Nothing when the mapping cannot be computed (a Nyquist frequency of 20).
-  static std::optional<double> SettingValue(int m, double v, double nyq) {
-    switch (m) {
-      case 1:
-      case 6:
-      case 8:
-        return v / 500;
-      case 2:
-      case 7:
-        return v / 2000;
-      case 9:
-      case 10:
-        return (v + 48) / 96;
-      case 12:
-      case 13:
-        if (!(v > 0)) return v;
-        if (nyq == 20) return std::nullopt;
-        return (v - 20) / (nyq - 20);
-      default:
-        return v;
-    }
-  }
-
   // Record n of the effect gets v, when the effect has it.
   static void set(TemplateValueStep& s, int n, double v) {
     if (EffectParamRecord* r = RecordOfEffect(s.model, s.run, n)) r->Value = v;
@@ -171,8 +100,7 @@ class EffectRules {
     return w;
   }
 
-  int32_t pairsPresent_ = 0;
-  int32_t pairs_ = 0;  // P, counted afresh for every effect
+  DynamicsProcessingText dynamics_;
 };
 
 // One effect of a track entry: through its template, or its fallback line;
@@ -181,7 +109,7 @@ void ImportEffectFromTemplate(ChunkContext& ctx, const std::string& name, const 
                               const std::string& parameterText) {
   SessionModel& model = ctx.model;
   const std::optional<std::string> path =
-      FindTemplateFile(ctx.options, name + std::string(kBusTemplateSuffix));
+      FindTemplateFile(model, ctx.options, name + std::string(kBusTemplateSuffix));
   if (!path) {
     // The parameter text of an effect without a template is its plug-in state.
     AppendFallbackEffect(model, ctx.options, owner, name, name,
@@ -198,21 +126,21 @@ void ImportEffectFromTemplate(ChunkContext& ctx, const std::string& name, const 
   rules.afterMasterValue = [&](TemplateValueStep& s) { return effectRules.after(s); };
   ApplyTemplateValues(model, parameterText, name, model.TrackEffects[effect.entryRow], effect.run,
                       rules);
+  DropEffectWithoutId(model, effect, model.EffectParamPoints.count() + 1);
 }
 
 // The owner of an entry's effects: the track the index names in the track
-// list, with the id the track will carry in the session's tracks.
-RackOwner OwnerOf(const SessionModel& model, int32_t trackIndex) {
+// list, with the id the track will carry in the session's tracks; nothing
+// when the index names no track.
+std::optional<RackOwner> OwnerOf(const SessionModel& model, int32_t trackIndex) {
   if (trackIndex < 1 || static_cast<std::size_t>(trackIndex) > model.RawTrackList.count()) {
-    throw ReadError("the track effects chunk names track " + std::to_string(trackIndex) +
-                    ", but the track list holds " + std::to_string(model.RawTrackList.count()) +
-                    " tracks");
+    return std::nullopt;
   }
   const int32_t stored = model.RawTrackList[static_cast<std::size_t>(trackIndex)].Id;
   const int32_t id = stored != kVideoTrackId && RaisesTrackIds(model.SessionVersion)
                          ? AddToId(stored, kTrackIdOffset)
                          : stored;
-  return {id, trackIndex, trackIndex, false};
+  return RackOwner{id, trackIndex, trackIndex, false};
 }
 
 }  // namespace
@@ -236,12 +164,15 @@ void ReadTrackEffectsChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
     entry.skip(kUnusedBeforeCount);
     const int32_t effectCount = entry.i32();
     ReadText(entry, "the second text");
-    if (effectCount > 0) {
-      const RackOwner owner = OwnerOf(ctx.model, trackIndex);
+    // An entry that names no track owns nothing: its effects are dropped and
+    // the other entries are read, rather than the whole session refused.
+    const std::optional<RackOwner> owner =
+        effectCount > 0 ? OwnerOf(ctx.model, trackIndex) : std::nullopt;
+    if (owner) {
       for (int32_t c = 1; c <= effectCount; ++c) {
         const std::string name = EffectNameOf(ReadText(entry, "an effect path"));
         const std::string parameters = ReadText(entry, "an effect's parameter text");
-        ImportEffectFromTemplate(ctx, name, owner, parameters);
+        ImportEffectFromTemplate(ctx, name, *owner, parameters);
         ProcessPendingEvents();
       }
     }

@@ -9,8 +9,10 @@
 // the span they belong to (entry, section, component, object, chunk).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/binary_reader.h"
@@ -19,25 +21,58 @@
 #include "reader/chunk_readers.h"
 #include "reader/chunks/chunk_counts.h"
 #include "reader/chunks/counted_text.h"
+#include "reader/builds/id_rules.h"
 #include "reader/model.h"
 
 namespace karvel {
+
+// The ids of the tracks of one track list. A track whose id an earlier track
+// of the list already holds gets an id of its own, counted down from a
+// ceiling that stored ids do not reach, so that what is read from its record
+// (sends, automation, its effect rack) stays with it, and no lookup by id in
+// another table (clips, equaliser rows, "tkfx" owners) finds two tracks.
+class TrackIdClaims {
+ public:
+  // The id the track gets: its own, or, when it is held, the highest free id
+  // at or below ceiling. Linear over a list: the count-down never goes back.
+  int32_t claim(int32_t id, int32_t ceiling) {
+    if (held_.insert(id).second) return id;
+    if (!next_) next_ = ceiling;
+    while (held_.contains(*next_)) --*next_;
+    held_.insert(*next_);
+    return (*next_)--;
+  }
+
+ private:
+  std::unordered_set<int32_t> held_;
+  std::optional<int32_t> next_;
+};
+
+// The ceiling of the ids TrackIdClaims gives out: below the video track's id
+// once the version's offset is added.
+inline int32_t SharedTrackIdCeiling(std::string_view version) {
+  return kVideoTrackId - 1 - (RaisesTrackIds(version) ? kTrackIdOffset : 0);
+}
 
 // The state of one track list chunk, passed through its steps.
 struct TrackListState {
   // Once on, to the end of the chunk, a step that fails is passed over and the
   // next one runs. The effect-rack step turns it on.
   bool skipFailures = false;
+  TrackIdClaims trackIds;
 };
 
 // Runs one step of the track list reader. Before the switch a failure ends the
 // read; after it (also when the step itself threw the switch) the step is
-// passed over. Returns whether the step ran to its end.
+// passed over. Returns whether the step ran to its end. A ProgramDataError is
+// never passed over.
 template <class Step>
 bool RunTrackStep(TrackListState& state, Step&& step) {
   try {
     step();
     return true;
+  } catch (const ProgramDataError&) {
+    throw;  // the program's data, not the session, is at fault
   } catch (const ReadError&) {
     if (!state.skipFailures) throw;
     return false;

@@ -114,6 +114,7 @@ void ReadTrksRecords(ChunkContext& ctx, int64_t pos, int32_t size) {
   const int32_t count = WholeRecordsUpTo(chunk, storedCount, layout.stride);
 
   TrackValues v;
+  TrackIdClaims ids;
   for (int32_t i = 1; i <= count; ++i) {
     v.clearForTrack();
     Cursor record = chunk.take(layout.stride);
@@ -134,6 +135,7 @@ void ReadTrksRecords(ChunkContext& ctx, int64_t pos, int32_t size) {
         if (record.i32() == i) v.id = i;
       }
     }
+    v.id = ids.claim(v.id, SharedTrackIdCeiling(version));
     double volume = 0;
     lib::LeftRightToPanVolA_Old(v.left, v.right, v.pan, volume);
     AppendTrack(ctx, v);
@@ -173,6 +175,7 @@ void ReadRecordFields(ObjectRead& r) {
     v.id = c.i32();
     r.p = c.pos();
   });
+  v.id = r.state.trackIds.claim(v.id, SharedTrackIdCeiling(r.object.model.SessionVersion));
   r.object.id = v.id;
   RunTrackStep(r.state, [&] {
     Cursor c = ObjectCursor(r.object, r.p);

@@ -48,9 +48,15 @@ inline constexpr std::string_view kTrackTemplateSuffix = "30.Zebfx";
 inline constexpr std::string_view kBusTemplateSuffix = "15.Zebfx";
 inline constexpr std::string_view kFallbackListName = "EverythingElse30.Zebfx";
 
-// The folder the templates are read from: options.TemplateFolder, or the
-// folder of the running program when that is empty. A ReadError when the
-// program's folder cannot be found.
+// Where an install puts the templates, from the prefix (the parent of the
+// folder that holds the program).
+inline constexpr std::string_view kInstalledTemplateFolder = "share/karvel";
+
+// The folder the templates are read from: options.TemplateFolder; when that
+// is empty, the program's folder (options.ProgramFolder, or that of the
+// running program) when it holds the fallback list, else
+// <program's folder>/../share/karvel when that exists, else the program's
+// folder. A ProgramDataError when the program's folder cannot be found.
 std::string TemplateFolder(const Options& options);
 
 // Whether a file name can name a template at all: not empty, and holding no
@@ -62,7 +68,8 @@ bool IsTemplateFileName(std::string_view fileName);
 // nothing. The name is looked up among the folder's regular files, exactly
 // first and otherwise ignoring ASCII case (the files were found that way on
 // the system the sessions come from); a name that fails IsTemplateFileName
-// finds nothing. Never throws for a missing folder.
+// finds nothing. A template folder that does not exist is a ProgramDataError
+// naming it.
 std::optional<std::string> FindTemplateFile(const Options& options, std::string_view fileName);
 
 // ---- Reading a template ------------------------------------------------------------
@@ -95,7 +102,7 @@ struct EffectTemplate {
 
 // Reads a template file whole. A file that ends before the lines its count
 // announces, a negative count, or a descriptor without its separators is a
-// ReadError naming the file and the line.
+// ProgramDataError naming the file and the line.
 EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kind,
                                   bool readEditorLines);
 
@@ -148,11 +155,27 @@ struct FallbackEffect {
 std::optional<FallbackEffect> ParseFallbackLine(std::string_view line);
 
 // The first line of the fallback list whose field 2 equals key exactly (case
-// counts). Nothing when the list does not exist or no line matches: the caller
-// then drops the effect. A list that cannot be read is a ReadError.
+// counts). Nothing when no line matches: the caller then drops the effect. A
+// list that does not exist or cannot be read is a ProgramDataError naming the
+// folder or the file.
 // After a match the caller appends a RackEntry with the session's effect name,
 // ComponentId and the four editor numbers, and no parameter records.
 std::optional<FallbackEffect> FindFallbackEffect(const Options& options, std::string_view key);
+
+// ---- The lookups of one conversion ---------------------------------------------------
+
+// What the rack readers use: FindTemplateFile, FindFallbackEffect and the
+// template reads of LoadEffectTemplate, through model.Templates. The folder is
+// found and listed, each template file read and the fallback list read at most
+// once per conversion (the model, and the cache with it, is reset for every
+// file), so an effect costs no file-system call. Faults are not kept: a faulty
+// file fails every time it is asked for.
+std::optional<std::string> FindTemplateFile(SessionModel& model, const Options& options,
+                                            std::string_view fileName);
+std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Options& options,
+                                                 std::string_view key);
+const EffectTemplate& CachedEffectTemplate(SessionModel& model, const std::string& localPath,
+                                           TemplateKind kind, bool readEditorLines);
 
 // ---- Formulas and values -------------------------------------------------------------
 
@@ -179,10 +202,14 @@ struct TemplateValueStep {
 
 enum class ValueSeparators {
   CommaOrLastByte,  // bus racks: "," ends a value, the text's last byte ends
-                    // the last one (and is not part of it); zero bytes skipped
+                    // the last one (and is not part of it) when it holds a
+                    // character; zero bytes skipped
   CommaOrZeroByte,  // "tkfx": "," and zero bytes end a value; characters after
                     // the last separator form no value
 };
+
+// The number of values a parameter text holds, as those separators cut it.
+std::size_t CountTemplateValues(std::string_view parameterText, ValueSeparators separators);
 
 struct TemplateValueRules {
   ValueSeparators separators = ValueSeparators::CommaOrLastByte;

@@ -1,6 +1,8 @@
 // The fallback list: the effects that have no template, by name.
 #include <vector>
 
+#include "platform/read_error.h"
+
 #include "reader/effects/effect_templates.h"
 #include "reader/effects/template_text.h"
 
@@ -32,17 +34,9 @@ std::optional<FallbackEffect> ParseFallbackLine(std::string_view line) {
 }
 
 std::optional<FallbackEffect> FindFallbackEffect(const Options& options, std::string_view key) {
-  const std::optional<std::string> path = FindTemplateFile(options, kFallbackListName);
-  if (!path) return std::nullopt;
-  for (const std::string& line : ReadTemplateLines(*path)) {
-    const std::size_t first = line.find('|');
-    if (first == std::string::npos) continue;
-    const std::size_t second = line.find('|', first + 1);
-    const std::string_view name = std::string_view(line).substr(
-        first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-    if (name == key) return ParseFallbackLine(line);
-  }
-  return std::nullopt;
+  // A lookup of its own: the list is read afresh.
+  SessionModel scratch;
+  return FindFallbackEffect(scratch, options, key);
 }
 
 }  // namespace karvel

@@ -8,7 +8,7 @@ namespace karvel {
 namespace {
 
 [[noreturn]] void templateFault(const std::string& path, std::size_t line, const std::string& why) {
-  throw ReadError("the effect template " + path + " is faulty at line " + std::to_string(line) +
+  throw ProgramDataError("the effect template " + path + " is faulty at line " + std::to_string(line) +
                   ": " + why);
 }
 
@@ -101,7 +101,7 @@ EffectParamRecord* RecordOfEffect(SessionModel& model, const EffectRun& run, int
 
 EffectRun LoadEffectTemplate(SessionModel& model, const std::string& localPath, TemplateKind kind,
                              RackEntry& entry, const TemplateOwner& owner, bool readEditorLines) {
-  const EffectTemplate t = ReadEffectTemplate(localPath, kind, readEditorLines);
+  const EffectTemplate& t = CachedEffectTemplate(model, localPath, kind, readEditorLines);
   EffectRun run;
   run.start = model.EffectParams.count() + 1;
   run.end = run.start - 1;

@@ -150,7 +150,8 @@ double dynamicsProcessing(std::string_view n, double v) {
 }  // namespace
 
 bool MatchesSessionParameter(const EffectParamRecord& record, std::string_view name) {
-  return !record.SesParamName.empty() && record.SesParamName == TrimBlanks(name);
+  const std::string_view own = TrimBlanks(record.SesParamName.str());
+  return !own.empty() && own == TrimBlanks(name);
 }
 
 double Round7(double x) {

@@ -9,34 +9,39 @@ namespace karvel {
 
 namespace {
 
-char lowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 bool isRegularFile(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
+}
+
+std::filesystem::path programFolder(const Options& options) {
+  if (!options.ProgramFolder.empty()) {
+    std::filesystem::path folder = std::filesystem::path(options.ProgramFolder).lexically_normal();
+    if (folder.filename().empty()) folder = folder.parent_path();  // a trailing "/"
+    return folder;
+  }
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || exe.empty()) {
+    throw ProgramDataError(
+        "cannot find the folder of the running program for the effect templates (" +
+        error.message() + ")");
+  }
+  return exe.parent_path();
 }
 
 }  // namespace
 
 std::string TemplateFolder(const Options& options) {
   if (!options.TemplateFolder.empty()) return options.TemplateFolder;
+  const std::filesystem::path program = programFolder(options);
+  // A build keeps them beside the program; an install in <prefix>/share/karvel
+  // beside the <prefix>/bin that holds it.
+  if (isRegularFile(program / std::string(kFallbackListName))) return program.string();
+  const std::filesystem::path installed = program.parent_path() / kInstalledTemplateFolder;
   std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || exe.empty()) {
-    throw ReadError("cannot find the folder of the running program for the effect templates (" +
-                    error.message() + ")");
-  }
-  return exe.parent_path().string();
+  if (std::filesystem::is_directory(installed, error)) return installed.string();
+  return program.string();
 }
 
 bool IsTemplateFileName(std::string_view fileName) {
@@ -51,27 +56,9 @@ bool IsTemplateFileName(std::string_view fileName) {
 }
 
 std::optional<std::string> FindTemplateFile(const Options& options, std::string_view fileName) {
-  if (!IsTemplateFileName(fileName)) return std::nullopt;
-  const std::filesystem::path folder(TemplateFolder(options));
-  // The name is safe to join here: it has no separator and no "..".
-  const std::filesystem::path exact = folder / std::string(fileName);
-  if (isRegularFile(exact)) return exact.string();
-  // Otherwise the first regular file whose name differs only in ASCII case,
-  // the names taken in sorted order so that the choice does not depend on the
-  // order the folder lists them in.
-  std::error_code error;
-  std::filesystem::directory_iterator it(folder, error);
-  if (error) return std::nullopt;
-  std::optional<std::string> found;
-  for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
-    if (error) break;
-    const std::string name = it->path().filename().string();
-    if (!equalIgnoringAsciiCase(name, fileName) || !isRegularFile(it->path())) continue;
-    if (!found || name < std::filesystem::path(*found).filename().string()) {
-      found = it->path().string();
-    }
-  }
-  return found;
+  // A lookup of its own: the folder is listed afresh.
+  SessionModel scratch;
+  return FindTemplateFile(scratch, options, fileName);
 }
 
 }  // namespace karvel

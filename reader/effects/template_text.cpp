@@ -59,9 +59,9 @@ std::vector<std::string> SplitTemplateLines(std::string_view text) {
 
 std::vector<std::string> ReadTemplateLines(const std::string& localPath) {
   std::ifstream in(localPath, std::ios::binary);
-  if (!in) throw ReadError("cannot open the effect template " + localPath);
+  if (!in) throw ProgramDataError("cannot open the effect template " + localPath);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ReadError("cannot read the effect template " + localPath);
+  if (in.bad()) throw ProgramDataError("cannot read the effect template " + localPath);
   return SplitTemplateLines(text);
 }
 

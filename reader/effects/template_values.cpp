@@ -18,28 +18,38 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "value#";
 
-// The values of a parameter text, as the reader's separators cut it.
-std::vector<std::string> splitValues(std::string_view text, ValueSeparators separators) {
-  std::vector<std::string> values;
-  std::string current;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (separators == ValueSeparators::CommaOrLastByte) {
-      if (c == ',' || i + 1 == text.size()) {
-        values.push_back(std::move(current));
-        current.clear();
-      } else if (c != '\0') {
-        current.push_back(c);
+// The values of a parameter text one after the other, as the reader's
+// separators cut them, without a text per value: next() fills value with the
+// next one and returns false after the last.
+class ValueCursor {
+ public:
+  ValueCursor(std::string_view text, ValueSeparators separators)
+      : text_(text), separators_(separators) {}
+
+  bool next(std::string& value) {
+    value.clear();
+    while (i_ < text_.size()) {
+      const char c = text_[i_++];
+      if (separators_ == ValueSeparators::CommaOrLastByte) {
+        if (c == ',') return true;
+        // The end closes a value only when it holds something: an empty
+        // text and a text ending in "," gain no value of 0 here.
+        if (i_ == text_.size()) return !value.empty();
+        if (c != '\0') value.push_back(c);
+      } else if (c == ',' || c == '\0') {
+        return true;
+      } else {
+        value.push_back(c);
       }
-    } else if (c == ',' || c == '\0') {
-      values.push_back(std::move(current));
-      current.clear();
-    } else {
-      current.push_back(c);
     }
+    return false;
   }
-  return values;
-}
+
+ private:
+  std::string_view text_;
+  ValueSeparators separators_;
+  std::size_t i_ = 0;
+};
 
 // Writes a value step keeps back until it has computed everything, so that a
 // step that fails changes no record.
@@ -113,6 +123,14 @@ double translateParametricEqualizer(SessionModel& model, const EffectRun& run, s
 
 }  // namespace
 
+std::size_t CountTemplateValues(std::string_view parameterText, ValueSeparators separators) {
+  ValueCursor values(parameterText, separators);
+  std::string value;
+  std::size_t count = 0;
+  while (values.next(value)) ++count;
+  return count;
+}
+
 double EvaluateTemplateFormula(std::string_view formula, double value, bool roundPlain) {
   if (!std::isfinite(value)) {
     throw EvaluationError("the formula \"" + std::string(formula) +
@@ -137,7 +155,8 @@ double EvaluateTemplateFormula(std::string_view formula, double value, bool roun
 int ApplyTemplateValues(SessionModel& model, std::string_view parameterText,
                         std::string_view sessionEffectName, RackEntry& entry, EffectRun& run,
                         const TemplateValueRules& rules) {
-  const std::vector<std::string> values = splitValues(parameterText, rules.separators);
+  ValueCursor values(parameterText, rules.separators);
+  std::string value;
   // The template's own name (its line 1), which the equaliser tests read.
   const std::string effectName(run.empty() ? entry.EffectName.str()
                                            : model.EffectParams[run.start].EffectName.str());
@@ -146,11 +165,11 @@ int ApplyTemplateValues(SessionModel& model, std::string_view parameterText,
   const double nyq = model.SessionHeader.SampleRate / 2.0;
   bool constantQ = false;
   int failed = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
+  for (std::size_t i = 0; values.next(value); ++i) {
     const int k = static_cast<int>(i) + 1;
     try {
       TemplateValueStep step{model, entry, run, sessionEffectName, effectName, nyq, k, 0, false};
-      step.v = LeadingNumber(values[i]);
+      step.v = LeadingNumber(value);
       if (rules.beforeBandCount) rules.beforeBandCount(step);
       if (graphicEqualizer && k == 33 && step.v < 30) {
         // The band count: the records of the bands beyond it go, counted on

@@ -125,6 +125,106 @@ TEST(BusChunksTest, ParameterTextsOfBothVariants) {
   }
 }
 
+TEST(BusChunksTest, EmptyTextsAndTrailingCommasAddNoValue) {
+  BusFolder f;
+  // The same text through either chunk gives the same values: nothing for an
+  // empty text, and no value after a last comma.
+  const std::vector<std::pair<std::string, std::vector<double>>> cases = {
+      {"", {9, 9, 9}},     {",", {0, 9, 9}},     {"1,2,", {1, 2, 9}},
+      {"1,,", {1, 0, 9}},  {"1,2,3", {1, 2, 3}}, {"1,2, ", {1, 2, 0}},
+  };
+  for (const auto& [text, values] : cases) {
+    for (const Kind kind : {Kind::Unicode, Kind::Ansi}) {
+      const BusRead r = Read(f, kind,
+                             {{"Bus", 1, 1, {{"X\\ThreeThree", kind == Kind::Unicode ? Utf16(text) : text}}, {}}});
+      EXPECT_EQ(Values(r.model), values)
+          << "'" << text << "' through " << (kind == Kind::Unicode ? "BUSS" : "buss");
+    }
+  }
+}
+
+TEST(BusChunksTest, DynamicsProcessingTakesTheTrackEffectsRule) {
+  // The shipped template through every 15.Zebfx rack: the same text gives the
+  // same values on the same parameters.
+  BusFolder f;
+  f.options.TemplateFolder = std::string(KARVEL_SOURCE_DIR) + "/templates";
+  const std::string text = "4,10,20,30,40,50,60,70,80,5,";
+  SessionModel tkfx;
+  tkfx.SessionVersion = "Cool Edit Pro 2.1";
+  tkfx.SessionHeader.SampleRate = 44100;
+  tkfx.RawTrackList.append().Id = 1;
+  testing::TrackEffectsEntryLayout entry;
+  entry.effects = {{"X\\Dynamics Processing", text}};
+  CallChunkReader(ReadTrackEffectsChunk, tkfx, f.options, "tkfx",
+                  testing::TrackEffectsChunkData({entry}).str());
+  const std::vector<double> expected = Values(tkfx);
+  std::size_t pairs = 0;
+  for (std::size_t row = 1; row <= tkfx.EffectParams.count(); ++row) {
+    if (tkfx.EffectParams[row].SesxParamName.str() == "Number of X/Y Pairs") pairs = row;
+  }
+  ASSERT_NE(pairs, 0u);
+  EXPECT_DOUBLE_EQ(tkfx.EffectParams[pairs].Value, 0.571428571429);  // four pairs
+  for (const Kind kind : {Kind::Unicode, Kind::Ansi}) {
+    SessionModel model;
+    model.SessionVersion = "Cool Edit Pro 2.1";
+    model.SessionHeader.SampleRate = 44100;
+    BusLayout bus;
+    const std::string name = "Dynamics Processing";
+    const std::string path = "X\\" + name + name;
+    bus.effects = {{kind == Kind::Unicode ? Utf16(path) : path,
+                    kind == Kind::Unicode ? Utf16(text) : text}};
+    const std::string data =
+        kind == Kind::Unicode ? UnicodeBusChunkData({bus}).str() : AnsiBusChunkData({bus}).str();
+    CallChunkReader(kind == Kind::Unicode ? ReadBusChunkUnicode : ReadBusChunkAnsi, model,
+                    f.options, kind == Kind::Unicode ? "BUSS" : "buss", data);
+    EXPECT_EQ(Values(model), expected) << (kind == Kind::Unicode ? "BUSS" : "buss");
+  }
+}
+
+TEST(BusChunksTest, GraphicEqualizersWithoutASureIdAreDropped) {
+  // The shipped Graphic Equalizer has an id only through the band count (value
+  // 33); left at 30 bands it has none sure enough, in every 15.Zebfx rack.
+  BusFolder f;
+  f.options.TemplateFolder = std::string(KARVEL_SOURCE_DIR) + "/templates";
+  const std::string name = "Graphic Equalizer";
+  const auto text = [](const std::string& bands) {
+    std::string t;
+    for (int k = 1; k <= 32; ++k) t += "0,";
+    return t + bands + ",60,";
+  };
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {text("10"), {"Graphic Equalizer (10 Bands)"}},
+      {text("20"), {"Graphic Equalizer (20 Bands)"}},
+      {text("30"), {}},
+      {"", {}},
+  };
+  for (const auto& [parameters, names] : cases) {
+    for (const std::string chunk : {"BUSS", "buss", "tkfx"}) {
+      SessionModel model;
+      model.SessionVersion = "Cool Edit Pro 2.1";
+      model.SessionHeader.SampleRate = 44100;
+      if (chunk == "tkfx") {
+        model.RawTrackList.append().Id = 1;
+        testing::TrackEffectsEntryLayout entry;
+        entry.effects = {{"X\\" + name, parameters}};
+        CallChunkReader(ReadTrackEffectsChunk, model, f.options, chunk,
+                        testing::TrackEffectsChunkData({entry}).str());
+      } else {
+        const bool wide = chunk == "BUSS";
+        const std::string path = "X\\" + name + name;
+        BusLayout bus;
+        bus.effects = {{wide ? Utf16(path) : path, wide ? Utf16(parameters) : parameters}};
+        CallChunkReader(wide ? ReadBusChunkUnicode : ReadBusChunkAnsi, model, f.options, chunk,
+                        wide ? UnicodeBusChunkData({bus}).str() : AnsiBusChunkData({bus}).str());
+      }
+      std::vector<std::string> kept;
+      for (const RackEntry& e : model.TrackEffects) kept.push_back(e.EffectName.str());
+      EXPECT_EQ(kept, names) << chunk << " " << parameters;
+      EXPECT_EQ(model.EffectParams.empty(), names.empty()) << chunk << " " << parameters;
+    }
+  }
+}
+
 TEST(BusChunksTest, AnsiBussesOverExistingRowsReplaceTheirGains) {
   BusFolder f;
   SessionModel m;

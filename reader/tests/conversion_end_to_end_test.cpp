@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/options.h"
+#include "platform/read_error.h"
 #include "reader/import_ses.h"
 #include "reader/model.h"
 #include "testing/effects_builder.h"
@@ -494,6 +497,68 @@ TEST(EffectRackEndToEnd, TemplateParametersKeepTheirAutomation) {
     EXPECT_EQ(doc.values(rack + "/component[@id='rackMix']/parameter[@index='1']//@value"),
               (Strings{".75", "0"}));
   }
+}
+
+// Without the templates' folder or its fallback list every effect would be
+// lost: the conversion is refused, naming the folder, and writes nothing.
+TEST(EffectRackEndToEnd, MissingTemplatesRefuseTheConversion) {
+  testing::TrackObjectLayout track;
+  track.id = 10001;
+  const std::string half = "DirectX\\Hard Limiting";
+  std::vector<testing::EffectRecordLayout> effects(
+      5, testing::EffectRecordLayout{half + std::string(half.size(), '~'), "", {}, {}});
+  track.effectRack = testing::EffectRackBytes(effects).str();
+  testing::TempDir dir;
+  testing::WriteWholeFile(
+      dir.file("s.ses"),
+      testing::SessionBuilder()
+          .header(44100)
+          .version("Audition 3.0")
+          .chunk("TRKS", testing::TracksChunkData(1, {testing::TrackObjectBytes(track)}).str())
+          .bytes());
+  std::filesystem::create_directory(dir.file("empty"));
+  for (const std::string& folder : {dir.file("empty"), dir.file("none")}) {
+    SessionModel model;
+    Options options;
+    options.TemplateFolder = folder;
+    std::string versionText;
+    EXPECT_THROW(
+        ImportSESFileInto(model, options, dir.file("s.ses"), versionText, dir.file("s.sesx"), 0),
+        ReadError);
+    EXPECT_NE(options.LastError.find(folder), std::string::npos) << options.LastError;
+    EXPECT_FALSE(options.LastDocumentWritten);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("s.sesx")));
+  }
+}
+
+// An installed program finds the templates in its prefix's data folder. The
+// install check (install_layout) runs this with the prefix it installed into.
+TEST(EffectRackEndToEnd, InstalledProgramConvertsEffects) {
+  const char* prefix = std::getenv("KARVEL_INSTALLED_PREFIX");
+  if (prefix == nullptr) GTEST_SKIP() << "run by the install_layout test";
+  testing::TrackObjectLayout track;
+  track.id = 10001;
+  const std::string half = "DirectX\\Dynamics Processing";
+  track.effectRack =
+      testing::EffectRackBytes({{half + std::string(half.size(), '~'), "", {}, {}}}).str();
+  testing::TempDir dir;
+  testing::WriteWholeFile(
+      dir.file("s.ses"),
+      testing::SessionBuilder()
+          .header(44100)
+          .version("Audition 3.0")
+          .chunk("TRKS", testing::TracksChunkData(1, {testing::TrackObjectBytes(track)}).str())
+          .bytes());
+  SessionModel model;
+  Options options;
+  options.ProgramFolder = std::string(prefix) + "/bin";
+  std::string versionText;
+  ImportSESFileInto(model, options, dir.file("s.ses"), versionText, dir.file("s.sesx"), 0);
+  ASSERT_TRUE(options.LastDocumentWritten) << options.LastError;
+  XmlDocument doc(testing::ReadWholeFile(dir.file("s.sesx")));
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.values("//audioTrack[@id='10001']/effectsRack/slot/component/@name"),
+            Strings{"Dynamics Processing"});
 }
 
 std::string VersionName(const ::testing::TestParamInfo<std::string>& info) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <clocale>
 #include <filesystem>
 #include <iostream>
@@ -209,8 +211,26 @@ TEST_F(TemplateFolderTest, FallbackLines) {
   EXPECT_FALSE(FindFallbackEffect(options, "").has_value());
 }
 
-TEST_F(TemplateFolderTest, NoFallbackListDropsTheEffect) {
-  EXPECT_FALSE(FindFallbackEffect(options, "Echo").has_value());
+TEST_F(TemplateFolderTest, MissingFolderOrFallbackListIsNamed) {
+  // Without them every effect would be lost: the lookup is refused, naming
+  // the folder it looked in.
+  const struct {
+    std::string folder;
+    std::function<void()> lookUp;
+  } cases[] = {
+      {dir.path(), [&] { FindFallbackEffect(options, "Echo"); }},
+      {dir.file("no such folder"), [&] { FindFallbackEffect(options, "Echo"); }},
+      {dir.file("no such folder"), [&] { FindTemplateFile(options, "Echo15.Zebfx"); }},
+  };
+  for (const auto& c : cases) {
+    options.TemplateFolder = c.folder;
+    try {
+      c.lookUp();
+      ADD_FAILURE() << c.folder;
+    } catch (const ProgramDataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.folder), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(TemplateFolderTest, SessionNamesFindOnlyFilesOfTheFolder) {
@@ -236,8 +256,47 @@ TEST_F(TemplateFolderTest, SessionNamesFindOnlyFilesOfTheFolder) {
                                 "Echo\x7f"
                                 "15.Zebfx"));
 
-  options.TemplateFolder = dir.file("no such folder");
-  EXPECT_FALSE(FindTemplateFile(options, "Echo15.Zebfx"));
+}
+
+TEST(TemplateStore, AnInstalledProgramFindsThemInItsDataFolder) {
+  // <prefix>/bin holds the program, <prefix>/share/karvel the templates.
+  TempDir prefix;
+  std::filesystem::create_directories(prefix.file("bin"));
+  std::filesystem::create_directories(prefix.file("share/karvel"));
+  Options options;
+  options.ProgramFolder = prefix.file("bin") + "/";
+  EXPECT_EQ(TemplateFolder(options), prefix.file("share/karvel"));
+  // Templates beside the program (a build) come first.
+  WriteWholeFile(prefix.file("bin/EverythingElse30.Zebfx"), "x|Echo|GUID\r\n");
+  EXPECT_EQ(TemplateFolder(options), prefix.file("bin"));
+  // With neither, the lookup names the program's folder when it refuses.
+  TempDir bare;
+  options.ProgramFolder = bare.path();
+  EXPECT_EQ(TemplateFolder(options), bare.path());
+  EXPECT_THROW(FindFallbackEffect(options, "Echo"), ProgramDataError);
+}
+
+TEST_F(TemplateFolderTest, OneConversionReadsEachFileOnceAndTheNextAfresh) {
+  write("Echo15.Zebfx", "Echo\r\nGUID-E\r\n1\r\nA|1|value#\r\n5\r\n0\r\n0\r\n0\r\n0\r\n");
+  write("EverythingElse30.Zebfx", "x|Chorus|GUID-C\r\n");
+  const std::optional<std::string> path = FindTemplateFile(model, options, "Echo15.Zebfx");
+  ASSERT_TRUE(path.has_value());
+  RackEntry entry;
+  LoadEffectTemplate(model, *path, TemplateKind::Bus15, entry, {}, true);
+  ASSERT_TRUE(FindFallbackEffect(model, options, "Chorus").has_value());
+  // The files change while the conversion goes on: it keeps what it read.
+  write("Echo15.Zebfx", "Other\r\nGUID-O\r\n1\r\nB|1|value#\r\n7\r\n0\r\n0\r\n0\r\n0\r\n");
+  std::filesystem::remove(dir.file("EverythingElse30.Zebfx"));
+  EXPECT_EQ(FindTemplateFile(model, options, "echo15.zebfx"), path);
+  LoadEffectTemplate(model, *path, TemplateKind::Bus15, entry, {}, true);
+  EXPECT_EQ(entry.ComponentId, "GUID-E");
+  EXPECT_TRUE(FindFallbackEffect(model, options, "Chorus").has_value());
+  // The next conversion starts from a reset model and reads them afresh.
+  SessionModel next;
+  RackEntry fresh;
+  LoadEffectTemplate(next, *path, TemplateKind::Bus15, fresh, {}, true);
+  EXPECT_EQ(fresh.ComponentId, "GUID-O");
+  EXPECT_THROW(FindFallbackEffect(next, options, "Chorus"), ProgramDataError);
 }
 
 TEST(TemplateStore, DefaultFolderIsTheProgramsOwn) {

@@ -90,7 +90,10 @@ TEST(ShippedTemplates, EveryTemplateInItsFormat) {
     const std::size_t n = t.Parameters.size();
     EXPECT_EQ(ReadTemplateLines(Installed(name)).size(), 3 + 2 * n + 4) << "no stray lines";
     EXPECT_FALSE(t.Name.empty());
-    EXPECT_TRUE(IsGuid(t.ComponentId)) << t.ComponentId;
+    // Only ids of at least medium confidence ship; the Graphic Equalizer's
+    // come from the reader's band rule alone.
+    const bool graphicEqualizer = t.Name == "Graphic Equalizer (30 Bands)";
+    EXPECT_TRUE(graphicEqualizer ? t.ComponentId.empty() : IsGuid(t.ComponentId)) << t.ComponentId;
     std::set<std::string> newNames, oldNames;
     std::set<int32_t> numbers;
     for (const TemplateParameter& p : t.Parameters) {
@@ -144,8 +147,10 @@ TEST(ShippedTemplates, RecordPositionsTheRulesExpect) {
     const EffectTemplate ge = ReadShipped(name);
     ASSERT_GE(ge.Parameters.size(), 33u);
     const std::size_t first = ge.Parameters.size() - 30;
+    // Names beyond the tenth band are not documented: left blank, not guessed.
     for (std::size_t b = 0; b < 30; ++b) {
-      EXPECT_EQ(ge.Parameters[first + b].SesxParamName, "EQ Band " + std::to_string(b + 1));
+      EXPECT_EQ(ge.Parameters[first + b].SesxParamName,
+                b < 10 ? "EQ Band " + std::to_string(b + 1) : std::string());
     }
     EXPECT_EQ(ge.Parameters[2].SesxParamName, "Range");  // the master value's record
     EXPECT_NE(ge.Parameters[0].SesParamName, "Number of Bands");

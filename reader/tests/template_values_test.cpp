@@ -74,7 +74,9 @@ TEST_F(ValuesTest, SeparatorsOfTheTwoReaders) {
     std::vector<double> expected;  // records 1..3; -1 untouched
   } cases[] = {
       {Utf16("1.5,,3"), &bus, {1.5, 0, 3}},  // UTF-16: the last byte is a zero
-      {"1,2,3", &bus, {1, 2, 0}},            // the last byte ends the value and is not in it
+      // The last byte ends the value and is not in it; a value left empty so is none.
+      {"1,2,3", &bus, {1, 2, -1}},
+      {"1,2,34", &bus, {1, 2, 3}},
       {std::string("1,2,3\0", 6), &tkfx, {1, 2, 3}},
       {"1,2,3", &tkfx, {1, 2, -1}},  // the third value is never ended
       {std::string("1,,3\0", 5), &tkfx, {1, 0, 3}},

@@ -286,5 +286,96 @@ TEST(TrackEffectRackTest, TruncatedAndOversizedRacksAreRefused) {
   EXPECT_EQ(s.TrackEffects.count(), 0u);
 }
 
+// The value of the record named `sesxName` after the rack is read.
+double ValueOf(const RackRead& r, const std::string& sesxName) {
+  for (const EffectParamRecord& p : r.model.EffectParams) {
+    if (p.SesxParamName.str() == sesxName) return p.Value;
+  }
+  ADD_FAILURE() << "no record " << sesxName;
+  return 0;
+}
+
+TEST(TrackEffectRackTest, RecordsWithoutAnOldNameTakeNoSessionValue) {
+  // Shipped records that no old parameter feeds: a session parameter with an
+  // empty (or blank) name must not reach them.
+  struct Case {
+    const char* effect;
+    const char* sesxName;
+    double templateDefault;
+  };
+  const Case cases[] = {
+      {"Parametric Equalizer", "Low Shelf Gain", 0.5},
+      {"Graphic Equalizer", "Accuracy", 0},
+      {"Dynamics Processing", "Location1", 0},
+  };
+  // A Graphic Equalizer is kept with a band count that gives it an id.
+  const auto withBands = [](const Case& c, std::vector<EffectParamLayout> params) {
+    if (std::string(c.effect) == "Graphic Equalizer") params.push_back(P("Number of Bands", {}, 0.1));
+    return params;
+  };
+  Options options;
+  options.TemplateFolder = std::string(KARVEL_SOURCE_DIR) + "/templates";
+  for (const Case& c : cases) {
+    // The default as the shipped file gives it, so the case does not depend
+    // on a number copied here.
+    const RackRead defaults = ReadRack(options, {Effect(c.effect, withBands(c, {}))});
+    const double expected = ValueOf(defaults, c.sesxName);
+    EXPECT_DOUBLE_EQ(expected, c.templateDefault) << c.effect;
+    for (const char* name : {"", "  "}) {
+      const RackRead r = ReadRack(options, {Effect(c.effect, withBands(c, {P(name, {}, 0.9)}))});
+      EXPECT_DOUBLE_EQ(ValueOf(r, c.sesxName), expected) << c.effect << " '" << name << "'";
+    }
+  }
+}
+
+TEST(TrackEffectRackTest, DamagedTemplatesAreRefusedWhateverCameFirst) {
+  // Once a record mismatch has switched the reader to passing over failed
+  // steps, a damaged template must still refuse the read, naming its file.
+  RackFolder f;
+  f.folder.write("Broken30.Zebfx", {"Broken", "guid-broken", "3", "A|A|1|value#"});
+  const std::vector<std::vector<EffectRecordLayout>> racks = {
+      {Effect("Broken")},
+      {Effect("Gain Stage", {P("Mix Level", {}, 20)}), Effect("Broken")},
+  };
+  for (const auto& rack : racks) {
+    try {
+      ReadRack(f.options, rack);
+      ADD_FAILURE() << rack.size() << " effects";
+    } catch (const ProgramDataError& e) {
+      EXPECT_NE(std::string(e.what()).find("Broken30.Zebfx"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(TrackEffectRackTest, ShippedDataCarriesOnlySureIdsAndNames) {
+  // Only the band rule gives a Graphic Equalizer an id; one left at 30 bands
+  // has none that is sure enough and is dropped, as Adaptive Noise Reduction
+  // is. Bands beyond the tenth have no documented name and are not written.
+  Options options;
+  options.TemplateFolder = std::string(KARVEL_SOURCE_DIR) + "/templates";
+  const struct {
+    std::vector<EffectParamLayout> params;
+    std::vector<std::string> names;
+  } cases[] = {
+      {{P("Number of Bands", {}, 0.1), P("Gain", {{0, 1}, {5, 2}}, 0.5)},
+       {"Graphic Equalizer (10 Bands)"}},
+      {{P("Number of Bands", {}, 0.5)}, {"Graphic Equalizer (20 Bands)"}},
+      {{P("Number of Bands", {}, 0.7), P("Gain", {{0, 1}, {5, 2}}, 0.5)}, {}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    const RackRead r = ReadRack(options, {Effect("Graphic Equalizer", c.params),
+                                          Effect("Adaptive Noise Reduction")});
+    EXPECT_EQ(r.names(), c.names);
+    std::size_t named = 0;
+    for (const EffectParamRecord& p : r.model.EffectParams) {
+      if (!p.SesxParamName.empty()) ++named;
+      for (int b = 11; b <= 30; ++b) EXPECT_NE(p.SesxParamName, "EQ Band " + std::to_string(b));
+    }
+    EXPECT_EQ(named, c.names.empty() ? 0u : 13u);  // Accuracy, Gain, Range, ten bands
+    EXPECT_EQ(r.model.EffectParamPoints.count(), c.names.empty() ? 0u : 2u * (c.params.size() - 1));
+  }
+}
+
 }  // namespace
 }  // namespace karvel

@@ -106,11 +106,19 @@ TEST(TrackEffectsChunkTest, OwnersFollowTheTrackListAndEveryEffectTakesItsSlot) 
   }
 }
 
-TEST(TrackEffectsChunkTest, TrackIndexOutsideTheTrackListIsRefused) {
+TEST(TrackEffectsChunkTest, EntriesOfNoTrackArePassedOver) {
+  // An entry whose index names no track has no owner for its effects: they
+  // are dropped, and the entries around it are read.
   EffectsFolder f;
   for (const int32_t index : {0, 3, -1}) {
     SessionModel m = WithTracks("Cool Edit Pro 2.1", {1, 2});
-    EXPECT_THROW(Read(f, m, {{index, {{"X\\Three", "1,"}}, ""}}), ReadError) << index;
+    Read(f, m,
+         {{1, {{"X\\Three", "1,"}}, ""}, {index, {{"X\\Three", "2,"}}, ""},
+          {2, {{"X\\Three", "3,"}}, ""}});
+    ASSERT_EQ(m.TrackEffects.count(), 2u) << index;
+    EXPECT_EQ(m.TrackEffects[1].TrackId, 10001);
+    EXPECT_EQ(m.TrackEffects[2].TrackId, 10002);
+    EXPECT_EQ(Values(m), (std::vector<double>{1, 9, 9, 3, 9, 9})) << index;
   }
   // An entry without effects names no owner.
   SessionModel m = WithTracks("Cool Edit Pro 2.1", {1});

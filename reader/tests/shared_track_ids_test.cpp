@@ -1,0 +1,191 @@
+// Tracks that share an id or a bus number: everything read from a track's own
+// record stays with that track, and what other tables address by the shared
+// id or number goes to one track only, so the document grows with the session
+// and never with the square of its sharers.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/options.h"
+#include "reader/import_ses.h"
+#include "reader/model.h"
+#include "testing/block_builder.h"
+#include "testing/bytes.h"
+#include "testing/effects_builder.h"
+#include "testing/file_list_builder.h"
+#include "testing/session_builder.h"
+#include "testing/test_files.h"
+#include "testing/tracks_builder.h"
+#include "testing/xml_check.h"
+
+namespace karvel {
+namespace {
+
+using testing::XmlDocument;
+
+constexpr int kSharers = 200;
+
+// An effect of the shipped fallback list, as each chunk stores its path.
+const std::string kEffect = "Hard Limiting";
+std::string HalvedPath() {
+  const std::string half = "FX\\" + kEffect;
+  return half + std::string(half.size(), '~');
+}
+
+struct Converted {
+  SessionModel model;
+  Options options;
+  std::string document;
+  std::size_t sessionBytes = 0;
+};
+
+void Convert(Converted& c, const std::string& session) {
+  testing::TempDir dir;
+  testing::WriteWholeFile(dir.file("s.ses"), session);
+  c.sessionBytes = session.size();
+  std::string versionText;
+  ImportSESFileInto(c.model, c.options, dir.file("s.ses"), versionText, dir.file("s.sesx"), 0);
+  ASSERT_TRUE(c.options.LastDocumentWritten) << c.options.LastError;
+  c.document = testing::ReadWholeFile(dir.file("s.sesx"));
+}
+
+// Ordinary "TRKS" track objects with one id, each with the effect and an
+// automated parameter of its own.
+std::string SharedTrksSession(int sharers, int32_t busNumber = 0, const std::string& extraChunk = "",
+                              const std::string& extraData = "") {
+  std::vector<testing::Bytes> objects;
+  for (int i = 0; i < sharers; ++i) {
+    testing::TrackObjectLayout track;
+    track.id = 10001;
+    track.name = "T" + std::to_string(i);
+    track.integers[3] = busNumber;
+    testing::EffectParamLayout p;
+    p.name = "Gain";
+    p.keyframes = {{0, 0.1}, {100, 0.2}};
+    track.effectRack = testing::EffectRackBytes({{HalvedPath(), "", {p}, {}}}).str();
+    objects.push_back(testing::TrackObjectBytes(track));
+  }
+  testing::SessionBuilder b;
+  b.header(44100).version("Audition 3.0").chunk("TRKS",
+                                                testing::TracksChunkData(sharers, objects).str());
+  if (!extraChunk.empty()) b.chunk(extraChunk, extraData);
+  return b.bytes();
+}
+
+// Twice the sharers give at most about twice the document (not four times).
+void ExpectLinear(const std::function<std::string(int)>& session) {
+  Converted half, whole;
+  Convert(half, session(kSharers / 2));
+  Convert(whole, session(kSharers));
+  EXPECT_LT(whole.document.size(), 2.2 * static_cast<double>(half.document.size()));
+}
+
+std::size_t TracksHolding(const XmlDocument& doc, std::size_t slots) {
+  std::size_t n = 0;
+  for (const std::string& id : doc.values("//audioTrack/@id")) {
+    if (doc.count("//audioTrack[@id='" + id + "']/effectsRack/slot") == slots) ++n;
+  }
+  return n;
+}
+
+TEST(SharedTrackIds, TrackObjectsWithOneIdKeepTheirOwnEffects) {
+  Converted c;
+  Convert(c, SharedTrksSession(kSharers));
+  XmlDocument doc(c.document);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  // One slot per track: the rack read from each object, and no other.
+  EXPECT_EQ(doc.count("//effectsRack/slot"), static_cast<std::size_t>(kSharers));
+  EXPECT_EQ(TracksHolding(doc, 1), static_cast<std::size_t>(kSharers));
+  // The first object keeps the stored id; the others have ids of their own.
+  std::set<int32_t> ids;
+  for (const SessionTrackRecord& t : c.model.SessionTracks) ids.insert(t.Id);
+  EXPECT_EQ(ids.size(), c.model.SessionTracks.count());
+  EXPECT_TRUE(ids.contains(10001));
+  ExpectLinear([](int n) { return SharedTrksSession(n); });
+}
+
+// "trks" records that all store id 1, and one "tkfx" entry of as many effects
+// on the first of them.
+std::string SharedTrksRecordsSession(int sharers) {
+  const std::string version = "Cool Edit Pro 2.1";
+  std::vector<testing::TrksRecordLayout> records(static_cast<std::size_t>(sharers));
+  for (auto& r : records) r.storedId = 1;
+  testing::TrackEffectsEntryLayout entry;
+  entry.trackIndex = 1;
+  for (int i = 0; i < sharers; ++i) entry.effects.push_back({"FX\\" + kEffect, "1,2,3"});
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(version)
+      .chunk("trks", testing::TrksChunkData(version, records).str())
+      .chunk("tkfx", testing::TrackEffectsChunkData({entry}).str())
+      .bytes();
+}
+
+TEST(SharedTrackIds, AClipOfASharedIdIsWrittenOnce) {
+  // Ten objects with id 10001 and one clip on that id: the first holder of
+  // the id takes it, the others hold no clip.
+  std::vector<testing::Bytes> objects;
+  for (int i = 0; i < 10; ++i) {
+    testing::TrackObjectLayout track;
+    track.id = 10001;
+    objects.push_back(testing::TrackObjectBytes(track));
+  }
+  BlockRecord72 b;
+  b.ClipId = 100001;
+  b.FileId = 100001;
+  b.GainLeft = b.GainRight = 1;
+  b.Length = 1000;
+  b.TrackId = 10001;
+  const std::string blocks = testing::StoredBlock72Bytes(b) +
+                             testing::BlockFadeRecordBytes(BlockFadeRecord{10, 10, 19, 19, 0, 0});
+  Converted c;
+  Convert(c, testing::SessionBuilder()
+                 .header(44100)
+                 .version("Audition 3.0")
+                 .chunk("LIST", testing::FileListData(
+                                    testing::NewerFileListEntry("wav ", 100001, "C:\\a.wav", 960000) +
+                                    testing::FileListEndMarker()))
+                 .chunk("TRKS", testing::TracksChunkData(10, objects).str())
+                 .chunk("bk25", testing::Block25ChunkData(1, 72, blocks))
+                 .bytes());
+  XmlDocument doc(c.document);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.count("//audioClip"), 1u);
+  EXPECT_EQ(doc.count("//audioTrack[@id='10001']/audioClip"), 1u);
+}
+
+TEST(SharedTrackIds, TrackEffectsOfOneIndexStayOnThatTrack) {
+  Converted c;
+  Convert(c, SharedTrksRecordsSession(kSharers));
+  XmlDocument doc(c.document);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.count("//effectsRack/slot"), static_cast<std::size_t>(kSharers));
+  EXPECT_EQ(TracksHolding(doc, kSharers), 1u);
+  ExpectLinear(SharedTrksRecordsSession);
+}
+
+// Track objects that share one bus number, and a "BUSS" bus of that number
+// with as many effects.
+std::string SharedBusNumberSession(int sharers) {
+  testing::BusLayout bus;
+  for (int i = 0; i < sharers; ++i) {
+    bus.effects.push_back({testing::Bytes().utf16("X\\" + kEffect + kEffect).str(), ""});
+  }
+  return SharedTrksSession(sharers, 20001, "BUSS", testing::UnicodeBusChunkData({bus}).str());
+}
+
+TEST(SharedTrackIds, ABusRackGoesToOneTrackOfItsNumber) {
+  Converted c;
+  Convert(c, SharedBusNumberSession(kSharers));
+  XmlDocument doc(c.document);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  // Each object's own effect, and the bus's effects once.
+  EXPECT_EQ(doc.count("//effectsRack/slot"), static_cast<std::size_t>(2 * kSharers));
+  ExpectLinear(SharedBusNumberSession);
+}
+
+}  // namespace
+}  // namespace karvel

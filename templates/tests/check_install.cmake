@@ -1,0 +1,48 @@
+# cmake -DBUILD=<build folder> -DPREFIX=<fresh prefix> -DSOURCE=<templates folder>
+#       -DWITH_QT=<ON|OFF> -P check_install.cmake
+# Installs the build into PREFIX and checks that the program, the conversion
+# library beside it and every template in the data folder are there.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+set(expected ${PREFIX}/bin/libKarvel.so)
+if(WITH_QT)
+  list(APPEND expected ${PREFIX}/bin/Karvel)
+endif()
+file(GLOB templates RELATIVE ${SOURCE} ${SOURCE}/*.Zebfx)
+list(LENGTH templates count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no templates in ${SOURCE}")
+endif()
+foreach(name ${templates})
+  list(APPEND expected ${PREFIX}/share/karvel/${name})
+  if(EXISTS ${PREFIX}/share/karvel/${name})
+    file(SHA256 ${SOURCE}/${name} source_hash)
+    file(SHA256 ${PREFIX}/share/karvel/${name} installed_hash)
+    if(NOT source_hash STREQUAL installed_hash)
+      message(FATAL_ERROR "${name} is installed changed")
+    endif()
+  endif()
+endforeach()
+foreach(file ${expected})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "the install lacks ${file}")
+  endif()
+endforeach()
+file(GLOB stray ${PREFIX}/bin/*_test)
+if(stray)
+  message(FATAL_ERROR "tests were installed: ${stray}")
+endif()
+# A session with an effect, converted with the installed program's folder.
+if(CONVERSION_TEST)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env KARVEL_INSTALLED_PREFIX=${PREFIX}
+                          ${CONVERSION_TEST} --gtest_filter=*InstalledProgramConvertsEffects
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0 OR output MATCHES "SKIPPED" OR NOT output MATCHES "1 test")
+    message(FATAL_ERROR "the installed templates do not convert:\n${output}")
+  endif()
+endif()
+file(REMOVE_RECURSE ${PREFIX})
