@@ -103,25 +103,27 @@ TEST_F(WindowTest, MenusAndCaptions) {
 // and save the settings. Esc goes to the control that has the focus after
 // the user's last click.
 TEST_F(WindowTest, EveryWayOutSavesTheSettings) {
-  const auto escape = [](QWidget* (*focused)(MainWindow&)) {
-    return [focused](MainWindow& w) {
-      ASSERT_EQ(QApplication::focusWidget(), focused(w));
+  // After the user's click, Esc is pressed where the focus then is.
+  const auto escapeAfter = [](void (*click)(MainWindow&), QWidget* (*focus)(MainWindow&)) {
+    return [=](MainWindow& w) {
+      click(w);
+      ASSERT_EQ(QApplication::focusWidget(), focus(w));
       PressKey(Qt::Key_Escape);
     };
   };
   const std::vector<std::function<void(MainWindow&)>> ways = {
-      // Auto Refresh's click leaves the focus on the type list.
-      escape([](MainWindow& w) -> QWidget* { return w.SESFileTypes; }),
-      [&](MainWindow& w) {
-        QTest::mouseClick(w.FileList->viewport(), Qt::LeftButton, {},
-                          w.FileList->viewport()->rect().center());
-        escape([](MainWindow& w) -> QWidget* { return w.FileList; })(w);
-      },
-      [&](MainWindow& w) {
-        // A click on a folder scans it and leaves the focus in the tree.
-        ClickItem(w.FolderTree->TreeView(), w.FolderTree->SelectedItem());
-        escape([](MainWindow& w) -> QWidget* { return w.FolderTree->TreeView(); })(w);
-      },
+      // The click on Auto Refresh has left the focus on the type list.
+      escapeAfter([](MainWindow&) {}, [](MainWindow& w) -> QWidget* { return w.SESFileTypes; }),
+      escapeAfter(
+          [](MainWindow& w) {
+            QTest::mouseClick(w.FileList->viewport(), Qt::LeftButton, {},
+                              w.FileList->viewport()->rect().center());
+          },
+          [](MainWindow& w) -> QWidget* { return w.FileList; }),
+      // A click on a folder scans it and leaves the focus in the tree.
+      escapeAfter(
+          [](MainWindow& w) { ClickItem(w.FolderTree->TreeView(), w.FolderTree->SelectedItem()); },
+          [](MainWindow& w) -> QWidget* { return w.FolderTree->TreeView(); }),
       [](MainWindow& w) { w.mnuFileExit->trigger(); },
       [](MainWindow& w) { w.close(); },
   };
