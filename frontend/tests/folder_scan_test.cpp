@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "foldertree/folder_tree.h"
 #include "frontend/check_list_view.h"
@@ -50,12 +51,19 @@ class ScanTest : public testing::WindowTest {
     WriteWholeFile(temp.file(name), bytes);
   }
 
-  // Opens the tree at a folder of the test tree and scans it with Refresh Now.
-  void Refresh(MainWindow& w, const std::string& folder) {
+  // The shown window, the tree opened at a folder of the test tree.
+  MainWindow& StartAt(const std::string& folder) {
+    MainWindow& w = Start();
+    ShowActive(w);
     w.GoToLastItem(QString::fromStdString(temp.file(folder)));
-    ASSERT_EQ(FolderTree::NodeKey(w.FolderTree->SelectedItem()),
+    EXPECT_EQ(FolderTree::NodeKey(w.FolderTree->SelectedItem()),
               QString::fromStdString(temp.file(folder)));
-    w.RefreshNowButton->click();
+    return w;
+  }
+  QTreeWidgetItem* NodeOf(MainWindow& w, const std::string& folder) {
+    QTreeWidgetItem* node = w.FolderTree->Node(QString::fromStdString(temp.file(folder)));
+    EXPECT_NE(node, nullptr) << folder;
+    return node;
   }
 
   static std::vector<std::string> Rows(const MainWindow& w) {
@@ -68,11 +76,13 @@ class ScanTest : public testing::WindowTest {
     return rows;
   }
 
-  void Untick(MainWindow& w, const QString& type) {
-    for (int i = 0; i < w.SESFileTypes->topLevelItemCount(); ++i) {
-      QTreeWidgetItem* row = w.SESFileTypes->topLevelItem(i);
-      if (row->text(0) == type) row->setCheckState(0, Qt::Unchecked);
-    }
+  // A click on the check box of a type in the type list.
+  static void ClickType(MainWindow& w, const QString& type) {
+    const QList<QTreeWidgetItem*> rows = w.SESFileTypes->findItems(type, Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1) << type.toStdString();
+    const Qt::CheckState before = rows[0]->checkState(0);
+    ClickItemCheckBox(w.SESFileTypes, rows[0]);
+    EXPECT_NE(rows[0]->checkState(0), before) << type.toStdString();
   }
 
   std::vector<std::string> asked;
@@ -80,9 +90,9 @@ class ScanTest : public testing::WindowTest {
 };
 
 TEST_F(ScanTest, WithAndWithoutSubfoldersAndTheTypeFilter) {
-  MainWindow& w = Start();
+  MainWindow& w = StartAt("tree");
   const QString caption = w.windowTitle();
-  Refresh(w, "tree");
+  Click(w.RefreshNowButton);
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"a.ses Audition 3.0"}));
   const QTreeWidgetItem* row = w.FileList->topLevelItem(0);
   EXPECT_EQ(row->text(FileListView::Folder), QString::fromStdString(temp.file("tree/")));
@@ -94,10 +104,12 @@ TEST_F(ScanTest, WithAndWithoutSubfoldersAndTheTypeFilter) {
   EXPECT_EQ(w.windowTitle(), caption);
   EXPECT_TRUE(w.PathFrame->isEnabled() && w.FileFrame->isEnabled() && w.ButtonFrame->isEnabled());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), w.SESFileTypes);  // Refresh Now leaves it there
   EXPECT_TRUE(messages.empty());  // nothing unreadable in the folder itself
 
-  w.ScanSubfoldersCheck->setChecked(true);
-  w.RefreshNowButton->click();
+  Click(w.ScanSubfoldersCheck);
+  ASSERT_TRUE(w.ScanSubfoldersCheck->isChecked());
+  Click(w.RefreshNowButton);
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"a.ses Audition 3.0", "g.ses Cool Edit Pro 2.1",
                                                "z.ses Audition 1.5"}));
   // The damaged session is passed over with one note for the whole scan.
@@ -106,41 +118,73 @@ TEST_F(ScanTest, WithAndWithoutSubfoldersAndTheTypeFilter) {
                                   temp.file("tree/sub/damaged.ses") +
                                   ": chunk \"hdr \" runs past the end of the file");
 
-  Untick(w, QStringLiteral("Audition 3.0"));
-  Untick(w, QStringLiteral("Audition 1.5"));
-  w.RefreshNowButton->click();
+  // Without Auto Refresh a changed tick empties the list until Refresh Now.
+  ClickType(w, QStringLiteral("Audition 3.0"));
+  ClickType(w, QStringLiteral("Audition 1.5"));
+  EXPECT_TRUE(Rows(w).empty());
+  Click(w.RefreshNowButton);
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"g.ses Cool Edit Pro 2.1"}));
   EXPECT_TRUE(asked.empty());
 }
 
+// Expanding a node, by its button or from the keyboard, selects it and
+// empties the list without a scan; so does collapsing one.
 TEST_F(ScanTest, AutoRefreshAndTheTreeEvents) {
-  MainWindow& w = Start();
-  w.GoToLastItem(QString::fromStdString(temp.file("tree")));
-  // With Auto Refresh off a click only empties the list.
-  w.FileList->AddRow(ReadFileRow(QStringLiteral("/x/y.ses"), QStringLiteral("Audition 3.0")));
-  w.FolderTree_NodeClick(w.FolderTree->SelectedItem());
-  EXPECT_TRUE(Rows(w).empty());
-  w.AutoRefreshCheck->click();
-  EXPECT_FALSE(w.RefreshNowButton->isEnabled());
-  EXPECT_EQ(Rows(w).size(), 1u);
-  w.ScanSubfoldersCheck->click();
-  EXPECT_EQ(Rows(w).size(), 3u);
-  // Expanding or collapsing a node empties the list without a scan.
-  QTreeWidgetItem* sub = w.FolderTree->Node(QString::fromStdString(temp.file("tree/sub")));
-  ASSERT_NE(sub, nullptr);
-  w.FolderTree_Expand(sub);
-  EXPECT_TRUE(Rows(w).empty());
-  EXPECT_EQ(w.FolderTree->SelectedItem(), sub);
-  EXPECT_EQ(w.TotFilesLabel->text(), QStringLiteral("3"));
+  // A folder below the subfolder gives it its expand button.
+  std::filesystem::create_directories(temp.file("tree/sub/inner"));
+  for (bool byKey : {false, true}) {
+    MainWindow& w = StartAt("tree");
+    QTreeWidget* view = w.FolderTree->TreeView();
+    QTreeWidgetItem* tree = NodeOf(w, "tree");
+    QTreeWidgetItem* sub = NodeOf(w, "tree/sub");
+    ASSERT_TRUE(tree && sub);
+    // With Auto Refresh off a click only empties the list.
+    w.FileList->AddRow(ReadFileRow(QStringLiteral("/x/y.ses"), QStringLiteral("Audition 3.0")));
+    ClickItem(view, tree);
+    EXPECT_TRUE(Rows(w).empty());
+    Click(w.AutoRefreshCheck);
+    EXPECT_FALSE(w.RefreshNowButton->isEnabled());
+    EXPECT_EQ(Rows(w).size(), 1u);
+    Click(w.ScanSubfoldersCheck);
+    EXPECT_EQ(Rows(w).size(), 3u);
+    if (byKey) {
+      // A click on the node scans it again and leaves the focus in the tree,
+      // where Down and Right move to the subfolder and open it.
+      ClickItem(view, tree);
+      EXPECT_EQ(Rows(w).size(), 3u);
+      ASSERT_EQ(QApplication::focusWidget(), view);
+      PressKey(Qt::Key_Down);
+      ASSERT_EQ(view->currentItem(), sub);
+      PressKey(Qt::Key_Right);
+    } else {
+      EXPECT_EQ(w.FolderTree->SelectedItem(), tree);
+      ClickExpandButton(view, sub);
+    }
+    EXPECT_TRUE(Rows(w).empty()) << byKey;
+    EXPECT_EQ(w.FolderTree->SelectedItem(), sub) << byKey;
+    EXPECT_EQ(w.TotFilesLabel->text(), QStringLiteral("3")) << byKey;
+    EXPECT_TRUE(sub->isExpanded()) << byKey;
+    ASSERT_EQ(sub->childCount(), 1) << byKey;
+    EXPECT_EQ(sub->child(0)->text(0), QStringLiteral("inner"));
+
+    ClickItem(view, tree);
+    EXPECT_EQ(Rows(w).size(), 3u);
+    ClickExpandButton(view, tree);
+    EXPECT_FALSE(tree->isExpanded());
+    EXPECT_TRUE(Rows(w).empty()) << byKey;
+    EXPECT_EQ(w.FolderTree->SelectedItem(), tree) << byKey;
+    window.reset();
+  }
 }
 
 TEST_F(ScanTest, TheRootOfAVolumeAsksFirst) {
   MainWindow& w = Start();
+  ShowActive(w);
   put("root.ses", Session("Audition 3.0"));
   w.GoToLastItem(Folder());  // the fixture's only volume
-  w.ScanSubfoldersCheck->setChecked(true);
+  Click(w.ScanSubfoldersCheck);
   answerYes = false;
-  w.RefreshNowButton->click();
+  Click(w.RefreshNowButton);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "Karvel|The root folder of Drive " + temp.path() +
                           " is selected and might take some time to scan.\n"
@@ -149,11 +193,11 @@ TEST_F(ScanTest, TheRootOfAVolumeAsksFirst) {
   EXPECT_EQ(w.LastDir, Folder());
 
   answerYes = true;
-  w.RefreshNowButton->click();
+  Click(w.RefreshNowButton);
   EXPECT_EQ(Rows(w).size(), 4u);  // root.ses and the three of the tree
   // Without subfolders nothing is asked.
-  w.ScanSubfoldersCheck->setChecked(false);
-  w.RefreshNowButton->click();
+  Click(w.ScanSubfoldersCheck);
+  Click(w.RefreshNowButton);
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"root.ses Audition 3.0"}));
   EXPECT_EQ(asked.size(), 2u);
 }
@@ -161,23 +205,18 @@ TEST_F(ScanTest, TheRootOfAVolumeAsksFirst) {
 // A tick changed while the scan lets events run starts the scan again, so
 // the list ends up as the new ticks ask.
 TEST_F(ScanTest, AChangeDuringTheScanRestartsIt) {
-  MainWindow& w = Start();
-  w.AutoRefreshCheck->setChecked(true);
-  w.ScanSubfoldersCheck->setChecked(true);
-  w.GoToLastItem(QString::fromStdString(temp.file("tree")));
+  MainWindow& w = StartAt("tree");
+  Click(w.ScanSubfoldersCheck);
   int identified = 0;
   int busy = 0;
   Services().importSESFile = [&](const std::string& source, std::string& version,
                                  const std::string& target, int32_t identifyOnly) {
     if (QApplication::overrideCursor() != nullptr) ++busy;
-    if (++identified == 1) {
-      // What a click on the type list does while the scan runs.
-      Untick(w, QStringLiteral("Audition 3.0"));
-      w.SESFileRefresh();
-    }
+    // The type list stays usable during the scan.
+    if (++identified == 1) ClickType(w, QStringLiteral("Audition 3.0"));
     return DefaultServices().importSESFile(source, version, target, identifyOnly);
   };
-  w.RefreshNowButton->click();
+  Click(w.AutoRefreshCheck);  // scans the folder and its subfolder
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"g.ses Cool Edit Pro 2.1", "z.ses Audition 1.5"}));
   EXPECT_EQ(busy, identified);  // the busy pointer through the whole scan
   EXPECT_TRUE(w.PathFrame->isEnabled());

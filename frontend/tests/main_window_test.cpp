@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "foldertree/folder_tree.h"
 #include "frontend/check_list_view.h"
 #include "frontend/file_list_view.h"
 #include "frontend/tests/window_fixture.h"
@@ -99,19 +100,39 @@ TEST_F(WindowTest, MenusAndCaptions) {
 }
 
 // Esc in any control, File > Exit and the close box all close the window
-// and save the settings.
+// and save the settings. Esc goes to the control that has the focus after
+// the user's last click.
 TEST_F(WindowTest, EveryWayOutSavesTheSettings) {
+  // After the user's click, Esc is pressed where the focus then is.
+  const auto escapeAfter = [](void (*click)(MainWindow&), QWidget* (*focus)(MainWindow&)) {
+    return [=](MainWindow& w) {
+      click(w);
+      ASSERT_EQ(QApplication::focusWidget(), focus(w));
+      PressKey(Qt::Key_Escape);
+    };
+  };
   const std::vector<std::function<void(MainWindow&)>> ways = {
-      [](MainWindow& w) { QTest::keyClick(w.SESFileTypes, Qt::Key_Escape); },
-      [](MainWindow& w) { QTest::keyClick(w.FileList, Qt::Key_Escape); },
+      // The click on Auto Refresh has left the focus on the type list.
+      escapeAfter([](MainWindow&) {}, [](MainWindow& w) -> QWidget* { return w.SESFileTypes; }),
+      escapeAfter(
+          [](MainWindow& w) {
+            QTest::mouseClick(w.FileList->viewport(), Qt::LeftButton, {},
+                              w.FileList->viewport()->rect().center());
+          },
+          [](MainWindow& w) -> QWidget* { return w.FileList; }),
+      // A click on a folder scans it and leaves the focus in the tree.
+      escapeAfter(
+          [](MainWindow& w) { ClickItem(w.FolderTree->TreeView(), w.FolderTree->SelectedItem()); },
+          [](MainWindow& w) -> QWidget* { return w.FolderTree->TreeView(); }),
       [](MainWindow& w) { w.mnuFileExit->trigger(); },
       [](MainWindow& w) { w.close(); },
   };
   for (size_t i = 0; i < ways.size(); ++i) {
     QFile::remove(SettingsFile());
     MainWindow& w = Start();
-    w.AutoRefreshCheck->setChecked(true);
-    w.SESFileTypes->setFocus();
+    ShowActive(w);
+    Click(w.AutoRefreshCheck);
+    ASSERT_TRUE(w.AutoRefreshCheck->isChecked());
     ways[i](w);
     EXPECT_FALSE(w.isVisible()) << i;
     EXPECT_EQ(Stored(QStringLiteral("SETTINGS/AutoRefresh")), QStringLiteral("1")) << i;

@@ -17,7 +17,7 @@ class TypeFilterTest : public WindowTest {
     Store(QStringLiteral("SETTINGS/FileFilter"), QString::number(fileFilter));
     Store(QStringLiteral("SETTINGS/AutoRefresh"), autoRefresh ? "1" : "0");
     MainWindow& w = Start();
-    w.show();
+    ShowActive(w);
     startRequests = w.RefreshRequests();
     return w;
   }
@@ -29,7 +29,8 @@ class TypeFilterTest : public WindowTest {
     QTest::mouseClick(window->SESFileTypes->viewport(), Qt::LeftButton, {},
                       QPoint(r.right() - 10, r.center().y()));
   }
-  void ClickBox(int i) {
+  void ClickBox(int i) { ClickItemCheckBox(window->SESFileTypes, Row(i)); }
+  void PressSpace(int i) {
     window->SESFileTypes->setCurrentItem(Row(i));
     QTest::keyClick(window->SESFileTypes, Qt::Key_Space);
   }
@@ -60,14 +61,21 @@ TEST_F(TypeFilterTest, StoredFilterTicksTheTypesWithoutARescan) {
 // The last tick cannot go: it comes back with a message, and with Auto
 // Refresh on the folder is rescanned all the same, once.
 TEST_F(TypeFilterTest, AtLeastOneTypeStaysTicked) {
-  for (bool byText : {false, true}) {
+  const struct {
+    const char* way;
+    std::function<void(int)> untick;
+  } ways[] = {{"a click on the name", [this](int i) { ClickText(i); }},
+              {"a click on the check box", [this](int i) { ClickBox(i); }},
+              {"Space", [this](int i) { PressSpace(i); }}};
+  for (const auto& way : ways) {
     MainWindow& w = StartWith(512, true);
-    byText ? ClickText(9) : ClickBox(9);
-    EXPECT_EQ(w.TickedSessionTypes(), 512) << byText;
-    ASSERT_EQ(messages.size(), 1u) << byText;
+    way.untick(9);
+    EXPECT_EQ(w.TickedSessionTypes(), 512) << way.way;
+    ASSERT_EQ(messages.size(), 1u) << way.way;
     EXPECT_EQ(messages[0].title, "SES File Types");
     EXPECT_EQ(messages[0].text, "You must have at least one item checked.");
-    EXPECT_EQ(Rescans(), 1) << byText;
+    EXPECT_EQ(Rescans(), 1) << way.way;
+    EXPECT_EQ(QApplication::focusWidget(), w.SESFileTypes) << way.way;
     messages.clear();
     window.reset();
   }
@@ -83,6 +91,7 @@ TEST_F(TypeFilterTest, AClickChangesOneTickAndRescansOnce) {
     ClickBox(2);
     EXPECT_EQ(w.TickedSessionTypes(), 1022 - 2 - 4);
     EXPECT_EQ(Rescans(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), w.SESFileTypes);
     EXPECT_FALSE(w.RefreshRequested);
     EXPECT_TRUE(messages.empty());
     window.reset();

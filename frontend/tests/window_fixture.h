@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QSettings>
+#include <QTest>
 #include <QtWidgets>
 #include <memory>
 #include <string>
@@ -90,6 +91,52 @@ class WindowTest : public ::testing::Test {
     if (before) before(*window);
     window->Startup();
     return *window;
+  }
+
+  // Shows the window and makes it the active one, so focus and key presses
+  // go where they go for a user.
+  static void ShowActive(MainWindow& w) {
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  }
+
+  // Mouse clicks as a user makes them, in the view's viewport.
+  static void ClickItem(QTreeWidget* view, QTreeWidgetItem* item) {
+    view->scrollToItem(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+  }
+  // The row's check box, where the style draws it within the item.
+  static void ClickItemCheckBox(QTreeWidget* view, QTreeWidgetItem* item) {
+    view->scrollToItem(item);
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(view->indexFromItem(item, 0));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box =
+        view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+  }
+  // The plus or minus button left of the node.
+  static void ClickExpandButton(QTreeWidget* view, QTreeWidgetItem* item) {
+    view->scrollToItem(item);
+    const QRect rect = view->visualItemRect(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() - view->indentation() / 2, rect.center().y()));
+  }
+  // A check box's own box; a push button's middle.
+  static void Click(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+  }
+  static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  // A key pressed where the focus is.
+  static void PressKey(Qt::Key key) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), key);
   }
 
   TempDir temp;
