@@ -5,6 +5,7 @@
 #include <string>
 
 #include "benchmarks/large_sessions.h"
+#include "platform/freed_memory.h"
 #include "reader/import_ses.h"
 #include "testing/test_files.h"
 #include "writer/write_sesx.h"
@@ -117,4 +118,12 @@ BENCHMARK(BM_IdentifySession);
 }  // namespace
 }  // namespace karvel
 
-BENCHMARK_MAIN();
+// Conversions run as the program runs them.
+int main(int argc, char** argv) {
+  karvel::KeepFreedMemoryForTheNextFile();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

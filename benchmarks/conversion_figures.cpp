@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "benchmarks/large_sessions.h"
+#include "platform/freed_memory.h"
 #include "platform/options.h"
 #include "reader/import_ses.h"
 #include "reader/model.h"
@@ -315,6 +316,8 @@ int report(int runs, const std::string& only) {
 }  // namespace karvel::bench
 
 int main(int argc, char** argv) {
+  // Conversions run as the program runs them.
+  karvel::KeepFreedMemoryForTheNextFile();
   using namespace karvel::bench;
   if (argc == 4) {
     const std::string mode = argv[1];
