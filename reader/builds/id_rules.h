@@ -29,6 +29,14 @@ inline bool RaisesTrackIds(std::string_view v) {
          IsCoolEdit2000(v) || IsCoolEditPro21(v) || IsCoolEditPro12(v);
 }
 
+// The id a track stored with `stored` carries in the session's tracks. Rows
+// read for a track outside the track build (its effects, sends, automation)
+// take this id, since the writer finds them by the track's id.
+inline int32_t SessionTrackId(int32_t stored, std::string_view version) {
+  return stored != kVideoTrackId && RaisesTrackIds(version) ? AddToId(stored, kTrackIdOffset)
+                                                            : stored;
+}
+
 // Clip and file ids of 99999 or less (0 and negative ones included) are
 // raised into their ranges; larger ones are kept.
 inline int32_t ClipIdRule(int32_t id) {

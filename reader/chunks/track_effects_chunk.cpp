@@ -137,10 +137,7 @@ std::optional<RackOwner> OwnerOf(const SessionModel& model, int32_t trackIndex) 
     return std::nullopt;
   }
   const int32_t stored = model.RawTrackList[static_cast<std::size_t>(trackIndex)].Id;
-  const int32_t id = stored != kVideoTrackId && RaisesTrackIds(model.SessionVersion)
-                         ? AddToId(stored, kTrackIdOffset)
-                         : stored;
-  return RackOwner{id, trackIndex, trackIndex, false};
+  return RackOwner{SessionTrackId(stored, model.SessionVersion), trackIndex, trackIndex, false};
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ struct TrackObject {
   SessionModel& model;
   int64_t start = 0;  // first byte
   int64_t end = 0;    // where the next object begins
-  int32_t id = 0;     // the track's id, as stored
+  int32_t id = 0;     // the id the track carries in the session's tracks
 };
 
 // ---- Small readers shared by the sub-blocks ----------------------------------

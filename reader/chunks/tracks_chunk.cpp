@@ -175,8 +175,11 @@ void ReadRecordFields(ObjectRead& r) {
     v.id = c.i32();
     r.p = c.pos();
   });
-  v.id = r.state.trackIds.claim(v.id, SharedTrackIdCeiling(r.object.model.SessionVersion));
-  r.object.id = v.id;
+  const std::string& version = r.object.model.SessionVersion;
+  v.id = r.state.trackIds.claim(v.id, SharedTrackIdCeiling(version));
+  // The record keeps the stored id (the track build raises it); the rows read
+  // from the object take the id the track will carry.
+  r.object.id = SessionTrackId(v.id, version);
   RunTrackStep(r.state, [&] {
     Cursor c = ObjectCursor(r.object, r.p);
     v.name = ReadCountedText(c, r.charset);
