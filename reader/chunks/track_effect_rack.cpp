@@ -142,13 +142,15 @@ struct EffectRead {
 void ApplySessionParameter(EffectRead& e, const SessionParameter& p) {
   SessionModel& model = e.object.model;
   const RackEntry& entry = model.TrackEffects[e.effect.entryRow];
+  // Made once: every row shares the name's bytes.
+  const WholeText name = p.keyframes.empty() ? WholeText() : WholeText(p.name);
   for (const StoredKeyframe& k : p.keyframes) {
     ParamKeyframe& row = model.EffectParamPoints.append();
     row.TrackId = e.object.id;
     row.SlotIndex = entry.SlotIndex;
     row.EntryIndex = static_cast<int32_t>(e.effect.entryRow);
     row.Offset = k.offset;
-    row.ParamName = p.name;
+    row.ParamName = name;
     row.Value = RoundToDecimals(k.value, 12);
   }
 

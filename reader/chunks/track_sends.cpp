@@ -73,12 +73,15 @@ double ReadEntryValue(BinaryReader& file, const ParamEntry& entry, int64_t back)
 void AddParamKeyframes(std::vector<ParamKeyframe>& rows, int32_t trackId, int32_t entryIndex,
                        const std::string& name, const std::vector<StoredKeyframe>& keyframes) {
   const bool isPan = name == "Pan";
+  // Made once: every row shares the name's bytes.
+  const WholeText shortName =
+      keyframes.empty() ? WholeText() : WholeText(std::string_view(name).substr(0, kShortParamNameWidth));
   for (const StoredKeyframe& k : keyframes) {
     ParamKeyframe& row = rows.emplace_back();
     row.TrackId = trackId;
     row.Offset = k.offset;
     row.EntryIndex = entryIndex;
-    row.ParamName = std::string_view(name).substr(0, kShortParamNameWidth);
+    row.ParamName = shortName;
     // Non-finite values stay as they are (RoundToDecimals keeps them).
     const double v = RoundToDecimals(k.value, 12);
     row.Value = isPan ? 0.5 - v / 200 : v;

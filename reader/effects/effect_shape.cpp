@@ -16,8 +16,9 @@ void RemoveLastRecords(SessionModel& model, EffectRun& run, std::size_t count) {
 void RenameEffect(SessionModel& model, RackEntry& entry, const EffectRun& run,
                   std::string_view name, std::string_view componentId) {
   // Copies first: the texts may be the entry's own fields.
-  const std::string newName(name);
-  const std::string newId(componentId);
+  // Made once and shared by every record.
+  const FixedText<256> newName(name);
+  const FixedText<256> newId(componentId);
   for (std::size_t row = run.start; row <= run.end; ++row)
     model.EffectParams[row].EffectName = newName;
   entry.EffectName = newName;

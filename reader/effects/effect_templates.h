@@ -98,6 +98,12 @@ struct EffectTemplate {
   std::vector<TemplateParameter> Parameters;
   bool HasEditor = false;           // the editor lines were asked for (and read)
   std::array<int32_t, 4> Editor{};  // height, left, top, width
+  // The parameters as the model's records, owner fields unset, and the name
+  // and component id as the rack entry holds them: every effect that loads
+  // the template copies these, so their texts are shared, not made anew.
+  std::vector<EffectParamRecord> Records;
+  FixedText<256> EntryName;
+  FixedText<256> EntryComponentId;
 };
 
 // Reads a template file whole. A file that ends before the lines its count

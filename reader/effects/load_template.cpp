@@ -80,6 +80,20 @@ EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kin
       templateFault(localPath, descriptor, e.what());
     }
   }
+  t.EntryName = t.Name;
+  t.EntryComponentId = t.ComponentId;
+  t.Records.reserve(n);
+  for (const TemplateParameter& p : t.Parameters) {
+    EffectParamRecord& r = t.Records.emplace_back();
+    r.EffectName = t.EntryName;
+    r.SesxParamName = p.SesxParamName;
+    r.SesParamName = p.SesParamName;
+    r.ParamNumber = p.ParamNumber;
+    r.Formula = p.Formula;
+    r.NumberFormat = p.NumberFormat;
+    r.Value = p.Value;
+    r.DefaultValue = p.Value;
+  }
   if (readEditorLines) {
     t.HasEditor = true;
     for (std::size_t e = 0; e < 4; ++e) {
@@ -106,24 +120,16 @@ EffectRun LoadEffectTemplate(SessionModel& model, const std::string& localPath, 
   run.start = model.EffectParams.count() + 1;
   run.end = run.start - 1;
   if (t.Empty) return run;
-  for (const TemplateParameter& p : t.Parameters) {
-    EffectParamRecord& r = model.EffectParams.append();
+  for (const EffectParamRecord& prototype : t.Records) {
+    EffectParamRecord& r = model.EffectParams.append(prototype);
     run.end = model.EffectParams.count();
     r.Index = owner.IndexIsOwnRow ? static_cast<int32_t>(run.end) : owner.Index;
     r.TrackId = owner.TrackId;
     r.SlotIndex = owner.SlotIndex;
-    r.EffectName = t.Name;
-    r.SesxParamName = p.SesxParamName;
-    r.SesParamName = p.SesParamName;
-    r.ParamNumber = p.ParamNumber;
-    r.Formula = p.Formula;
-    r.NumberFormat = p.NumberFormat;
-    r.Value = p.Value;
-    r.DefaultValue = p.Value;
   }
   if (!t.Parameters.empty()) {
-    entry.EffectName = t.Name;
-    entry.ComponentId = t.ComponentId;
+    entry.EffectName = t.EntryName;
+    entry.ComponentId = t.EntryComponentId;
   }
   if (t.HasEditor) {
     entry.EditorHeight = t.Editor[0];
