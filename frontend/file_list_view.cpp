@@ -161,18 +161,7 @@ FileRow FoundFileRow(const QString& fullPath, const QString& folderShown, const 
 }
 
 FileRow ReadFileRow(const QString& fullPath, const QString& typeName) {
-  FileFacts facts;
-  struct statx st {};
-  if (::statx(AT_FDCWD, LocalPathBytes(fullPath).constData(), 0,
-              STATX_SIZE | STATX_BTIME | STATX_MTIME, &st) == 0) {
-    facts.bytes = static_cast<int64_t>(st.stx_size);
-    if (st.stx_mask & (STATX_BTIME | STATX_MTIME)) {
-      const statx_timestamp& t = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
-      facts.timeKnown = true;
-      facts.createdSeconds = t.tv_sec;
-      facts.createdNanoseconds = t.tv_nsec;
-    }
-  }
+  const FileFacts facts = FileFactsAt(AT_FDCWD, LocalPathBytes(fullPath).constData());
   const qsizetype slash = fullPath.lastIndexOf(u'/');
   return FoundFileRow(fullPath,
                       slash < 0 ? QStringLiteral("./") : DisplayPath(fullPath.left(slash + 1)),

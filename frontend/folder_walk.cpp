@@ -96,11 +96,17 @@ bool ListFolder(const std::string& folder, OpenFolder& open, std::vector<Entry>&
 // The size and time of a file of an open folder: one statx by its name
 // (cheaper than another walk of its whole path).
 FileFacts FactsOf(const OpenFolder& folder, const std::string& name, const std::string& path) {
+  const int at = folder.dir != nullptr ? ::dirfd(folder.dir) : AT_FDCWD;
+  return FileFactsAt(at, at == AT_FDCWD ? path.c_str() : name.c_str());
+}
+
+}  // namespace
+
+FileFacts FileFactsAt(int dirFd, const char* path) {
   FileFacts facts;
   struct statx st {};
   constexpr unsigned kMask = STATX_SIZE | STATX_BTIME | STATX_MTIME;
-  const int at = folder.dir != nullptr ? ::dirfd(folder.dir) : AT_FDCWD;
-  if (::statx(at, at == AT_FDCWD ? path.c_str() : name.c_str(), 0, kMask, &st) != 0) return facts;
+  if (::statx(dirFd, path, 0, kMask, &st) != 0) return facts;
   facts.bytes = static_cast<int64_t>(st.stx_size);
   if (st.stx_mask & (STATX_BTIME | STATX_MTIME)) {
     const statx_timestamp& t = (st.stx_mask & STATX_BTIME) ? st.stx_btime : st.stx_mtime;
@@ -110,6 +116,8 @@ FileFacts FactsOf(const OpenFolder& folder, const std::string& name, const std::
   }
   return facts;
 }
+
+namespace {
 
 bool DeviceOf(const std::string& folder, uint64_t& device) {
   struct stat st {};

@@ -38,6 +38,10 @@ struct FileFacts {
   uint32_t createdNanoseconds = 0;
 };
 
+// The facts of the file at path, relative to the folder dirFd (AT_FDCWD for
+// the current folder); all zero where the file system tells nothing.
+FileFacts FileFactsAt(int dirFd, const char* path);
+
 struct FolderWalk {
   std::string pattern = "*.ses";  // case-sensitive wildcard match of file names
   bool recurse = false;
