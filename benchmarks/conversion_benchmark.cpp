@@ -13,10 +13,12 @@
 namespace karvel {
 namespace {
 
-void BM_ConvertSession(benchmark::State& state) {
+// Converts the session the builder makes for state.range(0) clips, again and
+// again into one target.
+void ConvertRepeatedly(benchmark::State& state, std::string (*build)(int, int)) {
   const int clips = static_cast<int>(state.range(0));
   testing::TempDir dir;
-  testing::WriteWholeFile(dir.file("big.ses"), bench::NewestSession(64, clips));
+  testing::WriteWholeFile(dir.file("big.ses"), build(64, clips));
   SessionModel model;
   Options options;
   for (auto _ : state) {
@@ -26,22 +28,14 @@ void BM_ConvertSession(benchmark::State& state) {
   }
   state.SetComplexityN(clips);
 }
+
+void BM_ConvertSession(benchmark::State& state) { ConvertRepeatedly(state, bench::NewestSession); }
 BENCHMARK(BM_ConvertSession)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
 
 // The clip path with envelopes: two volume and two pan points on every clip,
 // joined to their clips by id in the reader and in the writer.
 void BM_ConvertEnvelopeSession(benchmark::State& state) {
-  const int clips = static_cast<int>(state.range(0));
-  testing::TempDir dir;
-  testing::WriteWholeFile(dir.file("big.ses"), bench::NewestEnvelopeSession(64, clips));
-  SessionModel model;
-  Options options;
-  for (auto _ : state) {
-    std::string version;
-    ImportSESFileInto(model, options, dir.file("big.ses"), version, dir.file("big.sesx"), 0);
-    if (!options.LastDocumentWritten) state.SkipWithError(options.LastError.c_str());
-  }
-  state.SetComplexityN(clips);
+  ConvertRepeatedly(state, bench::NewestEnvelopeSession);
 }
 BENCHMARK(BM_ConvertEnvelopeSession)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
 
