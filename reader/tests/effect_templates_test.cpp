@@ -346,6 +346,25 @@ TEST_F(TemplateFolderTest, MissingFolderOrFallbackListIsNamed) {
   }
 }
 
+TEST(TemplateStore, ADamagedListBesideTheProgramIsRefusedNotPassedOver) {
+  TempDir prefix;
+  std::filesystem::create_directories(prefix.file("bin"));
+  std::filesystem::create_directories(prefix.file("share/karvel"));
+  WriteWholeFile(prefix.file("share/karvel/EverythingElse30.Zebfx"), "x|Echo|GUID\r\n");
+  std::filesystem::create_symlink(prefix.file("gone"), prefix.file("bin/EverythingElse30.Zebfx"));
+  Options options;
+  options.ProgramFolder = prefix.file("bin");
+  EXPECT_EQ(TemplateFolder(options), prefix.file("bin"));
+  try {
+    FindFallbackEffect(options, "Echo");
+    ADD_FAILURE() << "not refused";
+  } catch (const ProgramDataError& e) {
+    EXPECT_NE(std::string(e.what()).find(prefix.file("bin/EverythingElse30.Zebfx")),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 TEST(TemplateStore, MissingTemplatesNameEveryFolderLookedIn) {
   // <prefix>/bin is the program's folder; <prefix>/share/karvel is where an
   // install would keep them.
