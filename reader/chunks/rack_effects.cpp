@@ -67,8 +67,9 @@ LoadedEffect AppendTemplateEffect(SessionModel& model, const RackOwner& owner,
 
 bool DropEffectWithoutId(SessionModel& model, const LoadedEffect& effect,
                          std::size_t keyframesFrom) {
-  // A template without parameters keeps its entry, as it always has.
-  if (effect.run.empty() || !model.TrackEffects[effect.entryRow].ComponentId.empty()) return false;
+  // Also when it has no records: a template without parameters leaves the id
+  // blank, and a band count below zero removes every record.
+  if (!model.TrackEffects[effect.entryRow].ComponentId.empty()) return false;
   model.EffectParams.resize(effect.run.start - 1);
   if (model.EffectParamPoints.count() >= keyframesFrom) {
     model.EffectParamPoints.resize(keyframesFrom - 1);
@@ -81,7 +82,8 @@ bool AppendFallbackEffect(SessionModel& model, const Options& options, const Rac
                           std::string_view key, std::string_view sessionName,
                           const std::string& presetChunk) {
   const std::optional<FallbackEffect> line = FindFallbackEffect(model, options, key);
-  if (!line) return false;
+  // A line without an id names nothing the document can hold.
+  if (!line || TrimBlanks(line->ComponentId).empty()) return false;
   RackEntry& entry = AppendEntry(model, owner, sessionName, presetChunk);
   entry.ComponentId = line->ComponentId;
   entry.EditorHeight = line->Editor[0];

@@ -51,17 +51,19 @@ LoadedEffect AppendTemplateEffect(SessionModel& model, const RackOwner& owner,
                                   bool readEditorLines);
 
 // A template effect that ends its read without a component id (its template
-// ships none, being unsure of it, and no rule of the reader gave one) cannot
-// be named in the document: it is dropped with its parameter records and with
-// the keyframes from row keyframesFrom on, as an effect without a fallback
-// line is. Returns whether it was dropped. Its rows must be the last ones.
+// ships none, being unsure of it, and no rule of the reader gave one; or it
+// declares no parameter, which leaves the id blank) cannot be named in the
+// document: it is dropped with its parameter records and with the keyframes
+// from row keyframesFrom on, as an effect without a fallback line is.
+// Returns whether it was dropped. Its rows must be the last ones.
 bool DropEffectWithoutId(SessionModel& model, const LoadedEffect& effect,
                          std::size_t keyframesFrom);
 
 // A fallback effect: the first line of the fallback list named key gives its
 // component id and geometry; appends its RackEntry (the next slot of its
 // owner, the session's effect name, the state) and returns true. No line
-// named key: nothing is appended (the effect is dropped) and false.
+// named key, or one without a component id: nothing is appended (the effect
+// is dropped) and false.
 bool AppendFallbackEffect(SessionModel& model, const Options& options, const RackOwner& owner,
                           std::string_view key, std::string_view sessionName,
                           const std::string& presetChunk);
