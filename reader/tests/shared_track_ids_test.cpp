@@ -54,7 +54,8 @@ void Convert(Converted& c, const std::string& session) {
 
 // Ordinary "TRKS" track objects with one id, each with the effect and an
 // automated parameter of its own.
-std::string SharedTrksSession(int sharers, int32_t busNumber = 0, const std::string& extraChunk = "",
+std::string SharedTrksSession(int sharers, int32_t busNumber = 0,
+                              const std::string& extraChunk = "",
                               const std::string& extraData = "") {
   std::vector<testing::Bytes> objects;
   for (int i = 0; i < sharers; ++i) {
@@ -69,8 +70,9 @@ std::string SharedTrksSession(int sharers, int32_t busNumber = 0, const std::str
     objects.push_back(testing::TrackObjectBytes(track));
   }
   testing::SessionBuilder b;
-  b.header(44100).version("Audition 3.0").chunk("TRKS",
-                                                testing::TracksChunkData(sharers, objects).str());
+  b.header(44100)
+      .version("Audition 3.0")
+      .chunk("TRKS", testing::TracksChunkData(sharers, objects).str());
   if (!extraChunk.empty()) b.chunk(extraChunk, extraData);
   return b.bytes();
 }
@@ -145,9 +147,9 @@ TEST(SharedTrackIds, AClipOfASharedIdIsWrittenOnce) {
   Convert(c, testing::SessionBuilder()
                  .header(44100)
                  .version("Audition 3.0")
-                 .chunk("LIST", testing::FileListData(
-                                    testing::NewerFileListEntry("wav ", 100001, "C:\\a.wav", 960000) +
-                                    testing::FileListEndMarker()))
+                 .chunk("LIST", testing::FileListData(testing::NewerFileListEntry(
+                                                          "wav ", 100001, "C:\\a.wav", 960000) +
+                                                      testing::FileListEndMarker()))
                  .chunk("TRKS", testing::TracksChunkData(10, objects).str())
                  .chunk("bk25", testing::Block25ChunkData(1, 72, blocks))
                  .bytes());
@@ -155,6 +157,84 @@ TEST(SharedTrackIds, AClipOfASharedIdIsWrittenOnce) {
   ASSERT_TRUE(doc.ok()) << doc.error();
   EXPECT_EQ(doc.count("//audioClip"), 1u);
   EXPECT_EQ(doc.count("//audioTrack[@id='10001']/audioClip"), 1u);
+}
+
+// Three tracks "A", "B", "C" stored with the ids a, a and c, and one clip on
+// c: the track list ("TRKS" objects or "trks" records) and the clip's block.
+struct LaterStoredIdCase {
+  std::string version;
+  int32_t sharedId;  // as stored
+  int32_t laterId;   // as stored: the id the count-down for "B" starts at
+};
+
+std::string LaterStoredIdSession(const LaterStoredIdCase& c) {
+  const std::vector<std::pair<std::string, int32_t>> tracks = {
+      {"A", c.sharedId}, {"B", c.sharedId}, {"C", c.laterId}};
+  const bool objects = c.version.starts_with("Audition 3.0");
+  std::string trackList;
+  if (objects) {
+    std::vector<testing::Bytes> list;
+    for (const auto& [name, id] : tracks) {
+      testing::TrackObjectLayout t;
+      t.id = id;
+      t.name = name;
+      list.push_back(testing::TrackObjectBytes(t));
+    }
+    trackList = testing::TracksChunkData(3, list).str();
+  } else {
+    std::vector<testing::TrksRecordLayout> list(tracks.size());
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+      list[i].name = tracks[i].first;
+      list[i].storedId = tracks[i].second;
+    }
+    trackList = testing::TrksChunkData(c.version, list).str();
+  }
+  BlockRecord72 b;
+  b.ClipId = 100001;
+  b.FileId = objects ? 100001 : 1;
+  b.GainLeft = b.GainRight = 1;
+  b.Length = 1000;
+  b.TrackId = c.laterId;
+  const std::string file =
+      testing::FileListData(testing::NewerFileListEntry("wav ", b.FileId, "C:\\a.wav", 960000) +
+                            testing::FileListEndMarker());
+  testing::SessionBuilder s;
+  s.header(44100)
+      .version(c.version)
+      .chunk("LIST", file)
+      .chunk(objects ? "TRKS" : "trks", trackList);
+  if (objects) {
+    s.chunk("bk25", testing::Block25ChunkData(
+                        1, 72,
+                        testing::StoredBlock72Bytes(b) +
+                            testing::BlockFadeRecordBytes(BlockFadeRecord{10, 10, 19, 19, 0, 0})));
+  } else {
+    s.chunk("bk20", testing::Block20ChunkData(1, testing::Block20RecordBytes(b)));
+  }
+  return s.bytes();
+}
+
+TEST(SharedTrackIds, AnIdHandedToASharerIsNoIdARecordStores) {
+  for (const LaterStoredIdCase& c : {LaterStoredIdCase{"Audition 3.0", 10001, 489999},
+                                     LaterStoredIdCase{"Cool Edit Pro 2.1", 1, 479999}}) {
+    SCOPED_TRACE(c.version);
+    Converted converted;
+    Convert(converted, LaterStoredIdSession(c));
+    XmlDocument doc(converted.document);
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    const auto idOf = [&doc](const std::string& name) {
+      return doc.values("//audioTrack[trackParameters/name='" + name + "']/@id");
+    };
+    // Every track keeps the id it stores, but for the sharer, whose id no
+    // record stores; the clip stays on the track that stores its id.
+    EXPECT_EQ(idOf("A"), std::vector<std::string>{"10001"});
+    EXPECT_EQ(idOf("C"), std::vector<std::string>{"489999"});
+    const std::vector<std::string> b = idOf("B");
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_NE(b[0], "10001");
+    EXPECT_NE(b[0], "489999");
+    EXPECT_EQ(doc.values("//audioClip/../trackParameters/name"), std::vector<std::string>{"C"});
+  }
 }
 
 TEST(SharedTrackIds, TrackEffectsOfOneIndexStayOnThatTrack) {
