@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,12 +86,30 @@ void ExpectLinear(const std::function<std::string(int)>& session) {
   EXPECT_LT(whole.document.size(), 2.2 * static_cast<double>(half.document.size()));
 }
 
+// The number of audio and bus tracks that hold exactly `slots` effect slots,
+// from one query: in document order, each track's id (a number) is followed by
+// the powered attribute ("true") of each of its slots.
 std::size_t TracksHolding(const XmlDocument& doc, std::size_t slots) {
+  const std::vector<std::string> marks = doc.values(
+      "//audioTrack/@id | //busTrack/@id | //audioTrack/effectsRack/slot/@powered | "
+      "//busTrack/effectsRack/slot/@powered");
   std::size_t n = 0;
-  for (const std::string& id : doc.values("//audioTrack/@id")) {
-    if (doc.count("//audioTrack[@id='" + id + "']/effectsRack/slot") == slots) ++n;
+  std::optional<std::size_t> current;
+  for (const std::string& mark : marks) {
+    if (mark == "true") {
+      ++*current;
+      continue;
+    }
+    if (current == slots) ++n;
+    current = 0;
   }
+  if (current == slots) ++n;
   return n;
+}
+
+// The effect names of the rack of the track element named `name`.
+std::vector<std::string> RackOf(const XmlDocument& doc, const std::string& name) {
+  return doc.values("//*[trackParameters/name='" + name + "']/effectsRack/slot/component/@name");
 }
 
 TEST(SharedTrackIds, TrackObjectsWithOneIdKeepTheirOwnEffects) {
@@ -262,9 +281,109 @@ TEST(SharedTrackIds, ABusRackGoesToOneTrackOfItsNumber) {
   Convert(c, SharedBusNumberSession(kSharers));
   XmlDocument doc(c.document);
   ASSERT_TRUE(doc.ok()) << doc.error();
-  // Each object's own effect, and the bus's effects once.
+  // Each object keeps its own effect; the bus's effects are on the bus's row,
+  // the last of its number, once.
+  EXPECT_EQ(RackOf(doc, "Bus"), std::vector<std::string>(kSharers, kEffect));
+  EXPECT_EQ(TracksHolding(doc, 1), static_cast<std::size_t>(kSharers));
   EXPECT_EQ(doc.count("//effectsRack/slot"), static_cast<std::size_t>(2 * kSharers));
   ExpectLinear(SharedBusNumberSession);
+}
+
+// A track object that is bus 20001 and bus 1 of a "BUSS" chunk: the outputs
+// to that number, the sends to it and the "BUSS" bus's rack reach one row,
+// the last of the number; the object keeps the effect read from it.
+TEST(SharedTrackIds, OneBusNumberHasOneReceiver) {
+  testing::TrackObjectLayout source;
+  source.id = 10001;
+  source.name = "Source";
+  source.outputBus = 20001;
+  testing::SendLayout send;
+  send.destination = 20001;
+  source.sends = {send};
+  testing::TrackObjectLayout busObject;
+  busObject.id = 10002;
+  busObject.name = "Bus object";
+  busObject.integers[3] = 20001;
+  busObject.effectRack =
+      testing::EffectRackBytes({{"FX\\Amplify" + std::string(11, '~'), "", {}, {}}}).str();
+  testing::BusLayout bus;
+  bus.name = "Bus 1";
+  bus.effects = {{testing::Bytes().utf16("X\\" + kEffect + kEffect).str(), ""}};
+  Converted c;
+  Convert(c, testing::SessionBuilder()
+                 .header(44100)
+                 .version("Audition 3.0")
+                 .chunk("TRKS", testing::TracksChunkData(2, {testing::TrackObjectBytes(source),
+                                                             testing::TrackObjectBytes(busObject)})
+                                    .str())
+                 .chunk("BUSS", testing::UnicodeBusChunkData({bus}).str())
+                 .bytes());
+  XmlDocument doc(c.document);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  const std::vector<std::string> receiver =
+      doc.values("//busTrack[trackParameters/name='Bus 1']/@id");
+  ASSERT_EQ(receiver.size(), 1u);
+  const std::string sourceTrack = "//audioTrack[trackParameters/name='Source']";
+  EXPECT_EQ(doc.values(sourceTrack + "/trackAudioParameters/trackOutput/@outputID"), receiver);
+  EXPECT_EQ(doc.values(sourceTrack + "/sendList/sendSlot[@slotIndex='0']/@sendOutputID"), receiver);
+  EXPECT_EQ(RackOf(doc, "Bus 1"), std::vector<std::string>{kEffect});
+  EXPECT_EQ(RackOf(doc, "Bus object"), std::vector<std::string>{"Amplify"});
+  EXPECT_EQ(doc.count("//effectsRack/slot"), 2u);
+}
+
+// A track whose id is a bus number (stored so, or raised into it) and bus 1
+// with an effect: the track holds only the effect read for it, the bus only
+// its own.
+TEST(SharedTrackIds, TrackRacksAndBusRacksStayApart) {
+  testing::BusLayout bus;
+  bus.name = "Bus 1";
+  {
+    // Stored as 20001 in a "TRKS" object, with its own effect in its rack.
+    testing::TrackObjectLayout track;
+    track.id = 20001;
+    track.name = "Track";
+    track.effectRack =
+        testing::EffectRackBytes({{"FX\\Amplify" + std::string(11, '~'), "", {}, {}}}).str();
+    bus.effects = {{testing::Bytes().utf16("X\\" + kEffect + kEffect).str(), ""}};
+    Converted c;
+    Convert(
+        c, testing::SessionBuilder()
+               .header(44100)
+               .version("Audition 3.0")
+               .chunk("TRKS", testing::TracksChunkData(1, {testing::TrackObjectBytes(track)}).str())
+               .chunk("BUSS", testing::UnicodeBusChunkData({bus}).str())
+               .bytes());
+    XmlDocument doc(c.document);
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.values("//audioTrack/@id"), std::vector<std::string>{"20001"});
+    EXPECT_EQ(RackOf(doc, "Track"), std::vector<std::string>{"Amplify"});
+    EXPECT_EQ(RackOf(doc, "Bus 1"), std::vector<std::string>{kEffect});
+  }
+  {
+    // Stored as 10001 in a "trks" record of a version that raises it to
+    // 20001, with its own effect in "tkfx" and the bus in "buss".
+    const std::string version = "Cool Edit Pro 2.1";
+    testing::TrksRecordLayout track;
+    track.name = "Track";
+    track.storedId = 10001;
+    testing::TrackEffectsEntryLayout entry;
+    entry.trackIndex = 1;
+    entry.effects = {{"FX\\Amplify", "1,2,3"}};
+    bus.effects = {{"X\\" + kEffect + kEffect, ""}};
+    Converted c;
+    Convert(c, testing::SessionBuilder()
+                   .header(44100)
+                   .version(version)
+                   .chunk("trks", testing::TrksChunkData(version, {track}).str())
+                   .chunk("tkfx", testing::TrackEffectsChunkData({entry}).str())
+                   .chunk("buss", testing::AnsiBusChunkData({bus}).str())
+                   .bytes());
+    XmlDocument doc(c.document);
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.values("//audioTrack/@id"), std::vector<std::string>{"20001"});
+    EXPECT_EQ(RackOf(doc, "Track"), std::vector<std::string>{"Amplify"});
+    EXPECT_EQ(RackOf(doc, "Bus 1"), std::vector<std::string>{kEffect});
+  }
 }
 
 }  // namespace
