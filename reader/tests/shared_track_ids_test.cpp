@@ -31,9 +31,14 @@ constexpr int kSharers = 200;
 
 // An effect of the shipped fallback list, as each chunk stores its path.
 const std::string kEffect = "Hard Limiting";
-std::string HalvedPath() {
-  const std::string half = "FX\\" + kEffect;
+// An effect's path as a track rack stores it: the name, then as many
+// characters again.
+std::string HalvedPathOf(const std::string& effect) {
+  const std::string half = "FX\\" + effect;
   return half + std::string(half.size(), '~');
+}
+std::string HalvedPath() {
+  return HalvedPathOf(kEffect);
 }
 
 struct Converted {
@@ -289,6 +294,42 @@ TEST(SharedTrackIds, ABusRackGoesToOneTrackOfItsNumber) {
   ExpectLinear(SharedBusNumberSession);
 }
 
+// Two objects with the master's id: the first is the master, with its
+// volume; the second, like every track whose id an earlier one holds, is a
+// track of its own (an audio track: the document has one master) and keeps
+// what was read from it.
+TEST(SharedTrackIds, ASecondObjectWithTheMastersIdIsAnAudioTrackOfItsOwn) {
+  const auto track = [](const std::string& name, const std::string& effect, double volume) {
+    testing::TrackObjectLayout t;
+    t.id = kMasterTrackId;
+    t.name = name;
+    t.volume = {{0, volume}};
+    t.effectRack = testing::EffectRackBytes({{HalvedPathOf(effect), "", {}, {}}}).str();
+    return testing::TrackObjectBytes(t);
+  };
+  Converted c;
+  Convert(c, testing::SessionBuilder()
+                 .header(44100, 0.75)
+                 .version("Audition 3.0")
+                 .chunk("TRKS", testing::TracksChunkData(2, {track("Master", "Amplify", 0.5),
+                                                             track("Second", kEffect, 0.25)})
+                                    .str())
+                 .bytes());
+  XmlDocument doc(c.document);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.values("//masterTrack/trackParameters/name"), std::vector<std::string>{"Master"});
+  EXPECT_EQ(RackOf(doc, "Master"), std::vector<std::string>{"Amplify"});
+  EXPECT_EQ(c.model.SessionHeader.MasterVolume, 0.5);
+  const std::vector<std::string> second =
+      doc.values("//audioTrack[trackParameters/name='Second']/@id");
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(second[0], "10000");
+  EXPECT_EQ(RackOf(doc, "Second"), std::vector<std::string>{kEffect});
+  EXPECT_EQ(doc.values("//audioTrack[trackParameters/name='Second']/trackAudioParameters/"
+                       "component[@id='trackFader']/parameter[@index='0']/@parameterValue"),
+            std::vector<std::string>{".25"});
+}
+
 // A track object that is bus 20001 and bus 1 of a "BUSS" chunk: the outputs
 // to that number, the sends to it and the "BUSS" bus's rack reach one row,
 // the last of the number; the object keeps the effect read from it.
@@ -304,8 +345,7 @@ TEST(SharedTrackIds, OneBusNumberHasOneReceiver) {
   busObject.id = 10002;
   busObject.name = "Bus object";
   busObject.integers[3] = 20001;
-  busObject.effectRack =
-      testing::EffectRackBytes({{"FX\\Amplify" + std::string(11, '~'), "", {}, {}}}).str();
+  busObject.effectRack = testing::EffectRackBytes({{HalvedPathOf("Amplify"), "", {}, {}}}).str();
   testing::BusLayout bus;
   bus.name = "Bus 1";
   bus.effects = {{testing::Bytes().utf16("X\\" + kEffect + kEffect).str(), ""}};
@@ -342,8 +382,7 @@ TEST(SharedTrackIds, TrackRacksAndBusRacksStayApart) {
     testing::TrackObjectLayout track;
     track.id = 20001;
     track.name = "Track";
-    track.effectRack =
-        testing::EffectRackBytes({{"FX\\Amplify" + std::string(11, '~'), "", {}, {}}}).str();
+    track.effectRack = testing::EffectRackBytes({{HalvedPathOf("Amplify"), "", {}, {}}}).str();
     bus.effects = {{testing::Bytes().utf16("X\\" + kEffect + kEffect).str(), ""}};
     Converted c;
     Convert(
