@@ -189,9 +189,10 @@ struct SendsRecord {
 //   bus number. RackOwnerKey gives one key for both.
 // - SlotIndex of a RackEntry is its position among the TrackEffects rows of the
 //   same owner, counted from 0 in table order: every effect that is kept gets
-//   the next number of its owner, and a dropped effect uses none. So the slots the writer numbers
-//   0, 1, 2 for an owner are exactly the stored SlotIndex values, for track and bus racks of every
-//   chunk ("TRKS", "BUSS", "buss", "tkfx").
+//   the next number of its owner, and a dropped effect uses none. So the
+//   slots the writer numbers 0, 1, 2 for an owner are exactly the stored
+//   SlotIndex values, for track and bus racks of every chunk ("TRKS", "BUSS",
+//   "buss", "tkfx").
 // - The EffectParamRecords of an effect carry its TrackId, OfBus, EffectName
 //   and SlotIndex; the writer takes a slot's parameters by those four.
 // - The ParamKeyframes of an effect carry its TrackId and SlotIndex, EntryIndex
