@@ -48,10 +48,11 @@ std::string_view EffectSlotName(std::string_view effectName) {
 // each effect, in table order, built at the first rack written.
 struct RackLookup {
   using Rows = std::vector<std::size_t>;
-  // TrackEffects rows by TrackId (a track's Id or a bus's BusNumber).
-  std::unordered_map<int32_t, Rows> effectsByOwner;
-  // EffectParams rows by TrackId, SlotIndex and EffectName.
-  std::map<std::tuple<int32_t, int32_t, std::string>, Rows, std::less<>> paramsByEffect;
+  // TrackEffects rows by their owner's RackOwnerKey (a track's Id or a bus's
+  // bus number, apart).
+  std::unordered_map<int64_t, Rows> effectsByOwner;
+  // EffectParams rows by owner key, SlotIndex and EffectName.
+  std::map<std::tuple<int64_t, int32_t, std::string>, Rows, std::less<>> paramsByEffect;
 };
 
 namespace {
@@ -61,16 +62,18 @@ const RackLookup& rackLookup(WriterState& state) {
     auto lookup = std::make_shared<RackLookup>();
     const SessionModel& model = state.model;
     for (std::size_t i = 1; i <= model.TrackEffects.count(); ++i) {
-      lookup->effectsByOwner[model.TrackEffects[i].TrackId].push_back(i);
+      const RackEntry& e = model.TrackEffects[i];
+      lookup->effectsByOwner[RackOwnerKey(e.OfBus, e.TrackId)].push_back(i);
     }
     // The parameters of one effect are one run of rows: look its key up once.
     RackLookup::Rows* run = nullptr;
     const EffectParamRecord* previous = nullptr;
     for (std::size_t i = 1; i <= model.EffectParams.count(); ++i) {
       const EffectParamRecord& p = model.EffectParams[i];
-      if (previous == nullptr || p.TrackId != previous->TrackId ||
+      if (previous == nullptr || p.TrackId != previous->TrackId || p.OfBus != previous->OfBus ||
           p.SlotIndex != previous->SlotIndex || p.EffectName.str() != previous->EffectName.str()) {
-        run = &lookup->paramsByEffect[{p.TrackId, p.SlotIndex, p.EffectName.str()}];
+        run = &lookup->paramsByEffect[{RackOwnerKey(p.OfBus, p.TrackId), p.SlotIndex,
+                                       p.EffectName.str()}];
       }
       run->push_back(i);
       previous = &p;
@@ -80,22 +83,21 @@ const RackLookup& rackLookup(WriterState& state) {
   return *state.rackLookup;
 }
 
-const RackLookup::Rows* effectsOf(const RackLookup& lookup, int32_t owner) {
-  const auto it = lookup.effectsByOwner.find(owner);
+const RackLookup::Rows* effectsOf(const RackLookup& lookup, bool ofBus, int32_t owner) {
+  const auto it = lookup.effectsByOwner.find(RackOwnerKey(ofBus, owner));
   return it == lookup.effectsByOwner.end() ? nullptr : &it->second;
 }
 
-// The rack of a track, in table order: the rows it owns by its Id and, for a
-// bus, those it owns by its bus number. Of tracks that share a bus number the
-// first owns what the number addresses (as sends to it reach the first), so
-// a bus rack is written once.
+// The rack of a track, in table order: the effects read for the track, by
+// its Id, and, for a bus, the bus rack of its number. Of tracks that share a
+// bus number the last receives what the number addresses (outputs and sends
+// to it reach the last), so a bus rack is written once, where its audio goes.
 RackLookup::Rows rackOf(WriterState& state, const SessionTrackRecord& track) {
   const RackLookup& lookup = rackLookup(state);
-  const RackLookup::Rows* byId = effectsOf(lookup, track.Id);
+  const RackLookup::Rows* byId = effectsOf(lookup, false, track.Id);
   const RackLookup::Rows* byBus = nullptr;
-  if (track.BusNumber > kBusNumberBase && track.BusNumber != track.Id &&
-      FirstTrackIdWithBusNumber(state, track.BusNumber) == track.Id) {
-    byBus = effectsOf(lookup, track.BusNumber);
+  if (track.BusNumber > kBusNumberBase && BusReceiverId(state, track.BusNumber) == track.Id) {
+    byBus = effectsOf(lookup, true, track.BusNumber);
   }
   RackLookup::Rows rows;
   if (byId != nullptr && byBus != nullptr) {
@@ -112,8 +114,8 @@ const RackLookup::Rows* paramsOf(WriterState& state, const RackEntry& effect) {
   const RackLookup& lookup = rackLookup(state);
   // One key per effect (not per parameter): a tuple of the map's own types,
   // which every standard library compares.
-  const auto it = lookup.paramsByEffect.find(
-      std::tuple(effect.TrackId, effect.SlotIndex, effect.EffectName.str()));
+  const auto it = lookup.paramsByEffect.find(std::tuple(RackOwnerKey(effect.OfBus, effect.TrackId),
+                                                        effect.SlotIndex, effect.EffectName.str()));
   return it == lookup.paramsByEffect.end() ? nullptr : &it->second;
 }
 

@@ -7,17 +7,17 @@
 
 namespace karvel {
 
-int32_t NextRackSlot(SessionModel& model, int32_t owner) {
+int32_t NextRackSlot(SessionModel& model, int64_t ownerKey) {
   const Table<RackEntry>& effects = model.TrackEffects;
   if (effects.count() < model.RackSlotRowsCounted) {  // emptied since the last count
     model.RackSlotsTaken.clear();
     model.RackSlotRowsCounted = 0;
   }
   for (std::size_t r = model.RackSlotRowsCounted + 1; r <= effects.count(); ++r) {
-    ++model.RackSlotsTaken[effects[r].TrackId];
+    ++model.RackSlotsTaken[RackOwnerKey(effects[r].OfBus, effects[r].TrackId)];
   }
   model.RackSlotRowsCounted = effects.count();
-  const auto it = model.RackSlotsTaken.find(owner);
+  const auto it = model.RackSlotsTaken.find(ownerKey);
   return it == model.RackSlotsTaken.end() ? 0 : it->second;
 }
 
@@ -36,9 +36,10 @@ namespace {
 
 RackEntry& AppendEntry(SessionModel& model, const RackOwner& owner, std::string_view sessionName,
                        const std::string& presetChunk) {
-  const int32_t slot = NextRackSlot(model, owner.trackId);
+  const int32_t slot = NextRackSlot(model, RackOwnerKey(owner.ofBus, owner.trackId));
   RackEntry& entry = model.TrackEffects.append();
   entry.TrackId = owner.trackId;
+  entry.OfBus = owner.ofBus;
   entry.Owner = owner.owner;
   entry.SlotIndex = slot;
   entry.EffectName = sessionName;
@@ -57,7 +58,12 @@ LoadedEffect AppendTemplateEffect(SessionModel& model, const RackOwner& owner,
   const TemplateOwner records{owner.recordIndex, owner.trackId, entry.SlotIndex,
                               owner.indexIsOwnRow};
   try {
-    return {row, LoadEffectTemplate(model, templatePath, kind, entry, records, readEditorLines)};
+    const EffectRun run =
+        LoadEffectTemplate(model, templatePath, kind, entry, records, readEditorLines);
+    if (owner.ofBus) {
+      for (std::size_t r = run.start; r <= run.end; ++r) model.EffectParams[r].OfBus = true;
+    }
+    return {row, run};
   } catch (const ReadError&) {
     // A faulty template leaves no entry behind that would hold a slot.
     model.TrackEffects.resize(row - 1);

@@ -16,10 +16,11 @@
 
 namespace karvel {
 
-// The slot the next kept effect of owner takes: the number of TrackEffects
-// rows that owner already holds, so every owner's slots run 0, 1, 2 ... in
-// table order, as the writer numbers them, and a dropped effect uses none.
-int32_t NextRackSlot(SessionModel& model, int32_t owner);
+// The slot the next kept effect of an owner (RackOwnerKey) takes: the number
+// of TrackEffects rows that owner already holds, so every owner's slots run
+// 0, 1, 2 ... in table order, as the writer numbers them, and a dropped effect
+// uses none.
+int32_t NextRackSlot(SessionModel& model, int64_t ownerKey);
 
 // The first m characters of text, m = half its length rounded half to even
 // (5 characters give 2, 7 give 4, 46 give 23).
@@ -36,6 +37,7 @@ struct RackOwner {
   int32_t owner = 0;           // RackEntry.Owner
   int32_t recordIndex = 0;     // EffectParamRecord.Index
   bool indexIsOwnRow = false;  // "TRKS": each record's Index is its own row
+  bool ofBus = false;          // trackId is a bus number (RackEntry.OfBus)
 };
 
 // A template effect: appends its RackEntry (the next slot of its owner, the
