@@ -48,8 +48,7 @@ TemplateCache& cacheOf(SessionModel& model, const Options& options) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
     // Without its templates every effect would be lost without a word.
-    throw ProgramDataError("the effect templates are missing: there is no folder " +
-                           cache->folder);
+    throw ProgramDataError("the effect templates are missing: there is no folder " + cache->folder);
   }
   std::vector<std::pair<std::string, std::string>> files;
   std::filesystem::directory_iterator it(folder, error);
@@ -108,7 +107,8 @@ std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Opti
   try {
     return ParseFallbackLine(it->second);
   } catch (const ReadError& e) {
-    throw ProgramDataError("the effect template " + cache.fallbackPath + " is faulty: " + e.what());
+    throw ProgramDataError("the effect template " + cache.fallbackPath +
+                           " is faulty: " + e.message());
   }
 }
 
