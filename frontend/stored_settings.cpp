@@ -107,14 +107,16 @@ std::optional<FileIdentity> IdentityOf(const QByteArray& path) {
 
 // Why the store's file cannot be written, asked of the system the way the
 // store goes about it: its folder made, the file itself opened for writing,
-// a new file made beside it (which then replaces the file).
+// a new file made and written beside it (which then replaces the file).
 QString WhyNotWritable(const QString& file) {
   const QByteArray path = QFile::encodeName(file);
-  const std::filesystem::path folder = std::filesystem::path(path.toStdString()).parent_path();
+  std::filesystem::path folder = std::filesystem::path(path.toStdString()).parent_path();
+  if (folder.empty()) folder = ".";
   std::error_code made;
   std::filesystem::create_directories(folder, made);
   if (made) return QString::fromLocal8Bit(made.message());
-  const int existing = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+  // Not held up by a file that is no regular file (a pipe without a reader).
+  const int existing = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (existing >= 0) {
     ::close(existing);
   } else if (errno != ENOENT) {
@@ -123,8 +125,15 @@ QString WhyNotWritable(const QString& file) {
   std::string beside = (folder / ".Karvel.ini-XXXXXX").string();
   const int probe = ::mkstemp(beside.data());
   if (probe < 0) return QString::fromLocal8Bit(std::strerror(errno));
+  // A page of text, which a full disk or a used-up quota refuses.
+  const std::string page(4096, ' ');
+  const bool written =
+      ::write(probe, page.data(), page.size()) == static_cast<ssize_t>(page.size()) &&
+      ::fsync(probe) == 0;
+  const int writeErrno = errno;
   ::close(probe);
   ::unlink(beside.c_str());
+  if (!written) return QString::fromLocal8Bit(std::strerror(writeErrno));
   return QStringLiteral("the new settings did not reach the file");
 }
 
