@@ -1,6 +1,7 @@
 #include "frontend/batch_run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -8,7 +9,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSet>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -32,7 +35,7 @@ constexpr char kConvertItemsTitle[] = "Convert Items";
 constexpr int kFailuresNamed = 10;  // the final message names this many failures at most
 constexpr int kFoldersNamed = 10;   // so many unwritable folders are named at most
 // Drawing the bar is synchronous; it is redrawn at most this often.
-constexpr int64_t kProgressMillis = 40;
+constexpr std::chrono::milliseconds kProgressInterval{40};
 
 // The answer of the last Overwrite window, in this batch or an earlier one.
 OverwriteAnswer lastOverwriteAnswer = OverwriteAnswer::Yes;
@@ -60,20 +63,21 @@ struct BatchEnd {
 // once, and a batch of many files needs no click per file.
 class HeldMessages {
  public:
-  HeldMessages() : shown_(std::move(GetHooks().showMessage)) {
-    GetHooks().showMessage = [this](const std::string&, const std::string& text, MessageIcon) {
+  HeldMessages() {
+    run_.message = [this](const std::string&, const std::string& text, MessageIcon) {
       if (!text_.empty()) text_ += ' ';
       text_ += text;
     };
   }
-  ~HeldMessages() { GetHooks().showMessage = std::move(shown_); }
   HeldMessages(const HeldMessages&) = delete;
   HeldMessages& operator=(const HeldMessages&) = delete;
 
+  // The run that keeps them.
+  const RunHooks& Run() const { return run_; }
   const std::string& Text() const { return text_; }
 
  private:
-  std::function<void(const std::string&, const std::string&, MessageIcon)> shown_;
+  RunHooks run_;
   std::string text_;
 };
 
@@ -96,12 +100,24 @@ QString FolderWriteFailure(const QString& folder) {
   return {};
 }
 
+// Why a folder is not there any more (the system's reason), or empty when it
+// is there.
+QString MissingFolderReason(const QString& folder) {
+  struct stat st {};
+  if (::stat(LocalPath(folder).c_str(), &st) != 0) {
+    return QString::fromLocal8Bit(std::strerror(errno));
+  }
+  if (!S_ISDIR(st.st_mode)) return QString::fromLocal8Bit(std::strerror(ENOTDIR));
+  return {};
+}
+
 // The folders the ticked rows would be written to that exist but cannot be
 // written, each with its reason. A folder that is gone is left to the
 // failure of each of its files.
 QList<UnwritableFolder> UnwritableTargetFolders(const MainWindow& w,
                                                 const QString& specificFolder) {
-  QStringList folders;
+  QStringList folders;  // in the order of the rows
+  QSet<QString> seen;
   if (!specificFolder.isEmpty()) {
     folders << specificFolder;
   } else {
@@ -111,7 +127,10 @@ QList<UnwritableFolder> UnwritableTargetFolders(const MainWindow& w,
       const QString path = FileListView::RowPath(*row);
       const qsizetype slash = path.lastIndexOf(u'/');
       const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
-      if (!folders.contains(folder)) folders << folder;
+      if (!seen.contains(folder)) {
+        seen.insert(folder);
+        folders << folder;
+      }
     }
   }
   QList<UnwritableFolder> unwritable;
@@ -124,15 +143,15 @@ QList<UnwritableFolder> UnwritableTargetFolders(const MainWindow& w,
 }
 
 // The bar counts the files started. It is redrawn at most every
-// kProgressMillis, the first file at once and the count reached at the end.
+// kProgressInterval, the first file at once and the count reached at the end.
 class ProgressShown {
  public:
   explicit ProgressShown(QProgressBar& bar)
-      : bar_(bar), lastShown_(Services().clockMillis() - kProgressMillis) {}
+      : bar_(bar), lastShown_(HookNow() - kProgressInterval) {}
   void Step() {
     ++value_;
-    const int64_t now = Services().clockMillis();
-    if (now - lastShown_ < kProgressMillis) return;
+    const HookClock::time_point now = HookNow();
+    if (now - lastShown_ < kProgressInterval) return;
     bar_.setValue(value_);
     lastShown_ = now;
   }
@@ -142,7 +161,7 @@ class ProgressShown {
 
  private:
   QProgressBar& bar_;
-  int64_t lastShown_;
+  HookClock::time_point lastShown_;
   int value_ = 0;
 };
 
@@ -193,7 +212,8 @@ QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool sp
                            "converted:")
                            .arg(folders.size());
   for (qsizetype i = 0; i < folders.size() && i < kFoldersNamed; ++i) {
-    text += u'\n' + DisplayPath(folders[i].folder) + QStringLiteral(" (") + folders[i].reason + u')';
+    text +=
+        u'\n' + DisplayPath(folders[i].folder) + QStringLiteral(" (") + folders[i].reason + u')';
   }
   if (folders.size() > kFoldersNamed) {
     text += QStringLiteral("\n... and %1 more.").arg(folders.size() - kFoldersNamed);
@@ -203,9 +223,16 @@ QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool sp
                     "untick the files in these folders.");
 }
 
-QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures) {
+QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures,
+                          const UnwritableFolder& targetGone) {
   QString text =
       QStringLiteral("There were %1 of %2 files successfully converted.").arg(written).arg(ticked);
+  if (!targetGone.folder.isEmpty()) {
+    text += QStringLiteral(
+                "\n\nThe folder \"%1\" is gone (%2), so the batch stopped; the files not "
+                "converted keep their ticks.")
+                .arg(DisplayPath(targetGone.folder), targetGone.reason);
+  }
   if (failures.isEmpty()) return text;
   text += failures.size() == 1
               ? QStringLiteral("\n\n1 file could not be converted:")
@@ -261,8 +288,13 @@ void RunBatchConversion(MainWindow& w) {
     return;
   }
 
-  if (!services.askYesNo(&w, kConvertTitle, ConfirmationQuestion(n, beside ? QString() : chosen),
-                         MessageIcon::Information, true)) {
+  const bool proceed =
+      services.askYesNo(&w, kConvertTitle, ConfirmationQuestion(n, beside ? QString() : chosen),
+                        MessageIcon::Information, true);
+  // A close asked for while the question was open (a signal to end dismisses
+  // it) ends the program here: nobody waits for a count of nothing.
+  if (w.ClosePending()) return;
+  if (!proceed) {
     Tell(kConvertTitle, FinalCountMessage(0, n, {}));
     return;
   }
@@ -283,6 +315,7 @@ void RunBatchConversion(MainWindow& w) {
 
   bool yesToAll = false;
   QStringList failures;
+  UnwritableFolder targetGone;
   ProgressShown progress(*w.ProgressBar);
   const int rows = w.FileList->topLevelItemCount();
   // A close of the window asked for meanwhile (a signal to end among them)
@@ -313,11 +346,22 @@ void RunBatchConversion(MainWindow& w) {
     try {
       HeldMessages held;
       std::string version;
-      const int32_t r = services.importSESFile(sourcePath, version, LocalPath(target), 0);
+      const int32_t r =
+          services.importSESFile(sourcePath, version, LocalPath(target), 0, held.Run());
       written = r != -1 && options.LastDocumentWritten;
       if (!written) reason = NotWrittenReason(options, held.Text());
     } catch (const std::exception& error) {
-      reason = LocalPathText(FailureReason(sourcePath, error.what()));
+      reason = LocalPathText(FailureReason(sourcePath, error));
+    }
+    // The chosen folder gone (removed, unmounted) fails every file left the
+    // same way: the batch stops and says so once, and this file, whose
+    // failure is the folder's, keeps its tick with the others.
+    if (!written && !beside) {
+      const QString gone = MissingFolderReason(chosen);
+      if (!gone.isEmpty()) {
+        targetGone = {chosen, gone};
+        break;
+      }
     }
     row->setCheckState(0, Qt::Unchecked);
     if (written) {
@@ -331,7 +375,7 @@ void RunBatchConversion(MainWindow& w) {
   progress.Finish();
   w.ProgressFrame->hide();
   // Nobody waits for the count once the window is closing.
-  if (!w.ClosePending()) Tell(kConvertTitle, FinalCountMessage(count, n, failures));
+  if (!w.ClosePending()) Tell(kConvertTitle, FinalCountMessage(count, n, failures, targetGone));
 }
 
 }  // namespace karvel

@@ -31,9 +31,11 @@ struct UnwritableFolder {
 // folder, or the source folders.
 QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder);
 
-// The final message: documents written of those ticked, then each file that
-// failed with its reason ("path: reason").
-QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures);
+// The final message: documents written of those ticked, the chosen target
+// folder whose loss stopped the batch (none when its folder is empty), then
+// each file that failed with its reason ("path: reason").
+QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures,
+                          const UnwritableFolder& targetGone = {});
 
 // Runs the whole batch from the Convert button.
 void RunBatchConversion(MainWindow& window);

@@ -1,6 +1,7 @@
 #pragma once
 // How the window names a failure of one file.
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,8 @@ namespace karvel {
 // the reader puts in front of it ("\"/a/b.ses\": the file ends inside a
 // chunk header" gives "the file ends inside a chunk header").
 std::string FailureReason(std::string_view path, std::string_view message);
+
+// The same for an error, whose message is read whole (platform/read_error.h).
+std::string FailureReason(std::string_view path, const std::exception& error);
 
 }  // namespace karvel

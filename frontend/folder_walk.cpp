@@ -204,7 +204,7 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
       try {
         if (walk.identify(path, version) < 0 || version.empty()) continue;
       } catch (const std::exception& error) {
-        result.unreadable.push_back(path + ": " + FailureReason(path, error.what()));
+        result.unreadable.push_back(path + ": " + FailureReason(path, error));
         continue;
       }
       const std::string type = SessionTypeName(version);

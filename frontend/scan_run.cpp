@@ -93,14 +93,12 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
   // the walk lets events run), not once per file.
   std::unordered_map<std::string, bool> ticks = TypeTicks(*w.SESFileTypes);
   walk.recurse = recurse;
+  // The scan holds the busy pointer from its start to its end; the reader,
+  // which would put the default one back as each file is done, leaves it.
+  RunHooks identifyRun;
+  identifyRun.keepPointer = true;
   walk.identify = [&](const std::string& file, std::string& version) {
-    // The reader puts the default pointer back as it returns; the scan keeps
-    // the busy one, without setting the pointer twice per file.
-    struct HoldPointer {
-      std::function<void(bool)> held = std::exchange(GetHooks().setBusyPointer, nullptr);
-      ~HoldPointer() { GetHooks().setBusyPointer = std::move(held); }
-    } holdPointer;
-    return services.importSESFile(file, version, "", -1);
+    return services.importSESFile(file, version, "", -1, identifyRun);
   };
   walk.listed = [&](const std::string& type) {
     const auto tick = ticks.find(FilterTypeName(type));

@@ -85,11 +85,15 @@ void MainWindow::SaveSettings() {
   s.NonEnglish = NonEnglishCheck->isChecked() ? 1 : 0;
   s.DontUseSESPathNames = NoPathNamesCheck->isChecked();
 
-  QSettings store(SettingsFileOf(setup_), QSettings::IniFormat);
-  if (!WriteSettings(store, s)) {
+  const QString file = SettingsFileOf(setup_);
+  QSettings store(file, QSettings::IniFormat);
+  const QString failure = WriteSettings(store, s);
+  if (!failure.isEmpty()) {
     ShowMessage("For Information...",
-                "Access to the settings file failed and the current " +
-                    kProgramTitle.toStdString() + " settings could not be saved.",
+                QStringLiteral("Access to the settings file \"%1\" failed (%2) and the current %3 "
+                               "settings could not be saved.")
+                    .arg(file, failure, kProgramTitle)
+                    .toStdString(),
                 MessageIcon::Information);
   }
 }

@@ -1,11 +1,22 @@
 #include "frontend/stored_settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "foldertree/local_path.h"
 #include "platform/number_format.h"
@@ -86,6 +97,46 @@ QVariant PathValue(const QString& path) {
   return path;
 }
 
+// Which file a path names, by device and inode; none when there is none.
+using FileIdentity = std::pair<dev_t, ino_t>;
+std::optional<FileIdentity> IdentityOf(const QByteArray& path) {
+  struct stat st {};
+  if (::stat(path.constData(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino};
+}
+
+// Why the store's file cannot be written, asked of the system the way the
+// store goes about it: its folder made, the file itself opened for writing,
+// a new file made and written beside it (which then replaces the file).
+QString WhyNotWritable(const QString& file) {
+  const QByteArray path = QFile::encodeName(file);
+  std::filesystem::path folder = std::filesystem::path(path.toStdString()).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
+  if (made) return QString::fromLocal8Bit(made.message());
+  // Not held up by a file that is no regular file (a pipe without a reader).
+  const int existing = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (existing >= 0) {
+    ::close(existing);
+  } else if (errno != ENOENT) {
+    return QString::fromLocal8Bit(std::strerror(errno));
+  }
+  std::string beside = (folder / ".Karvel.ini-XXXXXX").string();
+  const int probe = ::mkstemp(beside.data());
+  if (probe < 0) return QString::fromLocal8Bit(std::strerror(errno));
+  // A page of text, which a full disk or a used-up quota refuses.
+  const std::string page(4096, ' ');
+  const bool written =
+      ::write(probe, page.data(), page.size()) == static_cast<ssize_t>(page.size()) &&
+      ::fsync(probe) == 0;
+  const int writeErrno = errno;
+  ::close(probe);
+  ::unlink(beside.c_str());
+  if (!written) return QString::fromLocal8Bit(std::strerror(writeErrno));
+  return QStringLiteral("the new settings did not reach the file");
+}
+
 }  // namespace
 
 StoredSettings DefaultSettings(const QString& programFolder) {
@@ -129,7 +180,14 @@ StoredSettings ReadSettings(QSettings& store, const QString& programFolder) {
   return s;
 }
 
-bool WriteSettings(QSettings& store, const StoredSettings& s) {
+QString WriteSettings(QSettings& store, const StoredSettings& s) {
+  // The store writes a new file and renames it over the old one once the
+  // whole text is in it, so a file that was replaced was written whole. Its
+  // status is no judge: a format error met in damaged old content stays in
+  // it and hides any later failure to write.
+  store.setAtomicSyncRequired(true);
+  const QByteArray file = QFile::encodeName(store.fileName());
+  const std::optional<FileIdentity> before = IdentityOf(file);
   for (const char* section : {"WINDOW", "PATHS", "SETTINGS"})
     store.remove(QString::fromLatin1(section));
 
@@ -160,7 +218,9 @@ bool WriteSettings(QSettings& store, const StoredSettings& s) {
   store.endGroup();
 
   store.sync();
-  return store.status() == QSettings::NoError;
+  const std::optional<FileIdentity> after = IdentityOf(file);
+  if (after && after != before) return {};
+  return WhyNotWritable(store.fileName());
 }
 
 QString DefaultSettingsFile() {

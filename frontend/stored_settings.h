@@ -42,9 +42,10 @@ StoredSettings DefaultSettings(const QString& programFolder);
 
 StoredSettings ReadSettings(QSettings& store, const QString& programFolder);
 
-// Replaces the three sections with the given values. False when the store
-// could not be written.
-bool WriteSettings(QSettings& store, const StoredSettings& settings);
+// Replaces the three sections with the given values. Returns why the store
+// could not be written, in the system's words; empty when it was written
+// whole.
+QString WriteSettings(QSettings& store, const StoredSettings& settings);
 
 // The user's store: Karvel.ini in the configuration folder.
 QString DefaultSettingsFile();

@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <chrono>
 
 #include "frontend/program_info.h"
 #include "frontend/qt_hooks.h"
@@ -26,8 +25,8 @@ bool AskYesNo(QWidget* owner, const QString& title, const QString& text, Message
 WindowServices DefaultServices() {
   WindowServices s;
   s.importSESFile = [](const std::string& source, std::string& version, const std::string& target,
-                       int32_t identifyOnly) {
-    return ImportSESFile(source, version, target, identifyOnly);
+                       int32_t identifyOnly, const RunHooks& run) {
+    return ImportSESFile(source, version, target, identifyOnly, run);
   };
   s.askYesNo = AskYesNo;
   s.askOverwrite = [](QWidget* owner, const QString& message, OverwriteAnswer& last) {
@@ -35,11 +34,6 @@ WindowServices DefaultServices() {
   };
   s.browseForFolder = [](QWidget* owner, const QString& prompt, const QString& initial) {
     return QFileDialog::getExistingDirectory(owner, prompt, initial, QFileDialog::ShowDirsOnly);
-  };
-  s.clockMillis = [] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
   };
   return s;
 }

@@ -16,8 +16,9 @@ class QWidget;
 namespace karvel {
 
 struct WindowServices {
-  // ImportSESFile(sourcePath, versionText, targetPath, identifyOnly).
-  std::function<int32_t(const std::string&, std::string&, const std::string&, int32_t)>
+  // ImportSESFile(sourcePath, versionText, targetPath, identifyOnly, run).
+  std::function<int32_t(const std::string&, std::string&, const std::string&, int32_t,
+                        const RunHooks&)>
       importSESFile;
   // A question with the buttons Yes and No; true for Yes. defaultNo: No is
   // the default button.
@@ -32,8 +33,6 @@ struct WindowServices {
   // The folder picker: the chosen folder, or empty when cancelled.
   std::function<QString(QWidget* owner, const QString& prompt, const QString& initialFolder)>
       browseForFolder;
-  // A steady clock in milliseconds (the batch redraws its progress by it).
-  std::function<int64_t()> clockMillis;
 };
 
 // The services in use; the real ones until a test changes them.

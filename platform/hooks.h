@@ -20,11 +20,26 @@ struct Hooks {
   std::function<void(const std::string& title, const std::string& text, MessageIcon)> showMessage;
   std::function<void(bool busy)> setBusyPointer;
   std::function<void()> processPendingEvents;
-  // The clock that spaces the reader's calls of processPendingEvents; the
-  // steady clock when empty (tests give a clock of their own).
+  // The clock that spaces the reader's calls of processPendingEvents and the
+  // batch's redraws of its bar; the steady clock when empty (tests give a
+  // clock of their own).
   std::function<HookClock::time_point()> now;
   // When ProcessPendingEvents last let events run.
   std::optional<HookClock::time_point> lastPendingEvents;
+};
+
+// What one run of the reader (and of the writer it calls) does with its
+// messages and the pointer, where its caller wants other than the hooks: a
+// batch keeps each file's messages for its final count, a scan keeps the busy
+// pointer across its files. The default run uses the hooks.
+struct RunHooks {
+  // Takes each message in place of a box; empty: ShowMessage.
+  std::function<void(const std::string& title, const std::string& text, MessageIcon)> message;
+  // The caller holds the pointer: the run neither sets nor resets it.
+  bool keepPointer = false;
+
+  void Show(const std::string& title, const std::string& text, MessageIcon icon) const;
+  void SetBusyPointer(bool busy) const;
 };
 
 // The reader asks for pending events once per record; letting them run that
@@ -32,6 +47,9 @@ struct Hooks {
 inline constexpr std::chrono::milliseconds kPendingEventsInterval{30};
 
 Hooks& GetHooks();
+
+// The program's one clock: Hooks::now, or the steady clock.
+HookClock::time_point HookNow();
 
 void ShowMessage(const std::string& title, const std::string& text, MessageIcon icon);
 void SetBusyPointer(bool busy);

@@ -19,14 +19,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/read_error.h"
+
 namespace karvel::lib {
 
 // A library that cannot be loaded (its message names the path) or an export
 // that it lacks (its message names the export and the path).
-class LibraryError : public std::runtime_error {
+class LibraryError : public MessageError {
  public:
   explicit LibraryError(const std::string& what, bool missingExport = false)
-      : std::runtime_error(what), missingExport_(missingExport) {}
+      : MessageError(what), missingExport_(missingExport) {}
   // True when the library loaded but lacks the export.
   bool missingExport() const { return missingExport_; }
 

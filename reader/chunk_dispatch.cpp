@@ -1,12 +1,17 @@
 #include <algorithm>
 
 #include "reader/chunk_readers.h"
+#include "reader/text_helpers.h"
 #include "reader/version.h"
 
 namespace karvel {
 
+ReadError ChunkFault(const std::string& id, const std::string& fault) {
+  return ReadError("chunk \"" + VisibleBytes(id) + "\" " + fault);
+}
+
 Cursor ChunkData(ChunkContext& ctx, int64_t pos, int32_t size) {
-  if (size < 0) throw ReadError("chunk \"" + ctx.id + "\" has a negative size");
+  if (size < 0) throw ChunkFault(ctx.id, "has a negative size");
   const int64_t fileEnd = ctx.file.size() + 1;
   return Cursor(ctx.file, pos, std::min<int64_t>(pos + size, fileEnd));
 }

@@ -9,6 +9,7 @@
 
 #include "platform/binary_reader.h"
 #include "platform/options.h"
+#include "platform/read_error.h"
 #include "reader/model.h"
 
 namespace karvel {
@@ -21,6 +22,10 @@ struct ChunkContext {
 };
 
 using ChunkReader = void (*)(ChunkContext& ctx, int64_t& pos, int32_t& size);
+
+// The read failure "chunk "<id>" <fault>", the id's bytes in their visible
+// form (VisibleBytes): an id is four raw bytes of the file.
+ReadError ChunkFault(const std::string& id, const std::string& fault);
 
 // A cursor over the chunk's data: from pos, size bytes (cut at the end of the
 // file; reads past it fail). A negative size is a ReadError.

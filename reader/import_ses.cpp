@@ -21,7 +21,8 @@ constexpr char kUnsupportedTitle[] = "Importing Audition Session file";
 
 // Sets the default pointer again on every way out of a read.
 struct PointerReset {
-  ~PointerReset() { SetBusyPointer(false); }
+  const RunHooks& run;
+  ~PointerReset() { run.SetBusyPointer(false); }
 };
 
 void readHeaderChunk(BinaryReader& file, SessionModel& model, int64_t data, int32_t size,
@@ -40,7 +41,7 @@ void readHeaderChunk(BinaryReader& file, SessionModel& model, int64_t data, int3
 }
 
 int32_t importFile(SessionModel& model, Options& options, const std::string& sourcePath,
-                   std::string& versionText, bool identifyOnly) {
+                   std::string& versionText, bool identifyOnly, const RunHooks& run) {
   // Identifying needs the chunks up to "vers", which lies within the first
   // few hundred bytes of a session: the head of the file is all it usually
   // reads.
@@ -67,11 +68,11 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
     // A negative size is read only by the readers that give it a forward move
     // of their own; anywhere else it would move the walk backwards.
     if (size < 0 && (reader == nullptr || !MovesOnFromNegativeSize(id))) {
-      throw ReadError("chunk \"" + id + "\" has a negative size");
+      throw ChunkFault(id, "has a negative size");
     }
     int64_t next = data + size;
     if (size >= 0 && !file.canRead(data, size))
-      throw ReadError("chunk \"" + id + "\" runs past the end of the file");
+      throw ChunkFault(id, "runs past the end of the file");
 
     if (id == "hdr ") {
       if (!identifyOnly) readHeaderChunk(file, model, data, size, containerSize);
@@ -84,8 +85,8 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
       versionSeen = true;
       if (identifyOnly) return 0;
       if (!IsSupportedVersion(model.SessionVersion)) {
-        options.LastError = model.SessionVersion + " is not currently supported";
-        ShowMessage(kUnsupportedTitle, options.LastError, MessageIcon::Information);
+        options.LastError = VisibleBytes(model.SessionVersion) + " is not currently supported";
+        run.Show(kUnsupportedTitle, options.LastError, MessageIcon::Information);
         return 0;
       }
     } else if (reader != nullptr) {
@@ -97,7 +98,7 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
       next = data;
       reader(ctx, next, size);
     }
-    if (next <= pos) throw ReadError("chunk \"" + id + "\" does not move the walk forward");
+    if (next <= pos) throw ChunkFault(id, "does not move the walk forward");
     pos = next;
   }
 
@@ -105,7 +106,7 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
   if (!versionSeen) {
     // Without a version nothing says how the chunks are laid out.
     options.LastError = "the file has no session version and is not currently supported";
-    ShowMessage(kUnsupportedTitle, options.LastError, MessageIcon::Information);
+    run.Show(kUnsupportedTitle, options.LastError, MessageIcon::Information);
     return 0;
   }
   return 1;  // go on with the builds
@@ -118,7 +119,7 @@ namespace {
 // From a reset model through the walk and the builds; the walk's result (1: the
 // file was read in full). Identifying resets only the version.
 int32_t readAndBuild(SessionModel& model, Options& options, const std::string& sourcePath,
-                     std::string& versionText, int32_t identifyOnly) {
+                     std::string& versionText, int32_t identifyOnly, const RunHooks& run) {
   if (identifyOnly != 0) {
     model.SessionVersion.clear();
   } else {
@@ -130,7 +131,7 @@ int32_t readAndBuild(SessionModel& model, Options& options, const std::string& s
 
   int32_t walk = 0;
   try {
-    walk = importFile(model, options, sourcePath, versionText, identifyOnly != 0);
+    walk = importFile(model, options, sourcePath, versionText, identifyOnly != 0, run);
     if (walk == 1) {
       BuildFileMarkerTrackTables(model, options);
       BuildClipTables(model);
@@ -138,13 +139,13 @@ int32_t readAndBuild(SessionModel& model, Options& options, const std::string& s
     }
   } catch (const ReadError& error) {
     EmptyRawTables(model, true);
-    options.LastError = "\"" + sourcePath + "\": " + error.what();
+    options.LastError = "\"" + sourcePath + "\": " + error.message();
     throw ReadError(options.LastError);
   } catch (const lib::LibraryError& error) {
     // Without its conversion library no file can be read; the caller sees the
     // same kind of failure as for a broken file.
     EmptyRawTables(model, true);
-    options.LastError = "\"" + sourcePath + "\": " + error.what();
+    options.LastError = "\"" + sourcePath + "\": " + error.message();
     throw ReadError(options.LastError);
   }
   return walk;
@@ -154,30 +155,31 @@ int32_t readAndBuild(SessionModel& model, Options& options, const std::string& s
 
 int32_t ImportSESFileInto(SessionModel& model, Options& options, const std::string& sourcePath,
                           std::string& versionText, const std::string& targetPath,
-                          int32_t identifyOnly) {
-  PointerReset pointer;
-  const int32_t walk = readAndBuild(model, options, sourcePath, versionText, identifyOnly);
+                          int32_t identifyOnly, const RunHooks& run) {
+  PointerReset pointer{run};
+  const int32_t walk = readAndBuild(model, options, sourcePath, versionText, identifyOnly, run);
   if (walk != 1) return walk;
 
   PrepareTempoTexts(model);
-  options.LastWriteResult = WriteSESXDocument(model, options, targetPath);
+  options.LastWriteResult = WriteSESXDocument(model, options, targetPath, run);
   options.LastDocumentWritten = options.LastWriteResult == 0;
   EmptyRawTables(model, false);
   return 0;
 }
 
 bool ReadSESFileInto(SessionModel& model, Options& options, const std::string& sourcePath) {
-  PointerReset pointer;
+  const RunHooks run;
+  PointerReset pointer{run};
   std::string versionText;
-  if (readAndBuild(model, options, sourcePath, versionText, 0) != 1) return false;
+  if (readAndBuild(model, options, sourcePath, versionText, 0, run) != 1) return false;
   PrepareTempoTexts(model);
   return true;
 }
 
 int32_t ImportSESFile(const std::string& sourcePath, std::string& versionText,
-                      const std::string& targetPath, int32_t identifyOnly) {
-  return ImportSESFileInto(Model(), GetOptions(), sourcePath, versionText, targetPath,
-                           identifyOnly);
+                      const std::string& targetPath, int32_t identifyOnly, const RunHooks& run) {
+  return ImportSESFileInto(Model(), GetOptions(), sourcePath, versionText, targetPath, identifyOnly,
+                           run);
 }
 
 }  // namespace karvel

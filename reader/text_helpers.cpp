@@ -248,6 +248,23 @@ std::string AddBackslash(std::string& text, std::string_view charset) {
   return text;
 }
 
+std::string VisibleBytes(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      shown.push_back(c);
+    } else {
+      shown += "\\x";
+      shown.push_back(kHex[byte >> 4]);
+      shown.push_back(kHex[byte & 0xF]);
+    }
+  }
+  return shown;
+}
+
 std::string WithoutZeroBytes(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -64,6 +64,11 @@ std::string AddBackslash(std::string& text, std::string_view charset = {});
 // byte-wise read texts become characters.
 std::string WithoutZeroBytes(std::string_view text);
 
+// Raw bytes as a message shows them: printable ASCII as it stands, every
+// other byte as "\x" and two upper-case hex digits ("\0abc" gives
+// "\x00abc"), so that nothing in the text is invisible or ends it early.
+std::string VisibleBytes(std::string_view bytes);
+
 // The part after the last "\" when there is one and it is not empty; else the
 // last component as GetFileName gives it; "" for an empty path. Separators as
 // for GetFileName.

@@ -105,17 +105,19 @@ void writeDocument(WriterState& state) {
   state.write(GetConversionComment(2, sourceText, options.LastSessionVersion));
 }
 
-void reportPermissionDenied(const std::string& targetPath, const WriteError& error) {
-  ShowMessage(
-      "Error " + std::to_string(error.number()),
-      "Error Writing to File '" + targetPath + "'.  \n" + error.what() + "\n\nFile may be in use",
-      MessageIcon::Critical);
+void reportPermissionDenied(const RunHooks& run, const std::string& targetPath,
+                            const WriteError& error) {
+  run.Show("Error " + std::to_string(error.number()),
+           "Error Writing to File '" + targetPath + "'.  \n" + error.message() +
+               "\n\nFile may be in use",
+           MessageIcon::Critical);
 }
 
 }  // namespace
 
-int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::string& targetPath) {
-  SetBusyPointer(true);
+int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::string& targetPath,
+                          const RunHooks& run) {
+  run.SetBusyPointer(true);
   WriterState state{model, options, targetPath, {}};
   state.masterTrackFound = PrepareModelForWriting(model);
   int32_t result = 0;
@@ -134,17 +136,17 @@ int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::stri
     file.commit();
   } catch (const WriteError& error) {
     result = error.number();
-    options.LastError = error.what();
-    if (result == kErrorPermissionDenied) reportPermissionDenied(targetPath, error);
+    options.LastError = error.message();
+    if (result == kErrorPermissionDenied) reportPermissionDenied(run, targetPath, error);
   } catch (const lib::LibraryError& error) {
     result = error.missingExport() ? kErrorEntryPointNotFound : kErrorFileNotFound;
-    options.LastError = error.what();
+    options.LastError = error.message();
   } catch (const ReadError& error) {
     // A helper that refuses its arguments (a range with equal ends, say).
     result = kErrorInvalidArgument;
-    options.LastError = error.what();
+    options.LastError = error.message();
   }
-  SetBusyPointer(false);
+  run.SetBusyPointer(false);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/hooks.h"
 #include "platform/options.h"
 #include "reader/model.h"
 
@@ -14,8 +15,10 @@ namespace karvel {
 // stopped it; a failed write leaves an existing target untouched.
 int32_t WriteSESXFile(const std::string& targetPath);
 
-// The same for a given model and options (tests, and any caller with its own).
-int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::string& targetPath);
+// The same for a given model and options (tests, and any caller with its own);
+// run: where its message goes and whether it sets the pointer.
+int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::string& targetPath,
+                          const RunHooks& run = {});
 
 // The writer's preparation of the model: the first master row moved last
 // (further master rows dropped), video rows after the first dropped, BitDepth

@@ -13,16 +13,17 @@
 #include <utility>
 
 #include "platform/options.h"
+#include "platform/read_error.h"
 #include "reader/model.h"
 #include "writer/number_text.h"
 
 namespace karvel {
 
 // A failure that stops the writer; number is the result WriteSESXFile gives.
-class WriteError : public std::runtime_error {
+class WriteError : public MessageError {
  public:
   WriteError(int32_t number, const std::string& description)
-      : std::runtime_error(description), number_(number) {}
+      : MessageError(description), number_(number) {}
   int32_t number() const { return number_; }
 
  private:

@@ -26,7 +26,8 @@ class BatchTest : public testing::WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     Services().importSESFile = [this](const std::string& source, std::string&,
-                                      const std::string& target, int32_t identifyOnly) {
+                                      const std::string& target, int32_t identifyOnly,
+                                      const RunHooks&) {
       EXPECT_EQ(identifyOnly, 0);
       EXPECT_EQ(GetOptions().CurrentSESFile, source);
       calls.push_back(Name(source) + ">" + Name(target));
@@ -37,14 +38,14 @@ class BatchTest : public testing::WindowTest {
         throw ReadError("\"" + source + "\": the file ends inside a chunk header");
       }
       if (source.find("unwritable") != std::string::npos) {
-        GetOptions().LastError = "Permission denied: Permission denied";
+        GetOptions().LastError = "Permission denied: '" + target + "'";
         return 0;
       }
       WriteWholeFile(target, "document of " + source);
       GetOptions().LastDocumentWritten = true;
       return 0;
     };
-    Services().clockMillis = [this] { return now; };
+    GetHooks().now = [this] { return HookClock::time_point(std::chrono::milliseconds(now)); };
     Services().askYesNo = [this](QWidget*, const QString& title, const QString& text, MessageIcon,
                                  bool defaultNo) {
       questions.push_back(title.toStdString() + "|" + text.toStdString());
@@ -85,14 +86,6 @@ class BatchTest : public testing::WindowTest {
     return w;
   }
 
-  std::vector<bool> Ticks(const MainWindow& w) const {
-    std::vector<bool> ticks;
-    for (int i = 0; i < w.FileList->topLevelItemCount(); ++i) {
-      ticks.push_back(w.FileList->topLevelItem(i)->checkState(0) == Qt::Checked);
-    }
-    return ticks;
-  }
-
   // Clicks Convert and records the progress bar's values.
   void Convert(MainWindow& w) {
     progress.clear();
@@ -127,7 +120,7 @@ TEST_F(BatchTest, ThreeNewDocuments) {
   EXPECT_EQ(calls, (std::vector<std::string>{"a.ses>a.sesx", "b.ses>b.sesx", "c.ses>c.sesx"}));
   EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(w.ProgressBar->maximum(), 3);
-  EXPECT_EQ(Ticks(w), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, false, false}));
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0],
             "Convert|3 file(s) will be converted to the same folder(s) as the source file(s).\n\n"
@@ -183,7 +176,7 @@ TEST_F(BatchTest, OverwriteAnswers) {
     answers.assign(c.answers.begin(), c.answers.end());
     Convert(w);
     EXPECT_EQ(calls, c.calls);
-    EXPECT_EQ(Ticks(w), c.ticks);
+    EXPECT_EQ(Ticks(*w.FileList), c.ticks);
     EXPECT_EQ(focused, c.focused);
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(LastMessage(), c.final);
@@ -221,13 +214,14 @@ TEST_F(BatchTest, FailuresAreNamedAndTheBatchGoesOn) {
   MainWindow& w = StartWithRows({"a.ses", "damaged.ses", "unwritable.ses", "d.ses"});
   Convert(w);
   EXPECT_EQ(calls.size(), 4u);
-  EXPECT_EQ(Ticks(w), (std::vector<bool>{false, false, false, false}));
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, false, false, false}));
   EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(LastMessage(),
             "There were 2 of 4 files successfully converted.\n\n"
             "2 files could not be converted:\n" +
                 temp.file("damaged.ses") + ": the file ends inside a chunk header\n" +
-                temp.file("unwritable.ses") + ": Permission denied: Permission denied");
+                temp.file("unwritable.ses") + ": Permission denied: '" +
+                temp.file("unwritable.sesx") + "'");
 }
 
 // Files quicker than the bar's redraw are counted on it together: the first
@@ -286,7 +280,7 @@ TEST_F(BatchTest, ConfirmationAnsweredNo) {
   confirm = false;
   Convert(w);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(Ticks(w), (std::vector<bool>{true, true}));
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{true, true}));
   EXPECT_EQ(LastMessage(), "There were 0 of 2 files successfully converted.");
 }
 

@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
 
 #include "foldertree/folder_tree.h"
 #include "frontend/file_list_view.h"
 #include "frontend/tests/window_fixture.h"
 #include "frontend/window_services.h"
 #include "platform/options.h"
+#include "testing/session_builder.h"
 #include "testing/session_fixtures.h"
 #include "testing/xml_check.h"
 
@@ -41,15 +44,40 @@ class FromWindowTest : public testing::WindowTest {
     WindowTest::TearDown();
   }
 
-  // Scans the sessions folder, ticks every row and converts them.
-  MainWindow& ScanAndConvert(const std::function<void(MainWindow&)>& options = {}) {
+  // The window started with the tree open at the sessions folder (the last
+  // folder stored), shown and active.
+  MainWindow& StartAtSessions() {
+    Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(temp.file("sessions")));
     MainWindow& w = Start();
-    if (options) options(w);
-    w.GoToLastItem(QString::fromStdString(temp.file("sessions")));
-    w.RefreshNowButton->click();
-    w.FileActionButton_Click(0);
-    w.ConvertButton->click();
+    ShowActive(w);
     return w;
+  }
+
+  // Scans the sessions folder, ticks every row and converts them, all by
+  // clicks; options: what the user sets before.
+  MainWindow& ScanAndConvert(const std::function<void(MainWindow&)>& options = {}) {
+    MainWindow& w = StartAtSessions();
+    if (options) options(w);
+    Click(w.RefreshNowButton);
+    Click(w.FileActionButton[0]);  // Select All
+    Click(w.ConvertButton);
+    return w;
+  }
+
+  // Browse, with the folder picker answering folder.
+  void ChooseTargetFolder(MainWindow& w, const std::string& folder) {
+    Services().browseForFolder = [folder](QWidget*, const QString&, const QString&) {
+      return QString::fromStdString(folder);
+    };
+    QTest::mouseClick(w.FileButton, Qt::LeftButton);
+    ASSERT_TRUE(w.TargetOption[1]->isChecked());
+  }
+
+  // What was shown, for a failure's output.
+  std::string Shown() const {
+    std::string all;
+    for (const auto& m : messages) all += m.title + ": " + m.text + "\n";
+    return all;
   }
 
   static std::vector<std::string> Column(const MainWindow& w, int column) {
@@ -115,23 +143,21 @@ TEST_F(FromWindowTest, AnUnwritableTargetFolderIsToldOnceBeforeTheBatch) {
       ++asked;
       return true;
     };
-    MainWindow& w = Start();
-    w.GoToLastItem(QString::fromStdString(temp.file("sessions")));
-    w.RefreshNowButton->click();
+    MainWindow& w = StartAtSessions();
+    Click(w.RefreshNowButton);
     ASSERT_EQ(w.FileList->topLevelItemCount(), 3);
-    w.FileActionButton_Click(0);
-    w.TargetOption[c.specific ? 1 : 0]->setChecked(true);
-    w.TargetTextBox->setText(QString::fromStdString(temp.file("locked")));
+    Click(w.FileActionButton[0]);
+    if (c.specific) ChooseTargetFolder(w, temp.file("locked"));
     messages.clear();
     {
       testing::ReadOnlyFolder readOnly(c.locked);
       // Only where neither the permission bits nor dropping CAP_DAC_OVERRIDE
       // stop this process (root that may not change its capabilities).
       if (!readOnly.blocked()) GTEST_SKIP() << "no way to make a folder read-only here";
-      w.ConvertButton->click();
+      Click(w.ConvertButton);
     }
     EXPECT_EQ(asked, 0);
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 1u) << Shown();
     EXPECT_EQ(messages[0].title, "Convert");
     EXPECT_EQ(messages[0].text.rfind(c.expected, 0), 0u) << messages[0].text;
     EXPECT_EQ(MainWindow::GetNumberChecked(*w.FileList), 3);  // nothing converted
@@ -153,7 +179,7 @@ TEST_F(FromWindowTest, AFailingFileIsToldOnlyInTheFinalMessage) {
     return OverwriteAnswer::YesToAll;
   };
   ScanAndConvert();
-  ASSERT_EQ(messages.size(), 1u) << messages[0].title << ": " << messages[0].text;
+  ASSERT_EQ(messages.size(), 1u) << Shown();
   EXPECT_EQ(messages[0].text,
             "There were 2 of 3 files successfully converted.\n\n1 file could not be converted:\n" +
                 temp.file("sessions/b.ses") + ": Permission denied: '" + locked + "'");
@@ -180,8 +206,10 @@ TEST_F(FromWindowTest, NamesReEncodedByLanguage) {
     std::filesystem::remove(temp.file("sessions/take.sesx"));
     messages.clear();
     ScanAndConvert([&](MainWindow& w) {
-      w.NonEnglishCheck->setChecked(true);
-      w.LanguageList->setCurrentText(QString::fromLatin1(c.language));
+      Click(w.NonEnglishCheck);
+      // Typing a name in the list chooses it.
+      QTest::keyClicks(w.LanguageList, QString::fromLatin1(c.language));
+      EXPECT_EQ(w.LanguageList->currentText(), QString::fromLatin1(c.language));
     });
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().text, "There were 1 of 1 files successfully converted.");
@@ -227,6 +255,55 @@ TEST_F(FromWindowTest, ADamagedSessionLeavesItsDocumentAsItWas) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left,
             (std::vector<std::string>{"a.ses", "a.sesx", "b.ses", "b.sesx", "c.ses", "c.sesx"}));
+}
+
+// The reason for a damaged file reaches the final message whole: a chunk id
+// that begins with a zero byte shows as \x00 and does not end the text there.
+TEST_F(FromWindowTest, AChunkIdWithZeroBytesIsToldWhole) {
+  WriteWholeFile(temp.file("sessions/a.ses"),
+                 testing::SessionBuilder()
+                     .header()
+                     .version("Audition 3.0")
+                     .chunkWithSize(std::string("\0\0\0\0", 4), 1000, "ab")
+                     .bytes());
+  ScanAndConvert();
+  ASSERT_EQ(messages.size(), 1u) << Shown();
+  EXPECT_EQ(messages[0].text,
+            "There were 0 of 1 files successfully converted.\n\n1 file could not be converted:\n" +
+                temp.file("sessions/a.ses") +
+                ": chunk \"\\x00\\x00\\x00\\x00\" runs past the end of the file");
+}
+
+// The chosen target folder goes away during the batch: the batch stops and
+// names it once, and the files not converted keep their ticks.
+TEST_F(FromWindowTest, TheBatchStopsWhenItsTargetFolderIsGone) {
+  const char* names[] = {"a.ses", "b.ses", "c.ses", "d.ses", "e.ses"};
+  for (const char* name : names) {
+    WriteWholeFile(temp.file("sessions/") + name, testing::RichSessionBytes("Audition 3.0"));
+  }
+  const std::string out = temp.file("out");
+  std::filesystem::create_directories(out);
+  int converted = 0;
+  Services().importSESFile = [&](const std::string& source, std::string& version,
+                                 const std::string& target, int32_t identifyOnly,
+                                 const RunHooks& run) {
+    const int32_t r = DefaultServices().importSESFile(source, version, target, identifyOnly, run);
+    // Something else removes the folder once the first document is in it.
+    if (!identifyOnly && ++converted == 1) std::filesystem::remove_all(out);
+    return r;
+  };
+  MainWindow& w = ScanAndConvert([&](MainWindow& w) { ChooseTargetFolder(w, out); });
+  ASSERT_EQ(messages.size(), 1u) << Shown();
+  EXPECT_EQ(messages[0].text,
+            "There were 1 of 5 files successfully converted.\n\nThe folder \"" + out +
+                "\" is gone (No such file or directory), so the batch stopped; the files not "
+                "converted keep their ticks.");
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, true, true, true, true}));
+  EXPECT_FALSE(std::filesystem::exists(out));
+  // Nothing was left beside the sessions either.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.file("sessions")),
+                          std::filesystem::directory_iterator()),
+            5);
 }
 
 }  // namespace

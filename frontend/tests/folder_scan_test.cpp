@@ -210,11 +210,12 @@ TEST_F(ScanTest, AChangeDuringTheScanRestartsIt) {
   int identified = 0;
   int busy = 0;
   Services().importSESFile = [&](const std::string& source, std::string& version,
-                                 const std::string& target, int32_t identifyOnly) {
+                                 const std::string& target, int32_t identifyOnly,
+                                 const RunHooks& run) {
     if (QApplication::overrideCursor() != nullptr) ++busy;
     // The type list stays usable during the scan.
     if (++identified == 1) ClickType(w, QStringLiteral("Audition 3.0"));
-    return DefaultServices().importSESFile(source, version, target, identifyOnly);
+    return DefaultServices().importSESFile(source, version, target, identifyOnly, run);
   };
   Click(w.AutoRefreshCheck);  // scans the folder and its subfolder
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"g.ses Cool Edit Pro 2.1", "z.ses Audition 1.5"}));

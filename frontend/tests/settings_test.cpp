@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
+#include <random>
 
 #include "frontend/check_list_view.h"
 #include "frontend/file_list_view.h"
@@ -76,7 +77,7 @@ TEST(StoredSettings, WrittenWithPointsAndOnlyTheirKeys) {
   {
     QSettings store(file, QSettings::IniFormat);
     store.setValue(QStringLiteral("SETTINGS/Stale"), 1);
-    ASSERT_TRUE(WriteSettings(store, s));
+    ASSERT_EQ(WriteSettings(store, s), QString());
   }
   QSettings store(file, QSettings::IniFormat);
   EXPECT_EQ(store.value(QStringLiteral("WINDOW/Top")).toString(), QStringLiteral("1234.5"));
@@ -189,21 +190,84 @@ TEST_F(WindowTest, LanguageMinusOneLeavesNoneSelected) {
   EXPECT_EQ(Stored(QStringLiteral("SETTINGS/Language")), QStringLiteral("-1"));
 }
 
-// A store that cannot be written: one message naming the program, and the
-// window closes all the same.
-TEST_F(WindowTest, AFailedSaveIsReportedAndTheWindowCloses) {
-  MainWindowSetup setup;
-  WriteWholeFile(temp.file("blocker"), "a file where a folder should be");
-  setup.settingsFile = Folder() + QStringLiteral("/blocker/Karvel.ini");
-  setup.programFolder = Folder();
-  setup.presentAbout = [](QDialog&) {};
-  window = std::make_unique<MainWindow>(std::move(setup));
-  window->Startup();
-  window->close();
-  EXPECT_FALSE(window->isVisible());
+// The settings file holds 4 KiB of random bytes.
+void PutRandomBytes(const QString& file) {
+  std::mt19937 noise(29);
+  std::string bytes;
+  for (int i = 0; i < 4096; ++i) bytes.push_back(static_cast<char>(noise() & 0xFF));
+  QDir().mkpath(QFileInfo(file).path());
+  WriteWholeFile(file.toStdString(), bytes);
+}
+
+// A settings file of random bytes: the start takes the defaults, the close
+// writes whole sections without a word, and the next start reads them.
+TEST_F(WindowTest, ASettingsFileOfRandomBytesIsReplacedWithoutAMessage) {
+  PutRandomBytes(SettingsFile());
+  {
+    MainWindow& w = Start();
+    ASSERT_NO_FATAL_FAILURE(ShowActive(w));
+    EXPECT_TRUE(w.TargetOption[0]->isChecked());
+    EXPECT_EQ(w.TickedSessionTypes(), kAllSessionTypes);
+    Click(w.ScanSubfoldersCheck);
+    PressKey(Qt::Key_Escape);  // closes the window
+    EXPECT_FALSE(w.isVisible());
+  }
+  for (const auto& m : messages) ADD_FAILURE() << m.title << ": " << m.text;
+  EXPECT_EQ(Stored(QStringLiteral("SETTINGS/ScanSubfolders")), QStringLiteral("1"));
+  EXPECT_EQ(Stored(QStringLiteral("PATHS/TargDir")), Folder());
+  MainWindow& w = Start();
+  EXPECT_TRUE(w.ScanSubfoldersCheck->isChecked());
+}
+
+// The store's complaint about the damaged content does not hide that the new
+// file could not be written beside it.
+TEST_F(WindowTest, ADamagedSettingsFileThatCannotBeReplacedIsReported) {
+  PutRandomBytes(SettingsFile());
+  MainWindow& w = Start();
+  ASSERT_NO_FATAL_FAILURE(ShowActive(w));
+  {
+    testing::ReadOnlyFolder readOnly(temp.file("config"));
+    if (!readOnly.blocked()) GTEST_SKIP() << "no way to make a folder read-only here";
+    PressKey(Qt::Key_Escape);
+  }
+  EXPECT_FALSE(w.isVisible());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].title, "For Information...");
-  EXPECT_NE(messages[0].text.find("Karvel settings could not be saved."), std::string::npos);
+  EXPECT_EQ(messages[0].text, "Access to the settings file \"" + SettingsFile().toStdString() +
+                                  "\" failed (Permission denied) and the current Karvel "
+                                  "settings could not be saved.");
+}
+
+// A store that cannot be written: one message naming the file and the
+// system's reason, and the window closes all the same.
+TEST_F(WindowTest, AFailedSaveIsReportedAndTheWindowCloses) {
+  const struct {
+    const char* what;
+    std::string file;
+    std::string reason;
+  } cases[] = {
+      {"a file where its folder should be", temp.file("blocker/Karvel.ini"), "Not a directory"},
+      {"a folder where the file should be", temp.file("folder/Karvel.ini"), "Is a directory"},
+  };
+  WriteWholeFile(temp.file("blocker"), "a file where a folder should be");
+  std::filesystem::create_directories(temp.file("folder/Karvel.ini"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    MainWindowSetup setup;
+    setup.settingsFile = QString::fromStdString(c.file);
+    setup.programFolder = Folder();
+    setup.presentAbout = [](QDialog&) {};
+    window = std::make_unique<MainWindow>(std::move(setup));
+    window->Startup();
+    ASSERT_NO_FATAL_FAILURE(ShowActive(*window));
+    PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "For Information...");
+    EXPECT_EQ(messages[0].text, "Access to the settings file \"" + c.file + "\" failed (" +
+                                    c.reason +
+                                    ") and the current Karvel settings could not be saved.");
+  }
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include "frontend/signal_close.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
 
-#include "foldertree/folder_tree.h"
+#include "frontend/about_window.h"
+#include "frontend/file_list_view.h"
 #include "frontend/tests/window_fixture.h"
 #include "frontend/window_services.h"
 #include "platform/options.h"
@@ -20,6 +22,20 @@ namespace karvel {
 namespace {
 
 using testing::WriteWholeFile;
+
+// Raises the signal once, as soon as a modal dialog that opened() accepts is
+// open (looked at whenever events run, while the window lives).
+void RaiseWhenOpen(QWidget& window, int signal, std::function<bool(QWidget& dialog)> opened) {
+  auto* timer = new QTimer(&window);
+  QObject::connect(timer, &QTimer::timeout, [timer, signal, opened = std::move(opened)] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || !opened(*dialog)) return;
+    timer->stop();
+    timer->deleteLater();
+    std::raise(signal);
+  });
+  timer->start(5);
+}
 
 class SignalTest : public testing::WindowTest {
  protected:
@@ -37,6 +53,30 @@ class SignalTest : public testing::WindowTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+
+  // a.ses, b.ses and c.ses in the folder "sessions".
+  void PutSessions() {
+    std::filesystem::create_directories(temp.file("sessions"));
+    for (const char* name : {"a.ses", "b.ses", "c.ses"}) {
+      WriteWholeFile(temp.file("sessions/") + name, testing::RichSessionBytes("Audition 3.0"));
+    }
+  }
+
+  // The window started with the tree open at a folder of the test (the last
+  // folder stored), shown and active.
+  MainWindow& StartAt(const std::string& folder) {
+    Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(temp.file(folder)));
+    MainWindow& w = Start();
+    ShowActive(w);
+    return w;
+  }
+
+  // What was shown, for a failure's output.
+  std::string Shown() const {
+    std::string all;
+    for (const auto& m : messages) all += m.title + ": " + m.text + "\n";
+    return all;
+  }
 };
 
 TEST_F(SignalTest, EachSignalClosesTheWindowAndSavesTheSettings) {
@@ -44,10 +84,11 @@ TEST_F(SignalTest, EachSignalClosesTheWindowAndSavesTheSettings) {
     SCOPED_TRACE(signal);
     std::filesystem::remove(SettingsFile().toStdString());
     MainWindow& w = Start();
-    w.show();
+    ASSERT_NO_FATAL_FAILURE(ShowActive(w));
     SignalCloser closer(w);
     ASSERT_TRUE(closer.Installed());
-    w.AutoRefreshCheck->setChecked(true);
+    Click(w.AutoRefreshCheck);
+    ASSERT_TRUE(w.AutoRefreshCheck->isChecked());
     std::raise(signal);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }));
     EXPECT_EQ(Stored(QStringLiteral("SETTINGS/AutoRefresh")), QStringLiteral("1"));
@@ -58,43 +99,81 @@ TEST_F(SignalTest, EachSignalClosesTheWindowAndSavesTheSettings) {
 // dismissed, and the window closes.
 TEST_F(SignalTest, AnOpenDialogDoesNotHoldTheCloseUp) {
   MainWindow& w = Start();
-  w.show();
+  ASSERT_NO_FATAL_FAILURE(ShowActive(w));
   SignalCloser closer(w);
-  QTimer::singleShot(0, [] { std::raise(SIGTERM); });
-  w.mnuHelpAbout->trigger();  // modal until the signal dismisses it
+  bool aboutOpen = false;
+  RaiseWhenOpen(w, SIGTERM, [&](QWidget& dialog) {
+    aboutOpen = qobject_cast<AboutWindow*>(&dialog) != nullptr;
+    return aboutOpen;
+  });
+  // Help > About from the keyboard; modal until the signal dismisses it.
+  QTest::keyClick(&w, Qt::Key_H, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }));
+  EXPECT_TRUE(aboutOpen);
   EXPECT_TRUE(QFileInfo::exists(SettingsFile()));
+}
+
+// A signal while the batch asks "Are you sure you wish to proceed?" ends the
+// program there: the question is dismissed, no file is touched, the settings
+// are saved, and no final count waits for a click.
+TEST_F(SignalTest, ASignalDuringTheQuestionEndsTheProgramWithoutAFinalBox) {
+  PutSessions();
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    std::filesystem::remove(SettingsFile().toStdString());
+    Services().askYesNo = DefaultServices().askYesNo;  // the real question box
+    MainWindow& w = StartAt("sessions");
+    SignalCloser closer(w);
+    Click(w.RefreshNowButton);
+    Click(w.FileActionButton[0]);  // Select All
+    ASSERT_EQ(MainWindow::GetNumberChecked(*w.FileList), 3);
+    messages.clear();
+    QString asked;
+    RaiseWhenOpen(w, signal, [&](QWidget& dialog) {
+      if (auto* box = qobject_cast<QMessageBox*>(&dialog)) asked = box->text();
+      return !asked.isEmpty();
+    });
+    Click(w.ConvertButton);
+
+    EXPECT_TRUE(asked.endsWith(QStringLiteral("Are you sure you wish to proceed?")))
+        << asked.toStdString();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(messages.empty()) << Shown();
+    EXPECT_EQ(MainWindow::GetNumberChecked(*w.FileList), 3);
+    EXPECT_EQ(Entries(temp.file("sessions")),
+              (std::vector<std::string>{"a.ses", "b.ses", "c.ses"}));
+    EXPECT_EQ(Stored(QStringLiteral("PATHS/LastDir")),
+              QString::fromStdString(temp.file("sessions")));
+  }
 }
 
 // During a batch the document being written is finished, the batch stops
 // before the next file, no temporary file is left, and the settings are
 // saved; nobody is asked to read a final count.
 TEST_F(SignalTest, ABatchFinishesTheDocumentAtHandAndStops) {
-  std::filesystem::create_directories(temp.file("sessions"));
-  for (const char* name : {"a.ses", "b.ses", "c.ses"}) {
-    WriteWholeFile(temp.file("sessions/") + name, testing::RichSessionBytes("Audition 3.0"));
-  }
+  PutSessions();
   Services().askYesNo = [](QWidget*, const QString&, const QString&, MessageIcon, bool) {
     return true;
   };
   int converted = 0;
   Services().importSESFile = [&](const std::string& source, std::string& version,
-                                 const std::string& target, int32_t identifyOnly) {
+                                 const std::string& target, int32_t identifyOnly,
+                                 const RunHooks& run) {
     if (!identifyOnly && ++converted == 1) std::raise(SIGTERM);
-    return DefaultServices().importSESFile(source, version, target, identifyOnly);
+    return DefaultServices().importSESFile(source, version, target, identifyOnly, run);
   };
-  MainWindow& w = Start();
-  w.show();
+  MainWindow& w = StartAt("sessions");
   SignalCloser closer(w);
-  w.GoToLastItem(QString::fromStdString(temp.file("sessions")));
-  w.RefreshNowButton->click();
-  w.FileActionButton_Click(0);
+  Click(w.RefreshNowButton);
+  Click(w.FileActionButton[0]);
   messages.clear();
-  w.ConvertButton->click();
+  Click(w.ConvertButton);
 
   EXPECT_EQ(converted, 1);
   EXPECT_FALSE(w.isVisible());
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(messages.empty()) << Shown();
   EXPECT_EQ(Stored(QStringLiteral("PATHS/LastDir")), QString::fromStdString(temp.file("sessions")));
   EXPECT_EQ(Entries(temp.file("sessions")),
             (std::vector<std::string>{"a.ses", "a.sesx", "b.ses", "c.ses"}));
@@ -111,16 +190,15 @@ TEST_F(SignalTest, AScanStopsAtTheNextFolder) {
   }
   int identified = 0;
   Services().importSESFile = [&](const std::string& source, std::string& version,
-                                 const std::string& target, int32_t identifyOnly) {
+                                 const std::string& target, int32_t identifyOnly,
+                                 const RunHooks& run) {
     if (identifyOnly && ++identified == 1) std::raise(SIGINT);
-    return DefaultServices().importSESFile(source, version, target, identifyOnly);
+    return DefaultServices().importSESFile(source, version, target, identifyOnly, run);
   };
-  MainWindow& w = Start();
-  w.show();
+  MainWindow& w = StartAt("tree");
   SignalCloser closer(w);
-  w.ScanSubfoldersCheck->setChecked(true);
-  w.GoToLastItem(QString::fromStdString(temp.file("tree")));
-  w.RefreshNowButton->click();
+  Click(w.ScanSubfoldersCheck);
+  Click(w.RefreshNowButton);
   EXPECT_EQ(identified, 1);
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(Stored(QStringLiteral("PATHS/LastDir")), QString::fromStdString(temp.file("tree")));

@@ -138,6 +138,14 @@ class WindowTest : public ::testing::Test {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), key);
   }
+  // Whether each row of the list is ticked, from the top.
+  static std::vector<bool> Ticks(const QTreeWidget& list) {
+    std::vector<bool> ticks;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+      ticks.push_back(list.topLevelItem(i)->checkState(0) == Qt::Checked);
+    }
+    return ticks;
+  }
 
   TempDir temp;
   std::unique_ptr<MainWindow> window;

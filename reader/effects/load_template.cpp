@@ -2,6 +2,7 @@
 #include "platform/read_error.h"
 #include "reader/effects/effect_templates.h"
 #include "reader/effects/template_text.h"
+#include "reader/text_helpers.h"
 
 namespace karvel {
 
@@ -21,7 +22,7 @@ TemplateParameter ParseTemplateDescriptor(std::string_view line, TemplateKind ki
   for (int f = 0; f < fieldsBeforeFormula; ++f) {
     const std::size_t bar = rest.find('|');
     if (bar == std::string_view::npos) {
-      throw ReadError("the descriptor \"" + std::string(line) + "\" lacks its \"|\" separators");
+      throw ReadError("the descriptor \"" + VisibleBytes(line) + "\" lacks its \"|\" separators");
     }
     fields[f] = rest.substr(0, bar);
     rest = rest.substr(bar + 1);
@@ -65,7 +66,7 @@ EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kin
   try {
     count = LeadingWholeNumber(countLine);
   } catch (const ReadError& e) {
-    templateFault(localPath, 3, e.what());
+    templateFault(localPath, 3, e.message());
   }
   if (count < 0) templateFault(localPath, 3, "the number of parameters is negative");
   const auto n = static_cast<std::size_t>(count);
@@ -81,7 +82,7 @@ EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kin
       p.Value = LeadingNumber(lines[value - 1]);
       t.Parameters.push_back(std::move(p));
     } catch (const ReadError& e) {
-      templateFault(localPath, descriptor, e.what());
+      templateFault(localPath, descriptor, e.message());
     }
   }
   t.EntryName = t.Name;
@@ -105,7 +106,7 @@ EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kin
       try {
         t.Editor[e] = LeadingWholeNumber(lines[number - 1]);
       } catch (const ReadError& error) {
-        templateFault(localPath, number, error.what());
+        templateFault(localPath, number, error.message());
       }
     }
   }

@@ -163,7 +163,8 @@ std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Opti
   try {
     return ParseFallbackLine(it->second);
   } catch (const ReadError& e) {
-    throw ProgramDataError("the effect template " + cache.fallbackPath + " is faulty: " + e.what());
+    throw ProgramDataError("the effect template " + cache.fallbackPath +
+                           " is faulty: " + e.message());
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/number_format.h"
 #include "platform/read_error.h"
 #include "reader/fixed_text.h"
+#include "reader/text_helpers.h"
 
 namespace karvel {
 
@@ -135,7 +136,7 @@ double LeadingNumber(std::string_view text) {
   const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     if (isTooSmall(number)) return 0;  // underflows to zero
-    throw ReadError("the number " + std::string(text) + " is too large");
+    throw ReadError("the number " + VisibleBytes(text) + " is too large");
   }
   return value;
 }
@@ -143,7 +144,7 @@ double LeadingNumber(std::string_view text) {
 int32_t LeadingWholeNumber(std::string_view text) {
   const double value = RoundHalfEven(LeadingNumber(text));
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-    throw ReadError("the number " + std::string(text) + " is too large");
+    throw ReadError("the number " + VisibleBytes(text) + " is too large");
   }
   return static_cast<int32_t>(value);
 }

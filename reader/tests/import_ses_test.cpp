@@ -102,14 +102,59 @@ TEST_F(ImportTest, WrongMagicGivesMinusOne) {
 }
 
 TEST_F(ImportTest, UnsupportedVersionsAreRefusedWithTheirMessage) {
-  for (const char* v : {"Cool Edit Pro 2.0x", "Cool Edit Pro 1.0", "Audition 4.0", ""}) {
+  // The version as stored, and as the message shows it.
+  const std::pair<const char*, const char*> versions[] = {
+      {"Cool Edit Pro 2.0x", "Cool Edit Pro 2.0x"},
+      {"Cool Edit Pro 1.0", "Cool Edit Pro 1.0"},
+      {"Audition 4.0", "Audition 4.0"},
+      {"", ""},
+      {"Audition 4.0\r\n\x7F", "Audition 4.0\\x0D\\x0A\\x7F"},
+  };
+  for (const auto& [v, shown] : versions) {
     messages.clear();
     EXPECT_EQ(convert(SessionBuilder().header().version(v)), 0);
     ASSERT_EQ(messages.size(), 1u) << v;
-    EXPECT_EQ(messages[0],
-              std::string("Importing Audition Session file|") + v + " is not currently supported");
+    EXPECT_EQ(messages[0], std::string("Importing Audition Session file|") + shown +
+                               " is not currently supported");
     EXPECT_FALSE(options.LastDocumentWritten);
     EXPECT_FALSE(std::filesystem::exists(target())) << v;
+  }
+}
+
+// A run given a sink of its own tells its messages there, not in a box.
+TEST_F(ImportTest, ARunsOwnSinkTakesItsMessages) {
+  std::vector<std::string> held;
+  RunHooks run;
+  run.message = [&held](const std::string& title, const std::string& text, MessageIcon) {
+    held.push_back(title + "|" + text);
+  };
+  const std::string path =
+      SessionBuilder().header().version("Audition 4.0").writeTo(dir.file("in.ses"));
+  std::string version;
+  EXPECT_EQ(ImportSESFileInto(model, options, path, version, target(), 0, run), 0);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(held, (std::vector<std::string>{
+                      "Importing Audition Session file|Audition 4.0 is not currently supported"}));
+}
+
+// A run whose caller holds the pointer leaves it alone; any other run, the
+// writer's included, ends with the default pointer.
+TEST_F(ImportTest, ARunMayLeaveThePointerToItsCaller) {
+  std::vector<bool> pointer;
+  GetHooks().setBusyPointer = [&pointer](bool busy) { pointer.push_back(busy); };
+  const std::string path =
+      SessionBuilder().header().version("Audition 3.0").writeTo(dir.file("in.ses"));
+  for (const int32_t identifyOnly : {-1, 0}) {
+    SCOPED_TRACE(identifyOnly);
+    std::string version;
+    pointer.clear();
+    RunHooks run;
+    run.keepPointer = true;
+    ImportSESFileInto(model, options, path, version, target(), identifyOnly, run);
+    EXPECT_TRUE(pointer.empty());
+    ImportSESFileInto(model, options, path, version, target(), identifyOnly);
+    ASSERT_FALSE(pointer.empty());
+    EXPECT_FALSE(pointer.back());
   }
 }
 
@@ -254,6 +299,38 @@ TEST_F(ImportTest, HostileContainersFailWithoutADocument) {
     EXPECT_FALSE(options.LastDocumentWritten);
     EXPECT_FALSE(options.LastError.empty());
     EXPECT_EQ(testing::ReadWholeFile(target()), existing) << c.what;
+  }
+}
+
+// A chunk id is four raw bytes: the message shows each byte outside
+// printable ASCII as \xNN, and nothing of the message is lost at a zero byte.
+TEST_F(ImportTest, ChunkIdsInMessagesAreShownVisibly) {
+  const struct {
+    std::string id;
+    int32_t size;
+    const char* reason;
+  } cases[] = {
+      {std::string("\0\0\0\0", 4), 1000,
+       "chunk \"\\x00\\x00\\x00\\x00\" runs past the end of the file"},
+      {std::string("\0abc", 4), -5, "chunk \"\\x00abc\" has a negative size"},
+      {"a\nb\xFF", 1000, "chunk \"a\\x0Ab\\xFF\" runs past the end of the file"},
+      {"xy z", 1000, "chunk \"xy z\" runs past the end of the file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const std::string path = SessionBuilder()
+                                 .header()
+                                 .version("Audition 3.0")
+                                 .chunkWithSize(c.id, c.size, "ab")
+                                 .writeTo(dir.file("in.ses"));
+    std::string version;
+    try {
+      ImportSESFileInto(model, options, path, version, target(), 0);
+      ADD_FAILURE() << "no read error";
+    } catch (const ReadError& error) {
+      EXPECT_EQ(error.message(), "\"" + path + "\": " + c.reason);
+    }
+    EXPECT_EQ(options.LastError, "\"" + path + "\": " + c.reason);
   }
 }
 
