@@ -93,6 +93,10 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
   // the walk lets events run), not once per file.
   std::unordered_map<std::string, bool> ticks = TypeTicks(*w.SESFileTypes);
   walk.recurse = recurse;
+  if (recurse) {
+    for (const QString& mount : MountPointsLeftOut())
+      walk.mountsLeftOut.push_back(LocalPathString(mount));
+  }
   walk.identify = [&](const std::string& file, std::string& version) {
     // The reader puts the default pointer back as it returns; the scan keeps
     // the busy one, without setting the pointer twice per file.
