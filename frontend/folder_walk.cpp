@@ -72,6 +72,36 @@ struct OpenFolder {
   }
 };
 
+// The first eight bytes of a name as one number, so that most comparisons of
+// two names are one comparison of numbers (a name holds no zero byte, so a
+// shorter name's padding sorts it first, as a byte comparison does).
+uint64_t LeadingBytes(const std::string& name) {
+  uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    key = (key << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return key;
+}
+
+// Sorts entries by their names' bytes. A large folder sorts small keys, and
+// each name is moved once, not at every step of the sort.
+void SortByName(std::vector<Entry>& entries) {
+  struct Key {
+    uint64_t leading;
+    uint32_t index;
+  };
+  std::vector<Key> keys(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    keys[i] = {LeadingBytes(entries[i].name), static_cast<uint32_t>(i)};
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.leading != b.leading) return a.leading < b.leading;
+    return entries[a.index].name < entries[b.index].name;
+  });
+  std::vector<Entry> sorted;
+  sorted.reserve(entries.size());
+  for (const Key& key : keys) sorted.push_back(std::move(entries[key.index]));
+  entries = std::move(sorted);
+}
+
 // The visible entries of a folder in name order; false when it cannot be read.
 // The folder stays open, so that its files can be looked at by name alone.
 bool ListFolder(const std::string& folder, OpenFolder& open, std::vector<Entry>& entries,
@@ -86,8 +116,7 @@ bool ListFolder(const std::string& folder, OpenFolder& open, std::vector<Entry>&
     if (e->d_name[0] != '.') entries.push_back({e->d_name, e->d_type});
   }
   const int err = errno;
-  std::sort(entries.begin(), entries.end(),
-            [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  SortByName(entries);
   if (err != 0) {
     reason = std::strerror(err);
     return false;

@@ -150,8 +150,10 @@ void ScanLastDir(MainWindow& w) {
   scanning = true;
   do {
     rescanRequested = false;
+    // The emptied list is drawn with the disabled frames as the walk lets
+    // events run at its first folder, before any file is read: one paint of
+    // the window, not a second one of the list.
     w.FileList->RemoveAllRows();
-    w.FileList->repaint();
     SetBusyPointer(true);
     for (QWidget* frame : {static_cast<QWidget*>(w.PathFrame), static_cast<QWidget*>(w.FileFrame),
                            static_cast<QWidget*>(w.ButtonFrame)}) {

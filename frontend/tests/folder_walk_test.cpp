@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -105,6 +106,30 @@ TEST_F(WalkTest, SubfoldersInNameOrderAfterTheFolderOwnFiles) {
   EXPECT_EQ(found.types, (std::vector<std::string>{"Audition 3.0", "Cool Edit 2000 1.0",
                                                    "Cool Edit Pro 2.1", "Audition 1.5"}));
   EXPECT_EQ(found.result.folders, 3);
+}
+
+// Names come in the order of their bytes, also where they share their first
+// eight bytes or differ only in length, and with bytes above 0x7F.
+TEST(FolderWalk, NamesComeInByteOrder) {
+  testing::TempDir folder;
+  const std::vector<std::string> names = {
+      "A.ses",          "Z.ses",       "a.ses", "abcdefgh.ses", "abcdefgh0.ses",   "abcdefgh1.ses",
+      "abcdefghij.ses", "abcdefg.ses", "b.ses", "caf\xe9.ses",  "caf\xc3\xa9.ses", "\xff.ses"};
+  for (const std::string& name : names)
+    testing::WriteWholeFile(folder.file(name), Session("Audition 3.0"));
+  FolderWalk w;
+  w.identify = [](const std::string& path, std::string& version) {
+    return ImportSESFile(path, version, "", -1);
+  };
+  w.listed = [](const std::string&) { return true; };
+  std::vector<std::string> found;
+  w.found = [&](const std::string& path, const std::string&, const FileFacts&) {
+    found.push_back(path.substr(folder.path().size() + 1));
+  };
+  WalkFolder(folder.path(), w);
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());  // std::string compares bytes as unsigned
+  EXPECT_EQ(found, sorted);
 }
 
 TEST_F(WalkTest, TheTypeFilterDecides) {
