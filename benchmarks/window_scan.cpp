@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -37,10 +38,23 @@ namespace {
 
 constexpr int kFiles = 10000;
 
-double Seconds(const std::function<void()>& work) {
+double ThreadSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The wall time of work and the processor time of this thread in it (user
+// and system), which other load on the machine disturbs much less.
+struct Times {
+  double wall, cpu;
+};
+Times Measure(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
+  const double cpu = ThreadSeconds();
   work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          ThreadSeconds() - cpu};
 }
 
 double Median(std::vector<double> values) {
@@ -79,7 +93,7 @@ int main(int argc, char** argv) {
   struct Case {
     const char* name;
     std::function<void()> work;
-    std::vector<double> times;
+    std::vector<double> wall, cpu;
   };
   Case cases[] = {
       {"open and read the first 4 KiB",
@@ -122,8 +136,8 @@ int main(int argc, char** argv) {
       Case& c = cases[(r + k) % kCases];
       const bool scan = &c == &cases[kCases - 1];
       if (scan) window.FileList->RemoveAllRows();  // as a click on another folder leaves it
-      const double time = Seconds(c.work);
-      if (r > 0) c.times.push_back(time);
+      const Times times = Measure(c.work);
+      if (r > 0) c.wall.push_back(times.wall), c.cpu.push_back(times.cpu);
       if (scan && window.FileList->topLevelItemCount() != kFiles) {
         std::fprintf(stderr, "the scan listed %d files of %d\n",
                      window.FileList->topLevelItemCount(), kFiles);
@@ -131,15 +145,21 @@ int main(int argc, char** argv) {
       }
     }
   }
-  const double base = Median(cases[0].times);
-  std::printf("%d files, %d runs (medians)\n", kFiles, runs);
-  std::printf("%-40s %9s %7s\n", "case", "time s", "ratio");
+  const double wallBase = Median(cases[0].wall), cpuBase = Median(cases[0].cpu);
+  std::printf("%d files, %d runs (medians; processor time of the thread beside wall time)\n",
+              kFiles, runs);
+  std::printf("%-40s %9s %7s %9s %7s\n", "case", "wall s", "ratio", "cpu s", "ratio");
   for (const Case& c : cases)
-    std::printf("%-40s %9.4f %7.2f\n", c.name, Median(c.times), Median(c.times) / base);
+    std::printf("%-40s %9.4f %7.2f %9.4f %7.2f\n", c.name, Median(c.wall),
+                Median(c.wall) / wallBase, Median(c.cpu), Median(c.cpu) / cpuBase);
   // What the window adds to the walk, round by round.
-  std::vector<double> added;
-  for (int r = 0; r < runs; ++r)
-    added.push_back((cases[kCases - 1].times[r] - cases[kCases - 2].times[r]) / base);
-  std::printf("%-40s %9s %7.2f\n", "the window's part (scan - walk)", "", Median(added));
+  std::vector<double> wallAdded, cpuAdded;
+  const Case &scan = cases[kCases - 1], &walk = cases[kCases - 2];
+  for (int r = 0; r < runs; ++r) {
+    wallAdded.push_back((scan.wall[r] - walk.wall[r]) / wallBase);
+    cpuAdded.push_back((scan.cpu[r] - walk.cpu[r]) / cpuBase);
+  }
+  std::printf("%-40s %9s %7.2f %9s %7.2f\n", "the window's part (scan - walk)", "",
+              Median(wallAdded), "", Median(cpuAdded));
   return 0;
 }
