@@ -4,11 +4,14 @@
 // offscreen platform. Beside it: the same reads with the one statx a row's
 // size and time need (the least a scan that shows them can ask of the
 // system), and the walk with its identify calls and statx but no window.
-// Times are medians of several runs on a warm cache.
+// Times are medians of several runs on a warm cache; each round starts with
+// another case, and the last line gives what the window adds to the walk,
+// round by round.
 //   cmake --build build --target window_scan_figures && build/bin/window_scan_figures [runs]
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -35,10 +38,23 @@ namespace {
 
 constexpr int kFiles = 10000;
 
-double Seconds(const std::function<void()>& work) {
+double ThreadSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The wall time of work and the processor time of this thread in it (user
+// and system), which other load on the machine disturbs much less.
+struct Times {
+  double wall, cpu;
+};
+Times Measure(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
+  const double cpu = ThreadSeconds();
   work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          ThreadSeconds() - cpu};
 }
 
 double Median(std::vector<double> values) {
@@ -73,58 +89,77 @@ int main(int argc, char** argv) {
   window.show();
   window.LastDir = QString::fromStdString(folder);
 
-  std::vector<double> scans, walks, reads, floors;
   char head[4096];
-  for (int r = 0; r <= runs; ++r) {  // the first round warms the cache and is not counted
-    window.FileList->RemoveAllRows();
-    const double scan = Seconds([&] { karvel::ScanLastDir(window); });
-    if (window.FileList->topLevelItemCount() != kFiles) {
-      std::fprintf(stderr, "the scan listed %d files of %d\n", window.FileList->topLevelItemCount(),
-                   kFiles);
-      return 1;
+  struct Case {
+    const char* name;
+    std::function<void()> work;
+    std::vector<double> wall, cpu;
+  };
+  Case cases[] = {
+      {"open and read the first 4 KiB",
+       [&] {
+         for (const std::string& file : files) {
+           const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+           if (fd < 0 || ::read(fd, head, sizeof head) <= 0) std::abort();
+           ::close(fd);
+         }
+       }},
+      // The same with the one statx a row's size and time need: the least any
+      // scan that lists sizes and times asks of the system.
+      {"the same and one statx per file",
+       [&] {
+         for (const std::string& file : files) {
+           const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+           if (fd < 0 || ::read(fd, head, sizeof head) <= 0) std::abort();
+           ::close(fd);
+           struct statx st {};
+           ::statx(AT_FDCWD, file.c_str(), 0, STATX_SIZE | STATX_BTIME | STATX_MTIME, &st);
+         }
+       }},
+      {"walk, identify, statx (no window)",
+       [&] {
+         karvel::FolderWalk w;
+         w.identify = [](const std::string& path, std::string& version) {
+           return karvel::ImportSESFile(path, version, "", -1);
+         };
+         w.listed = [](const std::string&) { return true; };
+         w.found = [](const std::string&, const std::string&, const karvel::FileFacts&) {};
+         karvel::WalkFolder(folder, w);
+       }},
+      {"window scan (Refresh Now)", [&] { karvel::ScanLastDir(window); }},
+  };
+  constexpr int kCases = int(std::size(cases));
+  // The first round warms the cache and is not counted. Each round starts
+  // with another case, so that none is always the first after a pause.
+  for (int r = 0; r <= runs; ++r) {
+    for (int k = 0; k < kCases; ++k) {
+      Case& c = cases[(r + k) % kCases];
+      const bool scan = &c == &cases[kCases - 1];
+      if (scan) window.FileList->RemoveAllRows();  // as a click on another folder leaves it
+      const Times times = Measure(c.work);
+      if (r > 0) c.wall.push_back(times.wall), c.cpu.push_back(times.cpu);
+      if (scan && window.FileList->topLevelItemCount() != kFiles) {
+        std::fprintf(stderr, "the scan listed %d files of %d\n",
+                     window.FileList->topLevelItemCount(), kFiles);
+        return 1;
+      }
     }
-    const double walk = Seconds([&] {
-      karvel::FolderWalk w;
-      w.identify = [](const std::string& path, std::string& version) {
-        return karvel::ImportSESFile(path, version, "", -1);
-      };
-      w.listed = [](const std::string&) { return true; };
-      w.found = [](const std::string&, const std::string&, const karvel::FileFacts&) {};
-      karvel::WalkFolder(folder, w);
-    });
-    const double read = Seconds([&] {
-      for (const std::string& file : files) {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::read(fd, head, sizeof head) <= 0) std::abort();
-        ::close(fd);
-      }
-    });
-    // The same with the one statx a row's size and time need: the least any
-    // scan that lists sizes and times asks of the system.
-    const double floor = Seconds([&] {
-      for (const std::string& file : files) {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::read(fd, head, sizeof head) <= 0) std::abort();
-        ::close(fd);
-        struct statx st {};
-        ::statx(AT_FDCWD, file.c_str(), 0, STATX_SIZE | STATX_BTIME | STATX_MTIME, &st);
-      }
-    });
-    if (r == 0) continue;
-    floors.push_back(floor);
-    scans.push_back(scan);
-    walks.push_back(walk);
-    reads.push_back(read);
   }
-  const double base = Median(reads);
-  std::printf("%d files, %d runs (medians)\n", kFiles, runs);
-  std::printf("%-40s %9s %7s\n", "case", "time s", "ratio");
-  std::printf("%-40s %9.4f %7.2f\n", "open and read the first 4 KiB", base, 1.0);
-  std::printf("%-40s %9.4f %7.2f\n", "the same and one statx per file", Median(floors),
-              Median(floors) / base);
-  std::printf("%-40s %9.4f %7.2f\n", "walk, identify, statx (no window)", Median(walks),
-              Median(walks) / base);
-  std::printf("%-40s %9.4f %7.2f\n", "window scan (Refresh Now)", Median(scans),
-              Median(scans) / base);
+  const double wallBase = Median(cases[0].wall), cpuBase = Median(cases[0].cpu);
+  std::printf("%d files, %d runs (medians; processor time of the thread beside wall time)\n",
+              kFiles, runs);
+  std::printf("%-40s %9s %7s %9s %7s\n", "case", "wall s", "ratio", "cpu s", "ratio");
+  for (const Case& c : cases)
+    std::printf("%-40s %9.4f %7.2f %9.4f %7.2f\n", c.name, Median(c.wall),
+                Median(c.wall) / wallBase, Median(c.cpu), Median(c.cpu) / cpuBase);
+  // What the window adds to the walk, round by round.
+  std::vector<double> wallAdded, cpuAdded;
+  const Case &scan = cases[kCases - 1], &walk = cases[kCases - 2];
+  for (int r = 0; r < runs; ++r) {
+    wallAdded.push_back((scan.wall[r] - walk.wall[r]) / wallBase);
+    cpuAdded.push_back((scan.cpu[r] - walk.cpu[r]) / cpuBase);
+  }
+  std::printf("%-40s %9s %7.2f %9s %7.2f\n", "the window's part (scan - walk)", "",
+              Median(wallAdded), "", Median(cpuAdded));
   return 0;
 }

@@ -56,8 +56,11 @@ QString FolderPathOf(const QString& key) {
   return key.endsWith('/') ? key : key + '/';
 }
 
-bool IsRemovableType(int type) {
-  return type == kDriveRemovable || type == kDriveCd;
+// Roots read only when they are opened: a removable or CD drive may hold no
+// medium, and a network share may not answer (reading it at a rebuild would
+// hold the window).
+bool IsReadWhenOpened(int type) {
+  return type == kDriveRemovable || type == kDriveCd || type == kDriveNetwork;
 }
 
 bool KeyEndsInRecycled(const QString& key) {
@@ -233,11 +236,12 @@ void FolderTree::FreshenTree() {
   const QStringList roots = driveLetters_;
   for (const QString& root : roots) {
     const int type = DriveType(root);
-    if (IsRemovableType(type)) {
+    if (IsReadWhenOpened(type)) {
       QTreeWidgetItem* node = RootNode(root);
       if (!node) {
-        node = NewNode(root, DisplayPath(root), type == kDriveCd ? "CDRom" : "RemoveableDisk",
-                       sorted_);
+        // A network root keeps the text of a read root; its label is never read.
+        const QString text = DisplayPath(root) + (type == kDriveNetwork ? " []" : "");
+        node = NewNode(root, text, DrivePictureKey(type), sorted_);
         AddRoot(node);
       }
       if (!listDrivesOnly_) AddPlaceholder(node, sorted_);
@@ -303,7 +307,7 @@ void FolderTree::AddRoot(QTreeWidgetItem* node) {
 // ---- Expand, collapse, click ----
 
 bool FolderTree::IsRemovableRoot(const QTreeWidgetItem* node) const {
-  return !node->parent() && IsRemovableType(DriveType(NodeKey(node)));
+  return !node->parent() && IsReadWhenOpened(DriveType(NodeKey(node)));
 }
 
 void FolderTree::onExpanded(QTreeWidgetItem* node) {

@@ -151,6 +151,7 @@ class FolderTree : public QWidget {
                             int attribs, bool isSorted);
   QTreeWidgetItem* RootNode(const QString& key) const;
   void AddRoot(QTreeWidgetItem* node);
+  // A root read only when opened: removable, CD and network drives.
   bool IsRemovableRoot(const QTreeWidgetItem* node) const;
   void MarkChanged(const QString& name);
   void ApplyIndentation();

@@ -1,6 +1,6 @@
 #include "foldertree/volumes.h"
 
-#include <sys/stat.h>
+#include <dirent.h>
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,33 @@ namespace {
 VolumeSource& Source() {
   static VolumeSource source;
   return source;
+}
+
+MountSystem& System() {
+  static MountSystem system;
+  return system;
+}
+
+QByteArray SystemMountTable() {
+  QFile table("/proc/self/mountinfo");
+  return table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
+}
+
+// One listing of the folder: the name's type as the folder records it. The
+// folder's own file system answers, never the one mounted at the name.
+ListedAs SystemListedAs(const QByteArray& folder, const QByteArray& name) {
+  DIR* dir = ::opendir(folder.constData());
+  if (dir == nullptr) return ListedAs::Unknown;
+  ListedAs listed = ListedAs::Other;  // not there: nothing can be reached at it
+  while (const dirent* e = ::readdir(dir)) {
+    if (name != e->d_name) continue;
+    listed = e->d_type == DT_DIR       ? ListedAs::Folder
+             : e->d_type == DT_UNKNOWN ? ListedAs::Unknown
+                                       : ListedAs::Other;
+    break;
+  }
+  ::closedir(dir);
+  return listed;
 }
 
 // The mount table escapes space, tab, newline and backslash as \ooo.
@@ -92,23 +119,67 @@ QList<MountEntry> ParseEntries(const QByteArray& text) {
   return entries;
 }
 
+// The mount among entries that holds path (the longest mount point above or
+// at it), or null.
+const MountEntry* HolderOf(const QString& path, const QList<MountEntry>& entries) {
+  const MountEntry* best = nullptr;
+  for (const MountEntry& entry : entries) {
+    const QString& r = entry.volume.root;
+    const bool holds = r == u'/' ? path.startsWith(u'/') : (path == r || path.startsWith(r + u'/'));
+    if (holds && (best == nullptr || r.size() >= best->volume.root.size())) best = &entry;
+  }
+  return best;
+}
+
+// A file system that may not answer: a share whose server is gone, a user
+// space file system whose program hangs.
+bool MayBlock(const Volume& volume) {
+  return DriveTypeOf(volume) == kDriveNetwork || volume.fileSystem == u"fuse" ||
+         volume.fileSystem.startsWith(u"fuse.");
+}
+
+// Whether a mount point is a folder, from the listing of the folder above
+// it. A file bound over another (a container's /etc/hosts) is no volume.
+// Nothing is asked of the mount itself, nor of a folder on a file system that
+// may not answer: there it is taken for a folder.
+bool MountedOnFolder(const QString& root, const QList<MountEntry>& entries) {
+  if (root == u'/') return true;
+  const qsizetype slash = root.lastIndexOf(u'/');
+  const QString parent = slash == 0 ? QStringLiteral("/") : root.left(slash);
+  const MountEntry* holder = HolderOf(parent, entries);
+  if (holder != nullptr && MayBlock(holder->volume)) return true;
+  const auto& listedAs = System().listedAs ? System().listedAs : SystemListedAs;
+  return listedAs(LocalPathBytes(parent), LocalPathBytes(root.mid(slash + 1))) != ListedAs::Other;
+}
+
+// The mount table as it is: every mount, in order.
+QList<MountEntry> SystemMounts() {
+  return ParseEntries(System().table ? System().table() : SystemMountTable());
+}
+
+// The user's volumes of the mount table, with their labels and whether they
+// are removable. Nothing here calls into a mounted file system (a dead
+// network share would hold the window): types come from the table, labels
+// from /dev/disk/by-label, removability from /sys.
 QList<Volume> SystemVolumes() {
-  QFile table("/proc/self/mountinfo");
-  if (!table.open(QIODevice::ReadOnly)) return {};
-  const QHash<QString, QString> labels = LabelsByDevice();
+  const QList<MountEntry> entries = SystemMounts();
+  QHash<QString, QString> labels;
+  bool labelsRead = false;
   QList<Volume> volumes;
-  for (MountEntry& entry : ParseEntries(table.readAll())) {
-    if (!IsUserVolume(entry.volume)) continue;
-    // A file bound over another (a container's /etc/hosts) is no volume.
-    struct stat st {};
-    if (::stat(LocalPathBytes(entry.volume.root).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-      continue;
-    const QString device = QFileInfo(entry.device).canonicalFilePath();
-    if (!device.isEmpty()) {
-      entry.volume.label = labels.value(device);
-      entry.volume.removable = IsRemovableDevice(device);
+  for (const MountEntry& mount : entries) {
+    if (!IsUserVolume(mount.volume) || !MountedOnFolder(mount.volume.root, entries)) continue;
+    Volume volume = mount.volume;
+    // Only a device node is looked up: a share's "server:/path" or a "tmpfs"
+    // is no path on this machine.
+    if (mount.device.startsWith(u"/dev/")) {
+      const QString device = QFileInfo(mount.device).canonicalFilePath();
+      if (!device.isEmpty()) {
+        if (!labelsRead) labels = LabelsByDevice(), labelsRead = true;
+        volume.label = labels.value(device);
+        volume.removable = IsRemovableDevice(device);
+      }
     }
-    volumes.append(entry.volume);
+    volumes.append(volume);
   }
   return volumes;
 }
@@ -117,6 +188,10 @@ QList<Volume> SystemVolumes() {
 
 void SetVolumeSource(VolumeSource source) {
   Source() = std::move(source);
+}
+
+void SetMountSystem(MountSystem system) {
+  System() = std::move(system);
 }
 
 QList<Volume> ParseMountInfo(const QByteArray& text) {
@@ -140,6 +215,24 @@ QList<Volume> MountedVolumes() {
   }
   if (const qsizetype root = at.value("/", -1); root > 0) volumes.move(root, 0);
   return volumes;
+}
+
+QStringList MountPointsLeftOut() {
+  QList<Volume> all;
+  if (Source()) {
+    all = Source()();
+  } else {
+    for (const MountEntry& entry : SystemMounts()) all.append(entry.volume);
+  }
+  QSet<QString> roots;
+  for (const Volume& volume : MountedVolumes()) roots.insert(volume.root);
+  QStringList leftOut;
+  for (const Volume& volume : all) {
+    if (volume.root.isEmpty() || roots.contains(volume.root)) continue;
+    roots.insert(volume.root);  // once each
+    leftOut.append(volume.root);
+  }
+  return leftOut;
 }
 
 bool IsPseudoFileSystem(const QString& fileSystem) {

@@ -1,10 +1,13 @@
 #pragma once
 // The drives of the folder tree: mounted volumes from the system's mount
-// table, "/" first, pseudo file systems left out. Tests install a fake source.
+// table, "/" first, pseudo file systems left out. Nothing is asked of a
+// mounted file system itself, so a share that no longer answers cannot hold
+// the caller. Tests install a fake source, or a mount table of their own.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace karvel {
@@ -33,9 +36,30 @@ using VolumeSource = std::function<QList<Volume>()>;
 // Replaces the mount table (tests); an empty source restores the system's.
 void SetVolumeSource(VolumeSource source);
 
+// How a name is recorded in the listing of its folder.
+enum class ListedAs { Folder, Other, Unknown };  // Other also when it is not there
+
+// What the system's volumes are read from; an empty member is the system's
+// own. table gives the text of /proc/self/mountinfo; listedAs lists folder
+// (bytes) and tells how it records name, which for a mount point is what lies
+// under the mount (a folder, or a file bound over a file), without a call
+// into the mounted file system. It is never asked of a folder on a network
+// or user-space file system.
+struct MountSystem {
+  std::function<QByteArray()> table;
+  std::function<ListedAs(const QByteArray& folder, const QByteArray& name)> listedAs;
+};
+// Replaces what the system's volumes are read from (tests); {} restores it.
+void SetMountSystem(MountSystem system);
+
 // The volumes of the current source: only the user's (IsUserVolume), one per
 // mount point (the one mounted last), "/" first, then in mount order.
 QList<Volume> MountedVolumes();
+
+// The mount points of the current source that are no volume of the user's:
+// the system's own trees and images, which a scan does not walk into. Each
+// once, in mount order.
+QStringList MountPointsLeftOut();
 
 // Entries of a /proc/self/mountinfo text, in order, escapes decoded.
 QList<Volume> ParseMountInfo(const QByteArray& text);

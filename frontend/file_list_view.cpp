@@ -95,6 +95,8 @@ class FileRowItem : public QTreeWidgetItem {
     QTreeWidgetItem::setData(column, role, value);
   }
 
+  int64_t Bytes() const { return bytes_; }
+
   bool operator<(const QTreeWidgetItem& other) const override {
     const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
     const QVariant a = data(column, FileListView::kSortRole);
@@ -194,8 +196,9 @@ int FileListView::AddRows(const std::vector<FileRow>& rows) {
   items.reserve(qsizetype(rows.size()));
   keys_.reserve(keys_.size() + qsizetype(rows.size()));
   for (const FileRow& row : rows) {
-    if (keys_.contains(row.path)) continue;
-    keys_.insert(row.path);
+    const qsizetype before = keys_.size();
+    keys_.insert(row.path);  // one look-up: a key already there leaves the size
+    if (keys_.size() == before) continue;
     items.append(new FileRowItem(row));
   }
   addTopLevelItems(items);
@@ -250,6 +253,9 @@ QString FileListView::RowPath(const QTreeWidgetItem& item) {
 }
 
 int64_t FileListView::RowBytes(const QTreeWidgetItem& item) {
+  // The list's own rows answer without a QVariant: the totals ask every row.
+  if (item.type() == QTreeWidgetItem::UserType)
+    return static_cast<const FileRowItem&>(item).Bytes();
   return item.data(Bytes, kSortRole).toLongLong();
 }
 

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <unordered_set>
 
 #include "frontend/failure_text.h"
 
@@ -70,6 +72,36 @@ struct OpenFolder {
   }
 };
 
+// The first eight bytes of a name as one number, so that most comparisons of
+// two names are one comparison of numbers (a name holds no zero byte, so a
+// shorter name's padding sorts it first, as a byte comparison does).
+uint64_t LeadingBytes(const std::string& name) {
+  uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    key = (key << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return key;
+}
+
+// Sorts entries by their names' bytes. A large folder sorts small keys, and
+// each name is moved once, not at every step of the sort.
+void SortByName(std::vector<Entry>& entries) {
+  struct Key {
+    uint64_t leading;
+    uint32_t index;
+  };
+  std::vector<Key> keys(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    keys[i] = {LeadingBytes(entries[i].name), static_cast<uint32_t>(i)};
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.leading != b.leading) return a.leading < b.leading;
+    return entries[a.index].name < entries[b.index].name;
+  });
+  std::vector<Entry> sorted;
+  sorted.reserve(entries.size());
+  for (const Key& key : keys) sorted.push_back(std::move(entries[key.index]));
+  entries = std::move(sorted);
+}
+
 // The visible entries of a folder in name order; false when it cannot be read.
 // The folder stays open, so that its files can be looked at by name alone.
 bool ListFolder(const std::string& folder, OpenFolder& open, std::vector<Entry>& entries,
@@ -84,8 +116,7 @@ bool ListFolder(const std::string& folder, OpenFolder& open, std::vector<Entry>&
     if (e->d_name[0] != '.') entries.push_back({e->d_name, e->d_type});
   }
   const int err = errno;
-  std::sort(entries.begin(), entries.end(),
-            [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  SortByName(entries);
   if (err != 0) {
     reason = std::strerror(err);
     return false;
@@ -119,12 +150,32 @@ FileFacts FileFactsAt(int dirFd, const char* path) {
 
 namespace {
 
-bool DeviceOf(const std::string& folder, uint64_t& device) {
-  struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0) return false;
-  device = static_cast<uint64_t>(st.st_dev);
-  return true;
-}
+// The mount points a walk leaves out, matched by the real path of a folder:
+// the walk does not follow linked folders, so below the start that is the
+// real path of the start and the names walked.
+class MountsLeftOut {
+ public:
+  MountsLeftOut(const std::vector<std::string>& mounts, const std::string& start)
+      : mounts_(mounts.begin(), mounts.end()), startSize_(start.size()) {
+    if (mounts_.empty()) return;
+    char* real = ::realpath(start.c_str(), nullptr);
+    realStart_ = real != nullptr ? real : start;
+    std::free(real);
+    if (!realStart_.empty() && realStart_.back() == '/') realStart_.pop_back();
+  }
+  // folder: the start and what follows it, without a trailing "/".
+  bool operator()(const std::string& folder) const {
+    if (mounts_.empty()) return false;
+    real_.assign(realStart_).append(folder, std::min(startSize_, folder.size()));
+    return mounts_.count(real_) > 0;
+  }
+
+ private:
+  std::unordered_set<std::string> mounts_;
+  std::size_t startSize_;
+  std::string realStart_;
+  mutable std::string real_;
+};
 
 // The name match: a pattern of one "*" before a plain ending ("*.ses", the
 // scan's own) is a comparison of the ending; any other goes to fnmatch, which
@@ -166,10 +217,11 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
   // Depth first without recursion: the subfolders of a folder go onto the
   // stack in reverse name order, so they come off it in name order.
   std::vector<std::string> pending{WithSlash(start)};
-  const auto deviceOf = walk.deviceOf ? walk.deviceOf : DeviceOf;
   const NameMatch matches(walk.pattern);
-  uint64_t startDevice = 0;
-  const bool startKnown = walk.recurse && deviceOf(pending.front(), startDevice);
+  // The start folder without its "/": the part of every path that the real
+  // path of the start replaces.
+  const MountsLeftOut leftOut(walk.recurse ? walk.mountsLeftOut : std::vector<std::string>{},
+                              pending.front().substr(0, pending.front().size() - 1));
   while (!pending.empty()) {
     const std::string folder = std::move(pending.back());
     pending.pop_back();
@@ -190,10 +242,7 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
       const Kind kind = KindOf(path, entry.type);
       if (kind == Kind::Folder) {
         ++result.folders;
-        uint64_t device = 0;
-        // Another file system mounted here: not walked into. A folder whose
-        // file system cannot be told is walked, and reports its own failure.
-        if (walk.recurse && startKnown && deviceOf(path, device) && device != startDevice) continue;
+        if (walk.recurse && leftOut(path)) continue;  // a tree of the system's own
         subfolders.push_back(path + "/");
         continue;
       }

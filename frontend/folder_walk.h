@@ -6,11 +6,11 @@
 // Entries come in name order; a folder's files come before its subfolders,
 // and a subfolder's whole tree is done before the next one starts. Hidden
 // entries (names starting with ".") are passed over, symlinked folders are
-// not followed, and /proc, /sys and /dev are never entered. The walk stays on
-// the file system of the folder it starts in: a volume mounted below it (a
-// USB stick, a network share) is a root of its own in the tree and is not
-// walked into. Only regular files (or symlinks to them) whose names match the
-// pattern are opened.
+// not followed, and /proc, /sys and /dev are never entered. A volume mounted
+// below the folder (a USB stick, a share, another file system's subvolume) is
+// walked like any folder; only the mount points it is handed (the system's
+// own trees, which the folder tree leaves out) are not. Only regular files
+// (or symlinks to them) whose names match the pattern are opened.
 
 #include <cstdint>
 #include <functional>
@@ -56,9 +56,10 @@ struct FolderWalk {
   // Called as each folder (with its trailing "/") is started; false ends the
   // walk there.
   std::function<bool(const std::string& folder)> enterFolder;
-  // The file system (st_dev) of a folder; false when it cannot be told. The
-  // default asks lstat; tests may stand in for the mounts.
-  std::function<bool(const std::string& folder, uint64_t& device)> deviceOf;
+  // Mount points not to walk into, as the mount table names them (the real
+  // path, no trailing "/"). A folder below a link is found by the real path
+  // of the start folder.
+  std::vector<std::string> mountsLeftOut;
 };
 
 struct WalkResult {

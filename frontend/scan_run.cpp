@@ -93,6 +93,10 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
   // the walk lets events run), not once per file.
   std::unordered_map<std::string, bool> ticks = TypeTicks(*w.SESFileTypes);
   walk.recurse = recurse;
+  if (recurse) {
+    for (const QString& mount : MountPointsLeftOut())
+      walk.mountsLeftOut.push_back(LocalPathString(mount));
+  }
   // The scan holds the busy pointer from its start to its end; the reader,
   // which would put the default one back as each file is done, leaves it.
   RunHooks identifyRun;
@@ -144,8 +148,10 @@ void ScanLastDir(MainWindow& w) {
   scanning = true;
   do {
     rescanRequested = false;
+    // The emptied list is drawn with the disabled frames as the walk lets
+    // events run at its first folder, before any file is read: one paint of
+    // the window, not a second one of the list.
     w.FileList->RemoveAllRows();
-    w.FileList->repaint();
     SetBusyPointer(true);
     for (QWidget* frame : {static_cast<QWidget*>(w.PathFrame), static_cast<QWidget*>(w.FileFrame),
                            static_cast<QWidget*>(w.ButtonFrame)}) {

@@ -85,7 +85,7 @@ TEST_F(FolderTreeTest, RebuildShowsEveryVolumeAsARootAndReadsTheFixedOnes) {
   } roots[] = {
       {cd, "CDRom", {"+"}},  // removable and CD roots are not touched
       {usb, "RemoveableDisk", {"+"}},
-      {net, "NetworkDisk", {"share"}},  // the label of a network volume is never shown
+      {net, "NetworkDisk", {"+"}},  // read when opened; its label is never shown
       {ram, "RamDisk", {"tmp"}},
       // ".dot" is left out; a folder gets its button only when it has a folder
       // not beginning with "."; the link is listed but never read.
@@ -347,6 +347,31 @@ TEST_F(FolderTreeTest, APressSelectsTheNodeItHitsBeforeTheHostHearsOfIt) {
   QTest::mouseRelease(viewport, Qt::RightButton, {}, empty);
   EXPECT_EQ(tree->SelectedItem(), net_);
   EXPECT_EQ(tree->HitTest(PointOf(net_)), net_);
+}
+
+// A network root is read when it is opened, not as the tree is built, so a
+// share whose server is gone cannot hold the window at start-up; closing it
+// forgets what was read, as for a removable drive.
+TEST_F(FolderTreeTest, ANetworkRootIsReadWhenOpened) {
+  ShowAllFive();
+  ShowWindow();
+  QTreeWidgetItem* share = At(net);
+  ASSERT_NE(share, nullptr);
+  const auto clickButton = [&] {
+    const QRect row = tree->TreeView()->visualItemRect(share);
+    const QPoint button(row.left() - tree->TreeView()->indentation() / 2, row.center().y());
+    QTest::mouseClick(tree->TreeView()->viewport(), Qt::LeftButton, {}, button);
+  };
+  clickButton();
+  EXPECT_TRUE(share->isExpanded());
+  EXPECT_EQ(Children(share), QStringList{"share"});
+  EXPECT_EQ(share->text(0), net + " []");
+  EXPECT_EQ(FolderTree::NodePicture(share), "NetworkDisk");
+  clickButton();
+  EXPECT_EQ(Children(share), QStringList{"+"});
+  ASSERT_TRUE(QDir(net).mkdir("added"));
+  clickButton();
+  EXPECT_EQ(Children(share), QStringList({"added", "share"}));
 }
 
 // A folder whose name is not UTF-8 (Latin-1 from an old archive) is listed

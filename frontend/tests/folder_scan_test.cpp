@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "foldertree/folder_tree.h"
+#include "foldertree/volumes.h"
 #include "frontend/check_list_view.h"
 #include "frontend/file_list_view.h"
 #include "frontend/tests/window_fixture.h"
@@ -200,6 +201,30 @@ TEST_F(ScanTest, TheRootOfAVolumeAsksFirst) {
   Click(w.RefreshNowButton);
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"root.ses Audition 3.0"}));
   EXPECT_EQ(asked.size(), 2u);
+}
+
+// Include Subfolders walks into the volumes mounted below the folder (a
+// stick, shown as a root of its own too) and leaves out only the mounts that
+// the tree leaves out (here a read-only package image).
+TEST_F(ScanTest, SubfoldersReachAStickMountedBelowButNoSystemImage) {
+  for (const char* name :
+       {"media/stick/one.ses", "media/stick/two.ses", "media/stick/deep/three.ses",
+        "media/image/packaged.ses", "media/plain/four.ses"}) {
+    std::filesystem::create_directories(std::filesystem::path(temp.file(name)).parent_path());
+    put(name, Session("Audition 3.0"));
+  }
+  const QString root = Folder(), stick = QString::fromStdString(temp.file("media/stick")),
+                image = QString::fromStdString(temp.file("media/image"));
+  SetVolumeSource([=] {
+    return QList<Volume>{
+        {root, "ext4", {}, false}, {stick, "vfat", "STICK", true}, {image, "squashfs", {}, false}};
+  });
+  MainWindow& w = StartAt("media");
+  Click(w.ScanSubfoldersCheck);
+  Click(w.RefreshNowButton);
+  EXPECT_EQ(Rows(w), (std::vector<std::string>{"four.ses Audition 3.0", "one.ses Audition 3.0",
+                                               "two.ses Audition 3.0", "three.ses Audition 3.0"}));
+  EXPECT_TRUE(messages.empty());
 }
 
 // A tick changed while the scan lets events run starts the scan again, so

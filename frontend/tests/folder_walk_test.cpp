@@ -2,20 +2,17 @@
 #include "frontend/folder_walk.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "reader/import_ses.h"
+#include "testing/mount_namespace.h"
 #include "testing/session_builder.h"
 #include "testing/test_files.h"
 
@@ -63,11 +60,13 @@ class WalkTest : public ::testing::Test {
   };
 
   Found walk(bool recurse, std::set<std::string> ticked = {},
-             std::function<bool(const std::string&, uint64_t&)> deviceOf = {}) {
+             std::vector<std::string> mountsLeftOut = {}, const std::string& start = {}) {
     Found out;
+    std::string base = start.empty() ? root.path() : start;  // names are relative to it
+    if (base.back() == '/') base.pop_back();
     FolderWalk w;
     w.recurse = recurse;
-    w.deviceOf = deviceOf;
+    w.mountsLeftOut = std::move(mountsLeftOut);
     w.identify = [](const std::string& path, std::string& version) {
       return ImportSESFile(path, version, "", -1);
     };
@@ -75,11 +74,11 @@ class WalkTest : public ::testing::Test {
       return ticked.empty() || ticked.count(FilterTypeName(type)) > 0;
     };
     w.found = [&](const std::string& path, const std::string& type, const FileFacts& facts) {
-      out.names.push_back(path.substr(root.path().size() + 1));
+      out.names.push_back(path.substr(base.size() + 1));
       out.types.push_back(type);
       out.facts.push_back(facts);
     };
-    out.result = WalkFolder(root.path(), w);
+    out.result = WalkFolder(start.empty() ? root.path() : start, w);
     return out;
   }
 
@@ -109,69 +108,85 @@ TEST_F(WalkTest, SubfoldersInNameOrderAfterTheFolderOwnFiles) {
   EXPECT_EQ(found.result.folders, 3);
 }
 
+// Names come in the order of their bytes, also where they share their first
+// eight bytes or differ only in length, and with bytes above 0x7F.
+TEST(FolderWalk, NamesComeInByteOrder) {
+  testing::TempDir folder;
+  const std::vector<std::string> names = {
+      "A.ses",          "Z.ses",       "a.ses", "abcdefgh.ses", "abcdefgh0.ses",   "abcdefgh1.ses",
+      "abcdefghij.ses", "abcdefg.ses", "b.ses", "caf\xe9.ses",  "caf\xc3\xa9.ses", "\xff.ses"};
+  for (const std::string& name : names)
+    testing::WriteWholeFile(folder.file(name), Session("Audition 3.0"));
+  FolderWalk w;
+  w.identify = [](const std::string& path, std::string& version) {
+    return ImportSESFile(path, version, "", -1);
+  };
+  w.listed = [](const std::string&) { return true; };
+  std::vector<std::string> found;
+  w.found = [&](const std::string& path, const std::string&, const FileFacts&) {
+    found.push_back(path.substr(folder.path().size() + 1));
+  };
+  WalkFolder(folder.path(), w);
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());  // std::string compares bytes as unsigned
+  EXPECT_EQ(found, sorted);
+}
+
 TEST_F(WalkTest, TheTypeFilterDecides) {
   EXPECT_EQ(walk(true, {"Cool Edit Pro 2.1", "Audition 1.5"}).names,
             (std::vector<std::string>{"sub/g.ses", "sub/deeper/i.ses"}));
   EXPECT_TRUE(walk(true, {"Audition 2.0"}).names.empty());
 }
 
-// A scan with its subfolders stays on the file system it starts on: a volume
-// mounted below is passed over (it is a root of its own in the tree).
-TEST_F(WalkTest, OtherFileSystemsBelowAreNotWalkedInto) {
+// A scan with its subfolders walks into whatever is mounted below it (a
+// stick, another file system's subvolume) except the mount points it is
+// handed: those the folder tree leaves out. They are matched by real path,
+// also when the scan starts at a link to its folder.
+TEST_F(WalkTest, OnlyTheMountsLeftOutAreNotWalkedInto) {
+  const std::string link = root.file("sub/link-to-root");
+  fs::create_directory_symlink(root.path(), link);
   const struct {
-    std::map<std::string, uint64_t> devices;  // folders (relative) on another file system
+    std::vector<std::string> leftOut;  // relative to the root
+    std::string start;
     std::vector<std::string> names;
   } cases[] = {
-      {{}, {"a.ses", "b-folder/j.ses", "sub/g.ses", "sub/deeper/i.ses"}},
-      {{{"b-folder", 2}}, {"a.ses", "sub/g.ses", "sub/deeper/i.ses"}},
-      {{{"sub/deeper", 3}}, {"a.ses", "b-folder/j.ses", "sub/g.ses"}},
-      {{{"sub", 2}, {"sub/deeper", 1}}, {"a.ses", "b-folder/j.ses"}},
-      {{{"b-folder", 0}}, {"a.ses", "b-folder/j.ses", "sub/g.ses", "sub/deeper/i.ses"}},  // unknown
+      {{}, root.path(), {"a.ses", "b-folder/j.ses", "sub/g.ses", "sub/deeper/i.ses"}},
+      {{"b-folder"}, root.path(), {"a.ses", "sub/g.ses", "sub/deeper/i.ses"}},
+      {{"sub/deeper", "elsewhere"}, root.path(), {"a.ses", "b-folder/j.ses", "sub/g.ses"}},
+      {{"sub"}, root.path() + "/", {"a.ses", "b-folder/j.ses"}},
+      {{"sub"}, link, {"a.ses", "b-folder/j.ses"}},
+      {{"b-fold", "sub/deeper/"},
+       root.path(),
+       {"a.ses", "b-folder/j.ses", "sub/g.ses", "sub/deeper/i.ses"}},  // whole names only
   };
+  // The real path of the root (a temporary folder may lie below a link).
+  const std::string real = fs::canonical(root.path()).string();
   for (const auto& c : cases) {
-    const auto deviceOf = [&](const std::string& folder, uint64_t& device) {
-      std::string relative = folder.substr(std::min(folder.size(), root.path().size() + 1));
-      if (!relative.empty() && relative.back() == '/') relative.pop_back();
-      const auto it = c.devices.find(relative);
-      if (it != c.devices.end() && it->second == 0) return false;
-      device = it == c.devices.end() ? 1 : it->second;
-      return true;
-    };
-    EXPECT_EQ(walk(true, {}, deviceOf).names, c.names) << c.devices.size();
+    std::vector<std::string> leftOut;
+    for (const std::string& mount : c.leftOut) leftOut.push_back(real + "/" + mount);
+    SCOPED_TRACE(c.start + " " + std::to_string(c.leftOut.size()));
+    EXPECT_EQ(walk(true, {}, leftOut, c.start).names, c.names);
   }
+  // Without subfolders nothing below is walked anyway.
+  EXPECT_EQ(walk(false, {}, {real + "/sub"}).names, std::vector<std::string>{"a.ses"});
 }
 
-// The same with a real mount, where the sandbox lets the test make one (in a
-// mount namespace of its own, so nothing outside sees it).
-TEST_F(WalkTest, ARealMountBelowIsNotWalkedInto) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("karvel-test", root.file("b-folder").c_str(), "tmpfs", 0, nullptr) != 0) {
-      ::_exit(77);
-    }
+// The same with a real mount, where the sandbox lets the test make one: a
+// stick (another device, mounted below the folder) is walked into unless the
+// scan is told to leave it out.
+TEST_F(WalkTest, ARealMountBelowIsWalkedInto) {
+  const testing::NamespaceRun run = testing::RunInMountNamespace([&] {
+    testing::MountTmpfs(root.file("b-folder"));
     put("b-folder/on-the-stick.ses", Session("Audition 3.0"));
-    const Found found = walk(true);
-    const bool ok =
-        found.names == std::vector<std::string>{"a.ses", "sub/g.ses", "sub/deeper/i.ses"};
-    FolderWalk w;
-    w.recurse = true;
-    w.identify = [](const std::string& path, std::string& version) {
-      return ImportSESFile(path, version, "", -1);
-    };
-    w.listed = [](const std::string&) { return true; };
-    int onStick = 0;
-    w.found = [&](const std::string&, const std::string&, const FileFacts&) { ++onStick; };
-    WalkFolder(root.file("b-folder"), w);  // the mount itself, as a root of its own
-    ::_exit(ok && onStick == 1 ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    const bool entered =
+        walk(true).names == std::vector<std::string>{"a.ses", "b-folder/on-the-stick.ses",
+                                                     "sub/g.ses", "sub/deeper/i.ses"};
+    const bool leftOut = walk(true, {}, {fs::canonical(root.file("b-folder")).string()}).names ==
+                         std::vector<std::string>{"a.ses", "sub/g.ses", "sub/deeper/i.ses"};
+    return entered && leftOut;
+  });
+  if (run == testing::NamespaceRun::Skipped) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(run, testing::NamespaceRun::Passed);
 }
 
 TEST_F(WalkTest, LinksPipesAndVanishedFoldersCannotTrapTheWalk) {

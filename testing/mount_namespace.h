@@ -1,0 +1,30 @@
+#pragma once
+// Real mounts for tests, made where the sandbox allows it: in a child process
+// with a mount namespace of its own, so nothing outside sees them.
+
+#include <functional>
+#include <string>
+
+namespace karvel::testing {
+
+// What became of a body run in its own mount namespace.
+enum class NamespaceRun {
+  Passed,    // the body returned true
+  Failed,    // it returned false, or ended otherwise
+  Skipped,   // no namespace (or no mount the body asked for) could be made here
+  TimedOut,  // it had not ended within the limit and was killed
+};
+
+// Runs body in a forked child after making its mount namespace private. The
+// body mounts what it needs (MountTmpfs, MountDeadShare); a mount that cannot
+// be made ends the child as Skipped.
+NamespaceRun RunInMountNamespace(const std::function<bool()>& body, int limitSeconds = 20);
+
+// In RunInMountNamespace's body: a fresh tmpfs at folder.
+void MountTmpfs(const std::string& folder);
+// In RunInMountNamespace's body: a network share at folder whose server
+// never answers (a user-space file system of type fileSystem that nobody
+// serves): every call on a path at or below folder blocks.
+void MountDeadShare(const std::string& folder, const std::string& fileSystem = "fuse.sshfs");
+
+}  // namespace karvel::testing
