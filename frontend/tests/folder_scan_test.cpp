@@ -51,14 +51,14 @@ class ScanTest : public testing::WindowTest {
     WriteWholeFile(temp.file(name), bytes);
   }
 
-  // The shown window, the tree opened at a folder of the test tree.
-  MainWindow& StartAt(const std::string& folder) {
+  // The shown window, the tree opened at a folder of the test tree. The
+  // window is *window; call it in ASSERT_NO_FATAL_FAILURE.
+  void StartAt(const std::string& folder) {
     MainWindow& w = Start();
-    ShowActive(w);
+    ASSERT_TRUE(ShowActive(w));
     w.GoToLastItem(QString::fromStdString(temp.file(folder)));
     EXPECT_EQ(FolderTree::NodeKey(w.FolderTree->SelectedItem()),
               QString::fromStdString(temp.file(folder)));
-    return w;
   }
   QTreeWidgetItem* NodeOf(MainWindow& w, const std::string& folder) {
     QTreeWidgetItem* node = w.FolderTree->Node(QString::fromStdString(temp.file(folder)));
@@ -90,7 +90,8 @@ class ScanTest : public testing::WindowTest {
 };
 
 TEST_F(ScanTest, WithAndWithoutSubfoldersAndTheTypeFilter) {
-  MainWindow& w = StartAt("tree");
+  ASSERT_NO_FATAL_FAILURE(StartAt("tree"));
+  MainWindow& w = *window;
   const QString caption = w.windowTitle();
   Click(w.RefreshNowButton);
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"a.ses Audition 3.0"}));
@@ -133,7 +134,8 @@ TEST_F(ScanTest, AutoRefreshAndTheTreeEvents) {
   // A folder below the subfolder gives it its expand button.
   std::filesystem::create_directories(temp.file("tree/sub/inner"));
   for (bool byKey : {false, true}) {
-    MainWindow& w = StartAt("tree");
+    ASSERT_NO_FATAL_FAILURE(StartAt("tree"));
+    MainWindow& w = *window;
     QTreeWidget* view = w.FolderTree->TreeView();
     QTreeWidgetItem* tree = NodeOf(w, "tree");
     QTreeWidgetItem* sub = NodeOf(w, "tree/sub");
@@ -179,7 +181,7 @@ TEST_F(ScanTest, AutoRefreshAndTheTreeEvents) {
 
 TEST_F(ScanTest, TheRootOfAVolumeAsksFirst) {
   MainWindow& w = Start();
-  ShowActive(w);
+  ASSERT_TRUE(ShowActive(w));
   put("root.ses", Session("Audition 3.0"));
   w.GoToLastItem(Folder());  // the fixture's only volume
   Click(w.ScanSubfoldersCheck);
@@ -205,7 +207,8 @@ TEST_F(ScanTest, TheRootOfAVolumeAsksFirst) {
 // A tick changed while the scan lets events run starts the scan again, so
 // the list ends up as the new ticks ask.
 TEST_F(ScanTest, AChangeDuringTheScanRestartsIt) {
-  MainWindow& w = StartAt("tree");
+  ASSERT_NO_FATAL_FAILURE(StartAt("tree"));
+  MainWindow& w = *window;
   Click(w.ScanSubfoldersCheck);
   int identified = 0;
   int busy = 0;

@@ -130,7 +130,7 @@ TEST_F(WindowTest, EveryWayOutSavesTheSettings) {
   for (size_t i = 0; i < ways.size(); ++i) {
     QFile::remove(SettingsFile());
     MainWindow& w = Start();
-    ShowActive(w);
+    ASSERT_TRUE(ShowActive(w));
     Click(w.AutoRefreshCheck);
     ASSERT_TRUE(w.AutoRefreshCheck->isChecked());
     ways[i](w);
