@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foldertree/folder_listing.h"
 #include "foldertree/local_path.h"
@@ -148,14 +152,66 @@ Qt::CursorShape PointerShape(int pointer) {
 
 // The tree view: passes its mouse events on to the control, and selects the
 // node under a pressed button before the control reports the press.
+//
+// Its one column is as wide as its widest row (of those near the rows in
+// sight), and never narrower than the view, so deep folders scroll sideways
+// and every row can be clicked across the whole view. Whenever the view
+// scrolls to a node (the keyboard, the host opening the tree to a folder) or
+// changes its size, it also scrolls sideways as far as the node's picture and
+// name need to be seen.
 class FolderTreeView : public QTreeWidget {
  public:
-  explicit FolderTreeView(FolderTree* owner) : QTreeWidget(owner), owner_(owner) {}
+  explicit FolderTreeView(FolderTree* owner) : QTreeWidget(owner), owner_(owner) {
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
 
   QModelIndex IndexOf(QTreeWidgetItem* node) const { return indexFromItem(node); }
   QTreeWidgetItem* NodeAt(const QModelIndex& index) const { return itemFromIndex(index); }
 
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+    QTreeWidget::scrollTo(index, hint);
+    if (index.isValid()) ShowName(index);
+  }
+
  protected:
+  void updateGeometries() override {
+    QTreeWidget::updateGeometries();
+    const int wanted = std::max(viewport()->width(), sizeHintForColumn(0));
+    if (header()->sectionSize(0) != wanted) {
+      header()->resizeSection(0, wanted);
+      QTreeWidget::updateGeometries();  // the scroll bars' range follows at once
+    }
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QTreeWidget::resizeEvent(event);
+    if (currentIndex().isValid()) scrollTo(currentIndex());
+  }
+  // Scrolls sideways, as little as it can, until the node's expand button,
+  // picture and name are in sight; a name longer than the view shows from
+  // its start.
+  void ShowName(const QModelIndex& index) {
+    updateGeometries();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect item = visualRect(index);  // from the node's own place to the column's end
+    if (item.isEmpty()) return;
+    QScrollBar* bar = horizontalScrollBar();
+    const int start = item.left() + bar->value();
+    const int end = start + itemDelegateForIndex(index)->sizeHint(option, index).width();
+    const int view = viewport()->width();
+    const int first = std::max(0, start - indentation());  // with the expand button
+    int value = bar->value();
+    if (end - first <= view) {
+      value = std::clamp(value, end - view, first);
+    } else {
+      value = start;
+    }
+    bar->setValue(value);
+  }
+
   void mousePressEvent(QMouseEvent* event) override {
     const QPoint point = event->position().toPoint();
     QTreeWidgetItem* node = itemAt(point);
