@@ -292,7 +292,7 @@ void FolderTree::FreshenTree() {
     if (IsRemovableType(type)) {
       QTreeWidgetItem* node = RootNode(root);
       if (!node) {
-        node = NewNode(root, DisplayPath(root), type == kDriveCd ? "CDRom" : "RemoveableDisk",
+        node = NewNode(root, DisplayName(root), type == kDriveCd ? "CDRom" : "RemoveableDisk",
                        sorted_);
         AddRoot(node);
       }
@@ -317,7 +317,7 @@ QTreeWidgetItem* FolderTree::FillNode(QTreeWidgetItem* node, const QString& key,
   const int type = DriveType(folder);
   const QString label = (type == kDriveFixed || type == kDriveRam) ? VolumeLabel(folder) : "";
   if (!node) {
-    node = NewNode(key, DisplayPath(key) + " [" + label + "]", QString(), sorted_);
+    node = NewNode(key, DisplayName(key) + " [" + DisplayName(label) + "]", QString(), sorted_);
     AddRoot(node);
   }
   node->setData(0, kSortedRole, sorted_);
@@ -334,7 +334,7 @@ QTreeWidgetItem* FolderTree::FillNode(QTreeWidgetItem* node, const QString& key,
     if (existing.contains(entry.name)) continue;  // keys stay unique when filled twice
     const QString childKey = folder + entry.name;
     QTreeWidgetItem* child =
-        NewNode(childKey, DisplayPath(entry.name),
+        NewNode(childKey, DisplayName(entry.name),
                 entry.name.toUpper() == "RECYCLED" ? "Recycled" : "ClosedFolder", isSorted);
     node->addChild(child);
     // A linked folder is shown but never read, so no link loop is walked.

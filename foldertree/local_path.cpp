@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace karvel {
 namespace {
 
@@ -131,6 +133,33 @@ QString DisplayPath(const QString& text) {
       const char16_t byte = unit - kEscapeBase;
       shown[i] = QChar(byte < 0xA0 ? kCp1252High[byte - 0x80] : byte);
     }
+  }
+  return shown;
+}
+
+namespace {
+
+constexpr char16_t kControlPictures = 0x2400;
+constexpr char16_t kDeletePicture = 0x2421;
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool IsShownAsPicture(char16_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+}  // namespace
+
+QString DisplayName(const QString& text) {
+  QString shown = DisplayPath(text);
+  if (std::none_of(shown.cbegin(), shown.cend(),
+                   [](QChar c) { return IsShownAsPicture(c.unicode()); }))
+    return shown;
+  for (QChar& c : shown) {
+    const char16_t unit = c.unicode();
+    if (!IsShownAsPicture(unit)) continue;
+    c = QChar(unit < 0x20    ? char16_t(kControlPictures + unit)
+              : unit == 0x7F ? kDeletePicture
+                             : kReplacement);
   }
   return shown;
 }

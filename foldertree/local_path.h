@@ -39,4 +39,12 @@ bool IsLocalFile(const QString& path);
 // U+FFFD).
 QString DisplayPath(const QString& text);
 
+// A name or path as it is shown on one line (a tree node, a list cell, a text
+// box): DisplayPath, with each control character in a visible form, so that
+// a line feed in a name neither breaks the line nor hides what follows it:
+// U+0000 to U+001F as their control pictures U+2400 to U+241F ("two\nlines"
+// shows as "two␊lines"), DEL as U+2421, and the C1 controls and the line and
+// paragraph separators, which have no pictures, as U+FFFD.
+QString DisplayName(const QString& text);
+
 }  // namespace karvel

@@ -162,7 +162,7 @@ QString ConversionTarget(const QString& sourcePath, const QString& specificFolde
 
 QString OverwriteQuestion(const QString& targetPath) {
   const QString gap = targetPath.size() >= 60 ? QStringLiteral("\n") : QStringLiteral("\n\n");
-  return QStringLiteral("File '") + DisplayPath(targetPath) + QStringLiteral("' Already Exists.") +
+  return QStringLiteral("File '") + DisplayName(targetPath) + QStringLiteral("' Already Exists.") +
          gap + QStringLiteral("Overwrite Existing File?");
 }
 

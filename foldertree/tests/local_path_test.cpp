@@ -40,6 +40,28 @@ TEST(LocalPath, BytesComeBackAsTheyWentIn) {
   }
 }
 
+// Control characters show as visible characters, one for one; everything
+// else shows as DisplayPath shows it.
+TEST(LocalPath, NamesShowControlCharactersVisibly) {
+  const struct {
+    QByteArray bytes;
+    QString shown;
+  } cases[] = {
+      {"two\nlines.ses", QString::fromUtf8("two\xe2\x90\x8alines.ses")},  // U+240A
+      {QByteArray("a\0\t\r\x1f\x7f", 6), QString::fromUtf8("a\xe2\x90\x80\xe2\x90\x89"
+                                                           "\xe2\x90\x8d\xe2\x90\x9f"
+                                                           "\xe2\x90\xa1")},
+      {"c1\xc2\x85\xe2\x80\xa8", QString::fromUtf8("c1\xef\xbf\xbd\xef\xbf\xbd")},  // NEL, U+2028
+      {"caf\xe9\n", QString::fromUtf8("caf\xc3\xa9\xe2\x90\x8a")},  // Latin-1 and a line feed
+      {"\x85", QString::fromUtf8("\xe2\x80\xa6")},  // a Latin-1 byte, not a control: "…"
+      {"plain /folder/", "plain /folder/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.toHex().toStdString());
+    EXPECT_EQ(DisplayName(LocalPathText(c.bytes)), c.shown);
+  }
+}
+
 // Two names that differ only in how é is stored stay two paths.
 TEST(LocalPath, LatinAndUtf8NamesStayApart) {
   EXPECT_NE(LocalPathText(QByteArray("caf\xe9")), LocalPathText(QByteArray("caf\xc3\xa9")));
