@@ -158,7 +158,8 @@ Qt::CursorShape PointerShape(int pointer) {
 // and every row can be clicked across the whole view. Whenever the view
 // scrolls to a node (the keyboard, the host opening the tree to a folder) or
 // changes its size, it also scrolls sideways as far as the node's picture and
-// name need to be seen.
+// name need to be seen (scrollTo, not QTreeWidget::scrollToItem, which calls
+// the base class's).
 class FolderTreeView : public QTreeWidget {
  public:
   explicit FolderTreeView(FolderTree* owner) : QTreeWidget(owner), owner_(owner) {
@@ -563,10 +564,14 @@ QTreeWidgetItem* FolderTree::SelectedItem() const {
   return selected.isEmpty() ? nullptr : selected.first();
 }
 void FolderTree::SetSelectedItem(QTreeWidgetItem* node) {
-  if (node)
+  if (node) {
     view_->setCurrentItem(node);
-  else
+    // Into sight, its name too (QTreeWidget::scrollToItem would scroll a
+    // column wider than the view back to its left edge).
+    view_->scrollTo(view_->IndexOf(node));
+  } else {
     view_->clearSelection();
+  }
   MarkChanged("SelectedItem");
 }
 

@@ -139,29 +139,39 @@ QString DisplayPath(const QString& text) {
 
 namespace {
 
-constexpr char16_t kControlPictures = 0x2400;
-constexpr char16_t kDeletePicture = 0x2421;
-constexpr char16_t kReplacement = 0xFFFD;
-
-bool IsShownAsPicture(char16_t c) {
+bool IsControl(char16_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+QString Escape(char16_t c) {
+  switch (c) {
+    case u'\t':
+      return QStringLiteral("\\t");
+    case u'\n':
+      return QStringLiteral("\\n");
+    case u'\r':
+      return QStringLiteral("\\r");
+    default:
+      return (c <= 0xFF ? QStringLiteral("\\x") : QStringLiteral("\\u")) +
+             QString::number(unsigned(c), 16).toUpper().rightJustified(c <= 0xFF ? 2 : 4, u'0');
+  }
 }
 
 }  // namespace
 
 QString DisplayName(const QString& text) {
-  QString shown = DisplayPath(text);
-  if (std::none_of(shown.cbegin(), shown.cend(),
-                   [](QChar c) { return IsShownAsPicture(c.unicode()); }))
+  const QString shown = DisplayPath(text);
+  if (std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return IsControl(c.unicode()); }))
     return shown;
-  for (QChar& c : shown) {
-    const char16_t unit = c.unicode();
-    if (!IsShownAsPicture(unit)) continue;
-    c = QChar(unit < 0x20    ? char16_t(kControlPictures + unit)
-              : unit == 0x7F ? kDeletePicture
-                             : kReplacement);
+  QString escaped;
+  escaped.reserve(shown.size() + 8);
+  for (const QChar c : shown) {
+    if (IsControl(c.unicode()))
+      escaped += Escape(c.unicode());
+    else
+      escaped += c;
   }
-  return shown;
+  return escaped;
 }
 
 }  // namespace karvel

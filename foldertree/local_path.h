@@ -40,11 +40,13 @@ bool IsLocalFile(const QString& path);
 QString DisplayPath(const QString& text);
 
 // A name or path as it is shown on one line (a tree node, a list cell, a text
-// box): DisplayPath, with each control character in a visible form, so that
-// a line feed in a name neither breaks the line nor hides what follows it:
-// U+0000 to U+001F as their control pictures U+2400 to U+241F ("two\nlines"
-// shows as "two␊lines"), DEL as U+2421, and the C1 controls and the line and
-// paragraph separators, which have no pictures, as U+FFFD.
+// box): DisplayPath, with each control character written out, so that a line
+// feed in a name neither breaks the line nor hides what follows it. Tab, line
+// feed and carriage return show as "\t", "\n" and "\r" ("two\nlines.ses"),
+// the other C0 controls, DEL and the C1 controls as "\x" and two hex digits
+// ("\x1B"), the line and paragraph separators as "\u2028" and "\u2029". A
+// backslash of the name stays as it is. (Plain characters, because the
+// pictures of control characters are missing from many fonts.)
 QString DisplayName(const QString& text);
 
 }  // namespace karvel

@@ -40,21 +40,19 @@ TEST(LocalPath, BytesComeBackAsTheyWentIn) {
   }
 }
 
-// Control characters show as visible characters, one for one; everything
-// else shows as DisplayPath shows it.
-TEST(LocalPath, NamesShowControlCharactersVisibly) {
+// Control characters are written out; everything else shows as DisplayPath
+// shows it.
+TEST(LocalPath, NamesWriteControlCharactersOut) {
   const struct {
     QByteArray bytes;
     QString shown;
   } cases[] = {
-      {"two\nlines.ses", QString::fromUtf8("two\xe2\x90\x8alines.ses")},  // U+240A
-      {QByteArray("a\0\t\r\x1f\x7f", 6), QString::fromUtf8("a\xe2\x90\x80\xe2\x90\x89"
-                                                           "\xe2\x90\x8d\xe2\x90\x9f"
-                                                           "\xe2\x90\xa1")},
-      {"c1\xc2\x85\xe2\x80\xa8", QString::fromUtf8("c1\xef\xbf\xbd\xef\xbf\xbd")},  // NEL, U+2028
-      {"caf\xe9\n", QString::fromUtf8("caf\xc3\xa9\xe2\x90\x8a")},  // Latin-1 and a line feed
-      {"\x85", QString::fromUtf8("\xe2\x80\xa6")},  // a Latin-1 byte, not a control: "…"
-      {"plain /folder/", "plain /folder/"},
+      {"two\nlines.ses", "two\\nlines.ses"},
+      {QByteArray("a\0\t\r\x1b\x7f", 6), "a\\x00\\t\\r\\x1B\\x7F"},
+      {"c1\xc2\x85\xe2\x80\xa8", "c1\\x85\\u2028"},        // NEL and the line separator in UTF-8
+      {"caf\xe9\n", QString::fromUtf8("caf\xc3\xa9\\n")},  // Latin-1 and a line feed
+      {"\x85", QString::fromUtf8("\xe2\x80\xa6")},         // a Latin-1 byte, not a control: "…"
+      {"C:\\plain /folder/", "C:\\plain /folder/"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes.toHex().toStdString());

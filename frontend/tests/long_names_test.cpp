@@ -104,11 +104,11 @@ TEST_F(LongNamesTest, TheFolderColumnKeepsTheEndsAndShowsTheWholeFolderOnHover) 
   }
 }
 
-// A line feed in a folder's and a file's name shows as the line feed's
-// picture in the tree, the list and the Overwrite window; the document is
-// written under the name with its real line feed.
-TEST_F(LongNamesTest, ALineFeedInANameShowsAsAPicture) {
-  const QString lineFeed(QChar(0x240A));
+// A line feed in a folder's and a file's name shows as "\n" in the tree, the
+// list and the Overwrite window; the document is written under the name with
+// its real line feed.
+TEST_F(LongNamesTest, ALineFeedInANameIsWrittenOut) {
+  const QString lineFeed = QStringLiteral("\\n");
   const std::string folder = temp.file("sessions");
   fs::create_directories(folder + "/line\nfeed/inner");
   WriteWholeFile(folder + "/two\nlines.ses", testing::RichSessionBytes("Audition 3.0"));
