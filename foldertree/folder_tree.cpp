@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foldertree/folder_listing.h"
 #include "foldertree/local_path.h"
@@ -151,14 +155,67 @@ Qt::CursorShape PointerShape(int pointer) {
 
 // The tree view: passes its mouse events on to the control, and selects the
 // node under a pressed button before the control reports the press.
+//
+// Its one column is as wide as its widest row (of those near the rows in
+// sight), and never narrower than the view, so deep folders scroll sideways
+// and every row can be clicked across the whole view. Whenever the view
+// scrolls to a node (the keyboard, the host opening the tree to a folder) or
+// changes its size, it also scrolls sideways as far as the node's picture and
+// name need to be seen (scrollTo, not QTreeWidget::scrollToItem, which calls
+// the base class's).
 class FolderTreeView : public QTreeWidget {
  public:
-  explicit FolderTreeView(FolderTree* owner) : QTreeWidget(owner), owner_(owner) {}
+  explicit FolderTreeView(FolderTree* owner) : QTreeWidget(owner), owner_(owner) {
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
 
   QModelIndex IndexOf(QTreeWidgetItem* node) const { return indexFromItem(node); }
   QTreeWidgetItem* NodeAt(const QModelIndex& index) const { return itemFromIndex(index); }
 
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+    QTreeWidget::scrollTo(index, hint);
+    if (index.isValid()) ShowName(index);
+  }
+
  protected:
+  void updateGeometries() override {
+    QTreeWidget::updateGeometries();
+    const int wanted = std::max(viewport()->width(), sizeHintForColumn(0));
+    if (header()->sectionSize(0) != wanted) {
+      header()->resizeSection(0, wanted);
+      QTreeWidget::updateGeometries();  // the scroll bars' range follows at once
+    }
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QTreeWidget::resizeEvent(event);
+    if (currentIndex().isValid()) scrollTo(currentIndex());
+  }
+  // Scrolls sideways, as little as it can, until the node's expand button,
+  // picture and name are in sight; a name longer than the view shows from
+  // its start.
+  void ShowName(const QModelIndex& index) {
+    updateGeometries();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect item = visualRect(index);  // from the node's own place to the column's end
+    if (item.isEmpty()) return;
+    QScrollBar* bar = horizontalScrollBar();
+    const int start = item.left() + bar->value();
+    const int end = start + itemDelegateForIndex(index)->sizeHint(option, index).width();
+    const int view = viewport()->width();
+    const int first = std::max(0, start - indentation());  // with the expand button
+    int value = bar->value();
+    if (end - first <= view) {
+      value = std::clamp(value, end - view, first);
+    } else {
+      value = start;
+    }
+    bar->setValue(value);
+  }
+
   void mousePressEvent(QMouseEvent* event) override {
     const QPoint point = event->position().toPoint();
     QTreeWidgetItem* node = itemAt(point);
@@ -240,7 +297,7 @@ void FolderTree::FreshenTree() {
       QTreeWidgetItem* node = RootNode(root);
       if (!node) {
         // A network root keeps the text of a read root; its label is never read.
-        const QString text = DisplayPath(root) + (type == kDriveNetwork ? " []" : "");
+        const QString text = DisplayName(root) + (type == kDriveNetwork ? " []" : "");
         node = NewNode(root, text, DrivePictureKey(type), sorted_);
         AddRoot(node);
       }
@@ -265,7 +322,7 @@ QTreeWidgetItem* FolderTree::FillNode(QTreeWidgetItem* node, const QString& key,
   const int type = DriveType(folder);
   const QString label = (type == kDriveFixed || type == kDriveRam) ? VolumeLabel(folder) : "";
   if (!node) {
-    node = NewNode(key, DisplayPath(key) + " [" + label + "]", QString(), sorted_);
+    node = NewNode(key, DisplayName(key) + " [" + DisplayName(label) + "]", QString(), sorted_);
     AddRoot(node);
   }
   node->setData(0, kSortedRole, sorted_);
@@ -282,7 +339,7 @@ QTreeWidgetItem* FolderTree::FillNode(QTreeWidgetItem* node, const QString& key,
     if (existing.contains(entry.name)) continue;  // keys stay unique when filled twice
     const QString childKey = folder + entry.name;
     QTreeWidgetItem* child =
-        NewNode(childKey, DisplayPath(entry.name),
+        NewNode(childKey, DisplayName(entry.name),
                 entry.name.toUpper() == "RECYCLED" ? "Recycled" : "ClosedFolder", isSorted);
     node->addChild(child);
     // A linked folder is shown but never read, so no link loop is walked.
@@ -381,7 +438,7 @@ void FolderTree::SetDriveLetters(const QStringList& roots) {
     if (!mounted.contains(root)) {
       ShowMessage(
           "Error",
-          ("Invalid Drive Specification - Cannot Find Drive " + DisplayPath(root)).toStdString(),
+          ("Invalid Drive Specification - Cannot Find Drive " + DisplayName(root)).toStdString(),
           MessageIcon::Critical);
       const QString current = VolumeRootOf(QDir::currentPath());
       driveLetters_ = current.isEmpty() ? QStringList() : QStringList{current};
@@ -511,10 +568,14 @@ QTreeWidgetItem* FolderTree::SelectedItem() const {
   return selected.isEmpty() ? nullptr : selected.first();
 }
 void FolderTree::SetSelectedItem(QTreeWidgetItem* node) {
-  if (node)
+  if (node) {
     view_->setCurrentItem(node);
-  else
+    // Into sight, its name too (QTreeWidget::scrollToItem would scroll a
+    // column wider than the view back to its left edge).
+    view_->scrollTo(view_->IndexOf(node));
+  } else {
     view_->clearSelection();
+  }
   MarkChanged("SelectedItem");
 }
 

@@ -84,7 +84,8 @@ class FolderTree : public QWidget {
   // 12 forbidden, 13 arrow and busy, 14 what's this, 15 size all, 99 MouseIcon.
   int MousePointer() const;
   void SetMousePointer(int pointer);
-  // The selected node, or none; setting none clears the selection.
+  // The selected node, or none. Setting a node also scrolls it and its name
+  // into sight; setting none clears the selection.
   QTreeWidgetItem* SelectedItem() const;
   void SetSelectedItem(QTreeWidgetItem* node);
   // The tree view's tool tip.

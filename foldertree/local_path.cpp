@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace karvel {
 namespace {
 
@@ -133,6 +135,43 @@ QString DisplayPath(const QString& text) {
     }
   }
   return shown;
+}
+
+namespace {
+
+bool IsControl(char16_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+QString Escape(char16_t c) {
+  switch (c) {
+    case u'\t':
+      return QStringLiteral("\\t");
+    case u'\n':
+      return QStringLiteral("\\n");
+    case u'\r':
+      return QStringLiteral("\\r");
+    default:
+      return (c <= 0xFF ? QStringLiteral("\\x") : QStringLiteral("\\u")) +
+             QString::number(unsigned(c), 16).toUpper().rightJustified(c <= 0xFF ? 2 : 4, u'0');
+  }
+}
+
+}  // namespace
+
+QString DisplayName(const QString& text) {
+  const QString shown = DisplayPath(text);
+  if (std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return IsControl(c.unicode()); }))
+    return shown;
+  QString escaped;
+  escaped.reserve(shown.size() + 8);
+  for (const QChar c : shown) {
+    if (IsControl(c.unicode()))
+      escaped += Escape(c.unicode());
+    else
+      escaped += c;
+  }
+  return escaped;
 }
 
 }  // namespace karvel

@@ -39,4 +39,14 @@ bool IsLocalFile(const QString& path);
 // U+FFFD).
 QString DisplayPath(const QString& text);
 
+// A name or path as it is shown on one line (a tree node, a list cell, a text
+// box): DisplayPath, with each control character written out, so that a line
+// feed in a name neither breaks the line nor hides what follows it. Tab, line
+// feed and carriage return show as "\t", "\n" and "\r" ("two\nlines.ses"),
+// the other C0 controls, DEL and the C1 controls as "\x" and two hex digits
+// ("\x1B"), the line and paragraph separators as "\u2028" and "\u2029". A
+// backslash of the name stays as it is. (Plain characters, because the
+// pictures of control characters are missing from many fonts.)
+QString DisplayName(const QString& text);
+
 }  // namespace karvel

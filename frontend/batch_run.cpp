@@ -181,14 +181,14 @@ QString ConversionTarget(const QString& sourcePath, const QString& specificFolde
 
 QString OverwriteQuestion(const QString& targetPath) {
   const QString gap = targetPath.size() >= 60 ? QStringLiteral("\n") : QStringLiteral("\n\n");
-  return QStringLiteral("File '") + DisplayPath(targetPath) + QStringLiteral("' Already Exists.") +
+  return QStringLiteral("File '") + DisplayName(targetPath) + QStringLiteral("' Already Exists.") +
          gap + QStringLiteral("Overwrite Existing File?");
 }
 
 QString ConfirmationQuestion(int32_t ticked, const QString& destination) {
   const QString where = destination.isEmpty()
                             ? QStringLiteral("the same folder(s) as the source file(s).")
-                            : DisplayPath(destination) + u'.';
+                            : DisplayName(destination) + u'.';
   return QString::number(ticked) + QStringLiteral(" file(s) will be converted to ") + where +
          QStringLiteral(
              "\n\nNote: If there are existing converted versions of these files in the "
@@ -201,7 +201,7 @@ QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool sp
     return QStringLiteral(
                "The folder \"%1\" cannot be written (%2), so no file was converted."
                "\n\nChoose a folder that can be written with the Browse button.")
-        .arg(DisplayPath(folders[0].folder), folders[0].reason);
+        .arg(DisplayName(folders[0].folder), folders[0].reason);
   }
   QString text = folders.size() == 1
                      ? QStringLiteral(
@@ -213,7 +213,7 @@ QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool sp
                            .arg(folders.size());
   for (qsizetype i = 0; i < folders.size() && i < kFoldersNamed; ++i) {
     text +=
-        u'\n' + DisplayPath(folders[i].folder) + QStringLiteral(" (") + folders[i].reason + u')';
+        u'\n' + DisplayName(folders[i].folder) + QStringLiteral(" (") + folders[i].reason + u')';
   }
   if (folders.size() > kFoldersNamed) {
     text += QStringLiteral("\n... and %1 more.").arg(folders.size() - kFoldersNamed);
@@ -231,7 +231,7 @@ QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& fa
     text += QStringLiteral(
                 "\n\nThe folder \"%1\" is gone (%2), so the batch stopped; the files not "
                 "converted keep their ticks.")
-                .arg(DisplayPath(targetGone.folder), targetGone.reason);
+                .arg(DisplayName(targetGone.folder), targetGone.reason);
   }
   if (failures.isEmpty()) return text;
   text += failures.size() == 1
@@ -268,7 +268,7 @@ void RunBatchConversion(MainWindow& w) {
     Tell(kConvertTitle, QStringLiteral("The folder \"%1\" does not exist.\n\nChoose the folder "
                                        "to create the conversion files in with the Browse "
                                        "button.")
-                            .arg(DisplayPath(chosen)));
+                            .arg(DisplayName(chosen)));
     return;
   }
   const bool reencode = w.NonEnglishCheck->isChecked();
@@ -367,7 +367,7 @@ void RunBatchConversion(MainWindow& w) {
     if (written) {
       ++count;
     } else {
-      failures << DisplayPath(source) + QStringLiteral(": ") + DisplayPath(reason);
+      failures << DisplayName(source) + QStringLiteral(": ") + DisplayName(reason);
     }
     SetBusyPointer(false);
   }

@@ -52,6 +52,10 @@ class FileRowItem : public QTreeWidgetItem {
         case Qt::TextAlignmentRole:
           if (column == FileListView::Bytes) return int(Qt::AlignRight | Qt::AlignVCenter);
           break;
+        case Qt::ToolTipRole:
+          // The whole folder or name, however narrow its column.
+          if (column == FileListView::Folder || column == FileListView::File) return texts_[column];
+          break;
         default:
           break;
       }
@@ -151,7 +155,7 @@ FileRow FoundFileRow(const QString& fullPath, const QString& folderShown, const 
   FileRow row;
   row.path = fullPath;
   row.folder = folderShown;
-  row.name = DisplayPath(fullPath.mid(fullPath.lastIndexOf(u'/') + 1));
+  row.name = DisplayName(fullPath.mid(fullPath.lastIndexOf(u'/') + 1));
   row.version = typeName;
   row.bytes = facts.bytes;
   if (facts.timeKnown) {
@@ -166,7 +170,7 @@ FileRow ReadFileRow(const QString& fullPath, const QString& typeName) {
   const FileFacts facts = FileFactsAt(AT_FDCWD, LocalPathBytes(fullPath).constData());
   const qsizetype slash = fullPath.lastIndexOf(u'/');
   return FoundFileRow(fullPath,
-                      slash < 0 ? QStringLiteral("./") : DisplayPath(fullPath.left(slash + 1)),
+                      slash < 0 ? QStringLiteral("./") : DisplayName(fullPath.left(slash + 1)),
                       typeName, facts);
 }
 
@@ -182,6 +186,9 @@ FileListView::FileListView(QWidget* parent) : CheckListView(parent) {
   header()->setSectionsClickable(true);
   header()->setStretchLastSection(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // Rows under one long folder differ at their ends: a cut text keeps its
+  // start and its end.
+  setTextElideMode(Qt::ElideMiddle);
 }
 
 bool FileListView::AddRow(const FileRow& row) {

@@ -2,7 +2,9 @@
 // The list of session files found by a scan: one row per file with its
 // folder, name, session type, creation time and size, and a check box. Each
 // row keeps its full local path, and each cell a typed sort key (text, time,
-// size), so nothing is ever read back from the formatted cell texts.
+// size), so nothing is ever read back from the formatted cell texts. Texts
+// too long for their column are cut in the middle; the Folder and File
+// cells have their whole text as their tool tip.
 
 #include <QDateTime>
 #include <QSet>
@@ -18,8 +20,8 @@ namespace karvel {
 
 struct FileRow {
   QString path;     // the file's full local path (foldertree/local_path.h): the row's key
-  QString folder;   // the folder holding it, ending with "/", as shown
-  QString name;     // the file name with its extension, as shown
+  QString folder;   // the folder holding it, ending with "/", as shown (DisplayName)
+  QString name;     // the file name with its extension, as shown (DisplayName)
   QString version;  // the session type name
   QDateTime created;
   int64_t bytes = 0;

@@ -1,15 +1,44 @@
 #include "frontend/overwrite_window.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
+#include "frontend/fitted_text.h"
 #include "frontend/twips.h"
 #include "platform/hooks.h"
 
 namespace karvel {
+
+namespace {
+
+// The layout in twips around the message, as at its smallest (5775 x 1755):
+// the frame's edge, the message's left and top, the gap above the buttons,
+// their height, what is left below them and right of the message.
+constexpr double kFrameLeft = 30, kFrameTop = 0;
+constexpr double kMessageLeft = 660, kMessageTop = 210;
+constexpr double kLeastMessageWidth = 4935, kLeastMessageHeight = 915;
+constexpr double kRightOfMessage = 150;
+constexpr double kGapAboveButtons = 75, kButtonWidth = 1215, kButtonHeight = 375;
+constexpr double kBelowButtons = 180;
+constexpr double kButtonLefts[] = {375, 1635, 2895, 4170};
+constexpr double kFrameRight = 60, kFrameBottom = 30;  // the frame ends short of the window
+
+// The share of the screen the window may take, so that its frame and title
+// bar fit too.
+constexpr int kScreenShareNumerator = 4, kScreenShareDenominator = 5;
+
+QRect AvailableScreen(const QWidget* owner) {
+  const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+}  // namespace
 
 OverwriteWindow::OverwriteWindow(QWidget* owner, const TwipScale& t, const QString& title,
                                  const QString& message, OverwriteAnswer lastAnswer)
@@ -19,38 +48,80 @@ OverwriteWindow::OverwriteWindow(QWidget* owner, const TwipScale& t, const QStri
   setWindowTitle(title);
   if (owner) setWindowIcon(owner->windowIcon());
   setModal(true);
-  resize(t.Size(5775, 1755));
 
   Frame1 = new QFrame(this);
-  Frame1->setGeometry(t.Rect(30, 0, 5685, 1725));
   Image1 = new QLabel(Frame1);
   Image1->setGeometry(t.Rect(60, 180, 630, 585));
   const int side = std::min(Image1->width(), Image1->height());
   Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
   MessageLabel = new QLabel(Frame1);
-  MessageLabel->setGeometry(t.Rect(660, 210, 4935, 915));
-  MessageLabel->setWordWrap(true);
   MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   MessageLabel->setTextFormat(Qt::PlainText);
-  MessageLabel->setText(message);
-
   const QString captions[] = {QStringLiteral("&Yes"), QStringLiteral("Yes to &All"),
                               QStringLiteral("&No"), QStringLiteral("&Cancel")};
-  const double lefts[] = {375, 1635, 2895, 4170};
   for (int i = 0; i < 4; ++i) {
     AnswerButton[i] = new QPushButton(captions[i], Frame1);
-    AnswerButton[i]->setGeometry(t.Rect(lefts[i], 1200, 1215, 375));
     AnswerButton[i]->setAutoDefault(true);
     connect(AnswerButton[i], &QPushButton::clicked, this, [this, i] { AnswerButton_Click(i); });
   }
+  FitMessage(t, message);
+}
+
+// The window grows from its smallest size to hold the whole message, up to
+// its share of the screen; the message's lines are broken here (a path has
+// no blanks to wrap at) and, past that share, shortened in the middle.
+void OverwriteWindow::FitMessage(const TwipScale& t, const QString& message) {
+  const QRect screen = AvailableScreen(parentWidget());
+  const int mostWidth = screen.width() * kScreenShareNumerator / kScreenShareDenominator;
+  const int mostHeight = screen.height() * kScreenShareNumerator / kScreenShareDenominator;
+  const int besideMessage = t.Px(kFrameLeft + kMessageLeft + kRightOfMessage);
+  const int aboveAndBelow =
+      t.Px(kFrameTop + kMessageTop + kGapAboveButtons + kButtonHeight + kBelowButtons);
+  const QFontMetrics metrics(MessageLabel->font());
+  const FittedText fitted = FitText(message, metrics, mostWidth - besideMessage,
+                                    (mostHeight - aboveAndBelow) / metrics.lineSpacing());
+  MessageLabel->setText(fitted.lines.join(u'\n'));
+  // The whole message stays at hand when a part of it could not be shown.
+  MessageLabel->setToolTip(fitted.shortened ? message : QString());
+
+  int textWidth = MessageLabel->sizeHint().width();
+  for (const QString& line : fitted.lines)
+    textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+  const int textHeight = std::max<int>(MessageLabel->sizeHint().height(),
+                                       int(fitted.lines.size()) * metrics.lineSpacing());
+  const int messageWidth = std::max(t.Px(kLeastMessageWidth), textWidth);
+  const int messageHeight = std::max(t.Px(kLeastMessageHeight), textHeight);
+  const int width = besideMessage + messageWidth;
+  const int height = aboveAndBelow + messageHeight;
+
+  Frame1->setGeometry(t.Px(kFrameLeft), t.Px(kFrameTop), width - t.Px(kFrameLeft + kFrameRight),
+                      height - t.Px(kFrameTop + kFrameBottom));
+  MessageLabel->setGeometry(t.Px(kMessageLeft), t.Px(kMessageTop), messageWidth, messageHeight);
+  // The buttons keep their places under the middle of a wider message.
+  const int shift = (messageWidth - t.Px(kLeastMessageWidth)) / 2;
+  const int buttonTop = t.Px(kMessageTop) + messageHeight + t.Px(kGapAboveButtons);
+  for (int i = 0; i < 4; ++i) {
+    AnswerButton[i]->setGeometry(t.Px(kButtonLefts[i]) + shift, buttonTop, t.Px(kButtonWidth),
+                                 t.Px(kButtonHeight));
+  }
+  resize(width, height);
+  // Never smaller than its text; it may still be made larger.
+  setMinimumSize(width, height);
 }
 
 void OverwriteWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (parentWidget()) {
     const QRect owner = parentWidget()->frameGeometry();
-    move(owner.left() + (owner.width() - width()) / 2,
-         owner.top() + (owner.height() - height()) / 2);
+    QPoint place(owner.left() + (owner.width() - width()) / 2,
+                 owner.top() + (owner.height() - height()) / 2);
+    // Centred on the owner, but on the screen however large or far off the
+    // owner is.
+    const QRect screen = AvailableScreen(parentWidget());
+    const QSize frame = frameGeometry().size();
+    place.setX(std::max(screen.left(), std::min(place.x(), screen.right() + 1 - frame.width())));
+    place.setY(std::max(screen.top(), std::min(place.y(), screen.bottom() + 1 - frame.height())));
+    move(place);
   }
   QPushButton* focus = AnswerButton[static_cast<int>(lastAnswer_)];
   focus->setDefault(true);

@@ -1,7 +1,10 @@
 #pragma once
 // The Overwrite window: asks whether an existing document is to be replaced.
 // Four answers; the focus starts on the answer given last. Esc is Cancel;
-// closing the window by its title bar counts as No and sets no answer.
+// closing the window by its title bar counts as No and sets no answer. The
+// window grows with its message up to most of the screen: the message's lines
+// wrap, and a message too long even then is shortened in the middle of its
+// longest line (the whole message is then the message's tool tip).
 
 #include <QDialog>
 #include <array>
@@ -40,6 +43,7 @@ class OverwriteWindow : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void FitMessage(const TwipScale& twips, const QString& message);
   void AnswerButton_Click(int index);
 
   OverwriteAnswer lastAnswer_;

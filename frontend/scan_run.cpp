@@ -116,7 +116,7 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
     const std::size_t folderSize = file.rfind('/') + 1;
     if (lastFolder.size() != folderSize || file.compare(0, folderSize, lastFolder) != 0) {
       lastFolder = file.substr(0, folderSize);
-      lastFolderShown = DisplayPath(LocalPathText(lastFolder));
+      lastFolderShown = DisplayName(LocalPathText(lastFolder));
     }
     auto typeText = typeTexts.find(type);
     if (typeText == typeTexts.end()) {
@@ -126,7 +126,7 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
   };
   walk.enterFolder = [&](const std::string& folder) {
     if (sinceShown.elapsed() >= kRowBatchMillis) show();
-    w.setWindowTitle(QStringLiteral("Reading ") + DisplayPath(LocalPathText(folder)));
+    w.setWindowTitle(QStringLiteral("Reading ") + DisplayName(LocalPathText(folder)));
     ProcessPendingEventsNow();
     ticks = TypeTicks(*w.SESFileTypes);
     // A close of the window asked for meanwhile ends the walk here.

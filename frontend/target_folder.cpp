@@ -25,12 +25,12 @@ void MainWindow::FileButton_Click() {
 
 QString MainWindow::TargetFolder() const {
   const QString shown = TargetTextBox->text();
-  return shown == DisplayPath(targetFolder_) ? targetFolder_ : shown;
+  return shown == DisplayName(targetFolder_) ? targetFolder_ : shown;
 }
 
 void MainWindow::SetTargetFolder(const QString& path) {
   targetFolder_ = path;
-  TargetTextBox->setText(DisplayPath(path));
+  TargetTextBox->setText(DisplayName(path));
 }
 
 // Choosing an option changes nothing else until a batch starts or the

@@ -8,10 +8,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace karvel::testing {
 
@@ -98,6 +100,34 @@ std::string ReadWholeFile(const std::string& path) {
   std::ostringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+std::string MakeNestedFolders(const std::string& base, int levels, std::size_t nameLength) {
+  std::string path = base;
+  for (int level = 1; level <= levels; ++level) {
+    std::string name = (level < 10 ? "0" : "") + std::to_string(level);
+    while (name.size() < nameLength) name += char('a' + (name.size() + level) % 26);
+    path += '/' + name;
+  }
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+std::string MakeFolderOfLength(const std::string& base, std::size_t length) {
+  constexpr std::size_t kLongestName = 200;
+  if (length < base.size() + 2) throw std::invalid_argument("no folder fits in that length");
+  std::string path = base;
+  for (int level = 1; path.size() < length; ++level) {
+    const std::size_t left = length - path.size();  // a "/" and a name of one byte at least
+    // Never leave a single byte for the next "/" and name.
+    const std::size_t n = left <= kLongestName + 1 ? left - 1 : std::min(kLongestName, left - 3);
+    std::string name = std::to_string(level) + '-';
+    while (name.size() < n) name += char('a' + (name.size() + level) % 26);
+    name.resize(n);
+    path += '/' + name;
+  }
+  std::filesystem::create_directories(path);
+  return path;
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {

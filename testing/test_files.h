@@ -1,6 +1,7 @@
 #pragma once
 // Temporary folders, whole-file reads and golden files for tests.
 
+#include <cstddef>
 #include <string>
 
 namespace karvel::testing {
@@ -60,6 +61,14 @@ class UnreadablePath {
   bool restoreOverride_ = false;
   bool restoreReadSearch_ = false;
 };
+
+// Makes levels folders below base, one inside the other, named by their
+// depth ("01", "02", ...) and filled up with letters to nameLength bytes;
+// returns the path of the deepest.
+std::string MakeNestedFolders(const std::string& base, int levels, std::size_t nameLength);
+// Makes folders below base (names of at most 200 bytes) until the deepest
+// one's path is length bytes long; returns that path.
+std::string MakeFolderOfLength(const std::string& base, std::size_t length);
 
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 
 #include "foldertree/local_path.h"
 #include "foldertree/tests/tree_fixture.h"
+#include "testing/test_files.h"
 
 namespace karvel {
 namespace {
@@ -398,6 +401,41 @@ TEST_F(FolderTreeTest, AFolderNamedInLatin1OpensLikeAnyOther) {
   ClickOn(sub);
   EXPECT_EQ(LocalPathBytes(tree->Path()), QByteArray::fromStdString(latin + "/sub\xe9/"));
   std::filesystem::remove_all(latin);  // the temporary folder's own removal cannot name it
+}
+
+// Folders opened from the keyboard 12 and 25 levels deep, with long names:
+// the view scrolls sideways so that the current folder's picture and name
+// show whole, and a row is still a row across the whole view.
+TEST_F(FolderTreeTest, DeepFoldersScrollSidewaysToTheCurrentName) {
+  for (int levels : {12, 25}) {
+    SCOPED_TRACE(levels);
+    const QString top = fixed + "/deep" + QString::number(levels);
+    const QString deepest =
+        QString::fromStdString(testing::MakeNestedFolders(top.toStdString(), levels, 40));
+    tree->SetDriveLetters({fixed});
+    ShowWindow();
+    QTreeWidget* view = tree->TreeView();
+    ClickOn(At(fixed));
+    QTest::keyClick(view, Qt::Key_Right);  // opens the root
+    ClickOn(At(top));
+    for (int level = 0; level < levels; ++level) {
+      QTest::keyClick(view, Qt::Key_Right);  // opens the folder
+      QTest::keyClick(view, Qt::Key_Right);  // goes to its one subfolder
+    }
+    QTreeWidgetItem* node = view->currentItem();
+    ASSERT_EQ(FolderTree::NodeKey(node), deepest);
+    const QRect row = view->visualItemRect(node);
+    const int picture = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    const int nameEnd = row.left() + picture + view->fontMetrics().horizontalAdvance(node->text(0));
+    EXPECT_GE(row.left(), 0);
+    EXPECT_LE(nameEnd, view->viewport()->width());
+    EXPECT_GT(view->horizontalScrollBar()->maximum(), 0);
+    // The root's row reaches the view's right edge wherever it is scrolled.
+    view->horizontalScrollBar()->setValue(0);
+    const QRect rootRow = view->visualItemRect(At(fixed));
+    EXPECT_EQ(tree->HitTest(QPoint(view->viewport()->width() - 2, rootRow.center().y())),
+              At(fixed));
+  }
 }
 
 }  // namespace

@@ -40,6 +40,26 @@ TEST(LocalPath, BytesComeBackAsTheyWentIn) {
   }
 }
 
+// Control characters are written out; everything else shows as DisplayPath
+// shows it.
+TEST(LocalPath, NamesWriteControlCharactersOut) {
+  const struct {
+    QByteArray bytes;
+    QString shown;
+  } cases[] = {
+      {"two\nlines.ses", "two\\nlines.ses"},
+      {QByteArray("a\0\t\r\x1b\x7f", 6), "a\\x00\\t\\r\\x1B\\x7F"},
+      {"c1\xc2\x85\xe2\x80\xa8", "c1\\x85\\u2028"},        // NEL and the line separator in UTF-8
+      {"caf\xe9\n", QString::fromUtf8("caf\xc3\xa9\\n")},  // Latin-1 and a line feed
+      {"\x85", QString::fromUtf8("\xe2\x80\xa6")},         // a Latin-1 byte, not a control: "…"
+      {"C:\\plain /folder/", "C:\\plain /folder/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes.toHex().toStdString());
+    EXPECT_EQ(DisplayName(LocalPathText(c.bytes)), c.shown);
+  }
+}
+
 // Two names that differ only in how é is stored stay two paths.
 TEST(LocalPath, LatinAndUtf8NamesStayApart) {
   EXPECT_NE(LocalPathText(QByteArray("caf\xe9")), LocalPathText(QByteArray("caf\xc3\xa9")));

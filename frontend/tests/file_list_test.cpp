@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <QPushButton>
 #include <QStyleOptionViewItem>
 #include <QTest>
 
@@ -143,13 +144,15 @@ TEST_F(FileListTest, RowClicksAndCheckBoxClicksTickOnce) {
 
 TEST_F(FileListTest, SelectionButtons) {
   MainWindow& w = StartWithRows();
-  w.FileList->topLevelItem(2)->setCheckState(0, Qt::Checked);
-  w.FileActionButton[2]->click();  // Invert
+  ASSERT_TRUE(ShowActive(w));
+  ClickItemCheckBox(w.FileList, w.FileList->topLevelItem(2));
+  ASSERT_EQ(w.FileList->topLevelItem(2)->checkState(0), Qt::Checked);
+  Click(w.FileActionButton[2]);  // Invert
   EXPECT_EQ(MainWindow::GetNumberChecked(*w.FileList), 2);
   EXPECT_EQ(w.FileList->topLevelItem(2)->checkState(0), Qt::Unchecked);
-  w.FileActionButton[0]->click();  // Select All
+  Click(w.FileActionButton[0]);  // Select All
   EXPECT_EQ(MainWindow::GetNumberChecked(*w.FileList), 3);
-  w.FileActionButton[1]->click();  // Select None
+  Click(w.FileActionButton[1]);  // Select None
   EXPECT_EQ(MainWindow::GetNumberChecked(*w.FileList), 0);
 }
 
@@ -163,10 +166,10 @@ TEST_F(FileListTest, HeaderClicksSortAfterEveryScan) {
     WriteWholeFile(temp.file(std::string("sessions/") + name),
                    testing::SessionBuilder().header().version(version).bytes());
   }
+  Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(temp.file("sessions")));
   MainWindow& w = Start();
-  w.show();
-  w.GoToLastItem(QString::fromStdString(temp.file("sessions")));
-  for (int scan = 0; scan < 3; ++scan) w.RefreshNowButton->click();
+  ASSERT_TRUE(ShowActive(w));
+  for (int scan = 0; scan < 3; ++scan) Click(w.RefreshNowButton);
   ASSERT_EQ(Order(), QStringLiteral("a b c"));  // scan order
   EXPECT_TRUE(w.FileList->header()->sectionsClickable());
   ClickHeader(FileListView::Version);
@@ -174,11 +177,11 @@ TEST_F(FileListTest, HeaderClicksSortAfterEveryScan) {
   ClickHeader(FileListView::Version);
   EXPECT_EQ(Order(), QStringLiteral("c a b"));
 
-  w.RefreshNowButton->click();
+  Click(w.RefreshNowButton);
   EXPECT_EQ(Order(), QStringLiteral("a b c"));
   ClickHeader(FileListView::Version);  // the same column again: reversed
   EXPECT_EQ(Order(), QStringLiteral("b a c"));
-  w.RefreshNowButton->click();
+  Click(w.RefreshNowButton);
   ClickHeader(FileListView::File);  // another column: the direction in use
   EXPECT_EQ(Order(), QStringLiteral("a b c"));
   ClickHeader(FileListView::File);
@@ -231,22 +234,33 @@ TEST_F(FileListTest, DefaultWidthsShowEveryCellWhole) {
   EXPECT_GT(w.FileList->columnWidth(FileListView::File), w.Twips().Px(1000));
 }
 
-// A width the user set is kept, even where it cuts the text.
+// A width the user set is kept, even where it cuts the text; one that no
+// column can have is as if none was stored.
 TEST_F(FileListTest, StoredWidthsWin) {
+  const int defaultBytes = Start().FileList->columnWidth(FileListView::Bytes);
+  window.reset();
+  QFile::remove(SettingsFile());
   Store(QStringLiteral("SETTINGS/ColWidthVersion"), QStringLiteral("600"));
   Store(QStringLiteral("SETTINGS/ColWidthBytes"), QStringLiteral("1e308"));  // not showable
   MainWindow& w = Start();
   EXPECT_EQ(w.FileList->columnWidth(FileListView::Version), w.Twips().Px(600));
-  EXPECT_EQ(w.FileList->columnWidth(FileListView::Bytes),
-            w.FileList->FittedColumnWidths()[FileListView::Bytes]);
+  EXPECT_EQ(w.FileList->columnWidth(FileListView::Bytes), defaultBytes);
+  // That is: the largest size shows whole, with the margins of a cell's text.
+  const int margins =
+      2 * (w.FileList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w.FileList) + 1);
+  EXPECT_LE(
+      w.FileList->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999,999")) + margins,
+      w.FileList->columnWidth(FileListView::Bytes));
+  EXPECT_LT(w.FileList->columnWidth(FileListView::Bytes), w.FileList->width() / 3);
   w.close();
   EXPECT_EQ(Stored(QStringLiteral("SETTINGS/ColWidthVersion")), QStringLiteral("600"));
 }
 
 TEST_F(FileListTest, AnEmptyListStaysCalm) {
   MainWindow& w = Start();
+  ASSERT_TRUE(ShowActive(w));
   ClickHeader(FileListView::Bytes);
-  for (int i = 0; i < 3; ++i) w.FileActionButton_Click(i);
+  for (QPushButton* button : w.FileActionButton) Click(button);
   w.UpdateTotals();
   EXPECT_EQ(w.TotFilesLabel->text(), QStringLiteral("0"));
   EXPECT_EQ(w.TotBytesLabel->text(), QStringLiteral("0"));

@@ -52,14 +52,14 @@ class ScanTest : public testing::WindowTest {
     WriteWholeFile(temp.file(name), bytes);
   }
 
-  // The shown window, the tree opened at a folder of the test tree.
-  MainWindow& StartAt(const std::string& folder) {
+  // The shown window, the tree opened at a folder of the test tree. The
+  // window is *window; call it in ASSERT_NO_FATAL_FAILURE.
+  void StartAt(const std::string& folder) {
     MainWindow& w = Start();
-    ShowActive(w);
+    ASSERT_TRUE(ShowActive(w));
     w.GoToLastItem(QString::fromStdString(temp.file(folder)));
     EXPECT_EQ(FolderTree::NodeKey(w.FolderTree->SelectedItem()),
               QString::fromStdString(temp.file(folder)));
-    return w;
   }
   QTreeWidgetItem* NodeOf(MainWindow& w, const std::string& folder) {
     QTreeWidgetItem* node = w.FolderTree->Node(QString::fromStdString(temp.file(folder)));
@@ -91,7 +91,8 @@ class ScanTest : public testing::WindowTest {
 };
 
 TEST_F(ScanTest, WithAndWithoutSubfoldersAndTheTypeFilter) {
-  MainWindow& w = StartAt("tree");
+  ASSERT_NO_FATAL_FAILURE(StartAt("tree"));
+  MainWindow& w = *window;
   const QString caption = w.windowTitle();
   Click(w.RefreshNowButton);
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"a.ses Audition 3.0"}));
@@ -134,7 +135,8 @@ TEST_F(ScanTest, AutoRefreshAndTheTreeEvents) {
   // A folder below the subfolder gives it its expand button.
   std::filesystem::create_directories(temp.file("tree/sub/inner"));
   for (bool byKey : {false, true}) {
-    MainWindow& w = StartAt("tree");
+    ASSERT_NO_FATAL_FAILURE(StartAt("tree"));
+    MainWindow& w = *window;
     QTreeWidget* view = w.FolderTree->TreeView();
     QTreeWidgetItem* tree = NodeOf(w, "tree");
     QTreeWidgetItem* sub = NodeOf(w, "tree/sub");
@@ -180,7 +182,7 @@ TEST_F(ScanTest, AutoRefreshAndTheTreeEvents) {
 
 TEST_F(ScanTest, TheRootOfAVolumeAsksFirst) {
   MainWindow& w = Start();
-  ShowActive(w);
+  ASSERT_TRUE(ShowActive(w));
   put("root.ses", Session("Audition 3.0"));
   w.GoToLastItem(Folder());  // the fixture's only volume
   Click(w.ScanSubfoldersCheck);
@@ -219,7 +221,8 @@ TEST_F(ScanTest, SubfoldersReachAStickMountedBelowButNoSystemImage) {
     return QList<Volume>{
         {root, "ext4", {}, false}, {stick, "vfat", "STICK", true}, {image, "squashfs", {}, false}};
   });
-  MainWindow& w = StartAt("media");
+  ASSERT_NO_FATAL_FAILURE(StartAt("media"));
+  MainWindow& w = *window;
   Click(w.ScanSubfoldersCheck);
   Click(w.RefreshNowButton);
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"four.ses Audition 3.0", "one.ses Audition 3.0",
@@ -230,7 +233,8 @@ TEST_F(ScanTest, SubfoldersReachAStickMountedBelowButNoSystemImage) {
 // A tick changed while the scan lets events run starts the scan again, so
 // the list ends up as the new ticks ask.
 TEST_F(ScanTest, AChangeDuringTheScanRestartsIt) {
-  MainWindow& w = StartAt("tree");
+  ASSERT_NO_FATAL_FAILURE(StartAt("tree"));
+  MainWindow& w = *window;
   Click(w.ScanSubfoldersCheck);
   int identified = 0;
   int busy = 0;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <cstdlib>
@@ -57,10 +58,29 @@ TEST_F(WindowTest, FirstStartWithoutSettings) {
   EXPECT_FALSE(w.ProgressFrame->isVisible());
   EXPECT_TRUE(messages.empty());
 
-  // The columns at their default widths, fitted to the font in use (the
-  // file list's tests check what they show).
-  const std::array<int, 5> widths = w.FileList->FittedColumnWidths();
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(w.FileList->columnWidth(i), widths[i]) << i;
+  // The columns at their default widths: each shows its whole caption in the
+  // header's font with the header's margins, Folder and File share what the
+  // other three leave in the proportion 3350 : 2880, and together they fill
+  // the list short of a vertical scroll bar (the file list's tests check
+  // what the cells show).
+  QHeaderView* header = w.FileList->header();
+  const QFontMetrics captions(header->font());
+  const int headerMargins = 2 * w.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  int sum = 0;
+  for (int i = 0; i < 5; ++i) {
+    const QString caption = w.FileList->headerItem()->text(i);
+    EXPECT_GE(w.FileList->columnWidth(i), captions.horizontalAdvance(caption) + headerMargins)
+        << caption.toStdString();
+    sum += w.FileList->columnWidth(i);
+  }
+  const int folder = w.FileList->columnWidth(FileListView::Folder);
+  const int file = w.FileList->columnWidth(FileListView::File);
+  EXPECT_NEAR(folder * 2880.0 / 3350.0, file, 1.5);
+  const int inside =
+      w.FileList->width() - 2 * w.FileList->frameWidth() -
+      w.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w.FileList->verticalScrollBar());
+  EXPECT_LE(sum, inside);
+  EXPECT_GE(sum, inside - 1);
 
   // 15360 x 9000 twips with the frame and title bar, fixed, no maximise.
   const int frame = w.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
@@ -130,7 +150,7 @@ TEST_F(WindowTest, EveryWayOutSavesTheSettings) {
   for (size_t i = 0; i < ways.size(); ++i) {
     QFile::remove(SettingsFile());
     MainWindow& w = Start();
-    ShowActive(w);
+    ASSERT_TRUE(ShowActive(w));
     Click(w.AutoRefreshCheck);
     ASSERT_TRUE(w.AutoRefreshCheck->isChecked());
     ways[i](w);

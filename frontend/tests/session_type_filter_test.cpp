@@ -11,15 +11,15 @@ using testing::WindowTest;
 
 class TypeFilterTest : public WindowTest {
  protected:
-  // Starts with the given stored filter and Auto Refresh setting; counts the
-  // rescans asked for from then on.
-  MainWindow& StartWith(int16_t fileFilter, bool autoRefresh) {
+  // Starts with the given stored filter and Auto Refresh setting, shown and
+  // active; counts the rescans asked for from then on. The window is
+  // *window; call it in ASSERT_NO_FATAL_FAILURE.
+  void StartWith(int16_t fileFilter, bool autoRefresh) {
     Store(QStringLiteral("SETTINGS/FileFilter"), QString::number(fileFilter));
     Store(QStringLiteral("SETTINGS/AutoRefresh"), autoRefresh ? "1" : "0");
     MainWindow& w = Start();
-    ShowActive(w);
+    ASSERT_TRUE(ShowActive(w));
     startRequests = w.RefreshRequests();
-    return w;
   }
   int Rescans() const { return window->RefreshRequests() - startRequests; }
   QTreeWidgetItem* Row(int i) const { return window->SESFileTypes->topLevelItem(i - 1); }
@@ -44,7 +44,8 @@ TEST_F(TypeFilterTest, StoredFilterTicksTheTypesWithoutARescan) {
     int16_t ticked;
   } cases[] = {{1022, 1022}, {512, 512}, {1, 0}, {2 | 64, 2 | 64}, {-1, 1022}};
   for (const auto& c : cases) {
-    MainWindow& w = StartWith(c.filter, true);
+    ASSERT_NO_FATAL_FAILURE(StartWith(c.filter, true));
+    MainWindow& w = *window;
     EXPECT_EQ(w.TickedSessionTypes(), c.ticked) << c.filter;
     EXPECT_EQ(w.SESFileTypes->selectedItems().size(), 0);
     // Start-up asks twice (before and after the last folder is opened), and
@@ -68,7 +69,8 @@ TEST_F(TypeFilterTest, AtLeastOneTypeStaysTicked) {
               {"a click on the check box", [this](int i) { ClickBox(i); }},
               {"Space", [this](int i) { PressSpace(i); }}};
   for (const auto& way : ways) {
-    MainWindow& w = StartWith(512, true);
+    ASSERT_NO_FATAL_FAILURE(StartWith(512, true));
+    MainWindow& w = *window;
     way.untick(9);
     EXPECT_EQ(w.TickedSessionTypes(), 512) << way.way;
     ASSERT_EQ(messages.size(), 1u) << way.way;
@@ -84,7 +86,8 @@ TEST_F(TypeFilterTest, AtLeastOneTypeStaysTicked) {
 // One user action, one change of the tick, at most one rescan.
 TEST_F(TypeFilterTest, AClickChangesOneTickAndRescansOnce) {
   for (bool autoRefresh : {false, true}) {
-    MainWindow& w = StartWith(1022, autoRefresh);
+    ASSERT_NO_FATAL_FAILURE(StartWith(1022, autoRefresh));
+    MainWindow& w = *window;
     ClickText(1);
     EXPECT_EQ(w.TickedSessionTypes(), 1022 - 2);
     EXPECT_FALSE(Row(1)->isSelected());
@@ -112,7 +115,8 @@ TEST_F(TypeFilterTest, ButtonsTickAndRescanOnce) {
   };
   for (const auto& c : cases) {
     for (bool autoRefresh : {false, true}) {
-      MainWindow& w = StartWith(c.before, autoRefresh);
+      ASSERT_NO_FATAL_FAILURE(StartWith(c.before, autoRefresh));
+      MainWindow& w = *window;
       w.ResetlButton[c.button]->click();
       EXPECT_EQ(w.TickedSessionTypes(), c.after) << c.before << " " << c.button;
       EXPECT_EQ(Rescans(), 1);

@@ -2,12 +2,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include "frontend/file_list_view.h"
 #include "frontend/overwrite_window.h"
 #include "frontend/tests/window_fixture.h"
 #include "frontend/window_services.h"
+#include "testing/session_fixtures.h"
+#include "testing/test_files.h"
 
 namespace karvel {
 namespace {
@@ -57,7 +61,8 @@ TEST(OverwriteWindow, AnswersFocusAndTheWaysToCloseIt) {
     bool answered;
   };
   const std::vector<Case> cases = {
-      {"Yes to All", [](OverwriteWindow& o) { o.AnswerButton[1]->click(); },
+      {"Yes to All",
+       [](OverwriteWindow& o) { QTest::mouseClick(o.AnswerButton[1], Qt::LeftButton); },
        OverwriteAnswer::YesToAll, true},
       {"Alt+N",
        [](OverwriteWindow& o) {
@@ -98,13 +103,78 @@ TEST(OverwriteWindow, ClosedWithoutAnAnswerKeepsTheLastOne) {
   EXPECT_EQ(last, OverwriteAnswer::YesToAll);
   QTimer::singleShot(0, [] {
     if (auto* modal = qobject_cast<OverwriteWindow*>(QApplication::activeModalWidget())) {
-      modal->AnswerButton[0]->click();
+      QTest::mouseClick(modal->AnswerButton[0], Qt::LeftButton);
     }
   });
   EXPECT_EQ(
       AskOverwrite(nullptr, TwipScale(96), QStringLiteral("Karvel"), QStringLiteral("?"), last),
       OverwriteAnswer::Yes);
   EXPECT_EQ(last, OverwriteAnswer::Yes);
+}
+
+// The Overwrite window of a real batch, for targets of 144, 1,000 and 3,000
+// characters: every line of its question fits inside the window, the window
+// fits on the screen, and the question and the file's own name can be read.
+// A question too long for the screen is shortened and whole in the tool tip.
+TEST_F(TargetTest, TheOverwriteWindowFitsItsQuestion) {
+  Services().askYesNo = [](QWidget*, const QString&, const QString&, MessageIcon, bool) {
+    return true;  // "Are you sure you wish to proceed?"
+  };
+  Services().askOverwrite = DefaultServices().askOverwrite;
+  for (std::size_t length : {144, 1000, 3000}) {
+    SCOPED_TRACE(length);
+    const std::string folder =
+        testing::MakeFolderOfLength(temp.file("s"), length - std::string("/take.sesx").size());
+    testing::WriteWholeFile(folder + "/take.ses", testing::RichSessionBytes("Audition 3.0"));
+    testing::WriteWholeFile(folder + "/take.sesx", "kept");
+    const QString target = QString::fromStdString(folder + "/take.sesx");
+    ASSERT_EQ(target.size(), qsizetype(length));
+    Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(folder));
+    MainWindow& w = Start();
+    ASSERT_TRUE(ShowActive(w));
+    Click(w.RefreshNowButton);
+    ASSERT_EQ(w.FileList->topLevelItemCount(), 1);
+    Click(w.FileActionButton[0]);  // Select All
+
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* o = qobject_cast<OverwriteWindow*>(QApplication::activeModalWidget());
+      if (!o || !o->isVisible()) return;
+      poll.stop();
+      seen = true;
+      EXPECT_TRUE(o->screen()->availableGeometry().contains(o->frameGeometry()))
+          << o->frameGeometry().width() << "x" << o->frameGeometry().height();
+      const QLabel* label = o->MessageLabel;
+      const QRect text(label->mapTo(o, label->contentsRect().topLeft()),
+                       label->contentsRect().size());
+      EXPECT_TRUE(o->rect().contains(text));
+      const QFontMetrics metrics(label->font());
+      const QStringList lines = label->text().split(u'\n');
+      for (const QString& line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), text.width()) << line.toStdString();
+      }
+      EXPECT_LE((lines.size() - 1) * metrics.lineSpacing() + metrics.height(), text.height());
+      EXPECT_TRUE(lines.contains(QStringLiteral("Overwrite Existing File?")));
+      EXPECT_TRUE(label->text().startsWith(QStringLiteral("File '") + Folder()));
+      EXPECT_EQ(lines.filter(QStringLiteral("take.sesx'")).size(), 1)
+          << label->text().toStdString();
+      const bool whole = label->text().remove(u'\n').contains(target);
+      EXPECT_EQ(whole, length < 3000);  // 3,000 characters do not fit
+      if (!whole) EXPECT_TRUE(label->toolTip().contains(target));
+      for (QPushButton* button : o->AnswerButton) {
+        const QRect place(button->mapTo(o, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(o->rect().contains(place));
+        EXPECT_GT(place.top(), text.bottom());
+      }
+      Click(o->AnswerButton[3]);  // Cancel
+    });
+    poll.start(10);
+    Click(w.ConvertButton);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(testing::ReadWholeFile(folder + "/take.sesx"), "kept");
+    window.reset();
+  }
 }
 
 // The folder box selects its whole text whenever it gets the focus: tabbed

@@ -94,11 +94,13 @@ class WindowTest : public ::testing::Test {
   }
 
   // Shows the window and makes it the active one, so focus and key presses
-  // go where they go for a user.
-  static void ShowActive(MainWindow& w) {
+  // go where they go for a user. Call it as ASSERT_TRUE(ShowActive(w)): a
+  // test has no use for a window that did not become active.
+  [[nodiscard]] static ::testing::AssertionResult ShowActive(QWidget& w) {
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    if (QTest::qWaitForWindowActive(&w)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window did not become active";
   }
 
   // Mouse clicks as a user makes them, in the view's viewport.

@@ -1,6 +1,8 @@
 // Takes pictures of the program: writes a folder of sample sessions, starts
 // the program on them with settings of its own, and saves PNGs of the main
-// window, the About window and the file list sorted by size.
+// window, the About window, the file list sorted by size, the tree opened
+// at a folder many levels deep with the list of its sessions, and the
+// Overwrite window asking about targets of about 1,000 and 3,000 characters.
 //
 //   karvel_screenshots <output folder> <work folder>
 //
@@ -8,6 +10,7 @@
 // gets the sample sessions and the settings file.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QSettings>
@@ -16,8 +19,13 @@
 #include <filesystem>
 #include <string>
 
+#include "foldertree/folder_tree.h"
+#include "frontend/batch_run.h"
 #include "frontend/file_list_view.h"
+#include "frontend/overwrite_window.h"
 #include "frontend/program.h"
+#include "frontend/program_info.h"
+#include "frontend/twips.h"
 #include "platform/hooks.h"
 #include "reader/import_ses.h"
 #include "testing/session_fixtures.h"
@@ -61,6 +69,39 @@ void WriteSamples(const QString& folder) {
   std::filesystem::create_directories(bytes + "/Lat\xe9in");
   karvel::testing::WriteWholeFile(bytes + "/caf\xe9.ses",
                                   karvel::testing::RichSessionBytes(versions.back()));
+  // A line feed in a name.
+  karvel::testing::WriteWholeFile(bytes + "/Two\nlines.ses",
+                                  karvel::testing::RichSessionBytes(versions.front()));
+}
+
+// Folders 14 levels deep with long names, a session in each of the last
+// three; returns the deepest.
+QString WriteDeepSamples(const QString& folder) {
+  const std::string deepest = karvel::testing::MakeNestedFolders(
+      (folder + QStringLiteral("/Archive/Sessions recorded at the old studio")).toStdString(), 14,
+      28);
+  std::string at = deepest;
+  for (int i = 0; i < 3; ++i) {
+    karvel::testing::WriteWholeFile(at + "/Mix " + std::to_string(i + 1) + ".ses",
+                                    karvel::testing::RichSessionBytes("Audition 3.0"));
+    at = at.substr(0, at.rfind('/'));
+  }
+  return QString::fromStdString(deepest);
+}
+
+// The Overwrite window about an existing target whose path is about length
+// characters long.
+bool SaveOverwriteWindow(MainWindow& window, const QString& work, std::size_t length,
+                         const QString& path) {
+  const std::string folder = karvel::testing::MakeFolderOfLength(
+      (work + QStringLiteral("/Long")).toStdString(), length - std::string("/Take 7.sesx").size());
+  const QString target = QString::fromStdString(folder + "/Take 7.sesx");
+  karvel::OverwriteWindow question(&window, karvel::TwipScale::OfScreen(), karvel::kProgramTitle,
+                                   karvel::OverwriteQuestion(target), karvel::OverwriteAnswer::Yes);
+  question.show();
+  const bool saved = Save(question, path);
+  question.close();
+  return saved;
 }
 
 // The rows of the sample folder, as a scan finds them. Used only when the
@@ -93,6 +134,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   QDir().mkpath(samples);
   WriteSamples(samples);
+  const QString deepest = WriteDeepSamples(samples);
 
   const QString settingsFile = work + QStringLiteral("/Karvel.ini");
   {
@@ -115,6 +157,16 @@ int main(int argc, char** argv) {
     if (window.FileList->topLevelItemCount() == 0) ListSamples(window, samples);
     window.FileList_ColumnClick(FileListView::Bytes);
     ok = Save(window, out + QStringLiteral("/file_list_by_size.png")) && ok;
+
+    // The tree opened deep, and the sessions below that folder's parents.
+    window.GoToLastItem(deepest);
+    window.ScanSubfoldersCheck->setChecked(true);
+    window.FolderTree_NodeClick(window.FolderTree->SelectedItem()->parent()->parent());
+    window.FolderTree->SetSelectedItem(window.FolderTree->Node(deepest));
+    ok = Save(window, out + QStringLiteral("/tree_opened_deep.png")) && ok;
+
+    ok = SaveOverwriteWindow(window, work, 1000, out + QStringLiteral("/overwrite_1000.png")) && ok;
+    ok = SaveOverwriteWindow(window, work, 3000, out + QStringLiteral("/overwrite_3000.png")) && ok;
     QTimer::singleShot(0, &window, &QWidget::close);
   };
   karvel::RunProgram(std::move(setup));

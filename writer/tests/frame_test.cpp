@@ -232,13 +232,17 @@ TEST_F(WriteTest, FailuresNameTheirCauseAndPath) {
       {dir.file("folder.sesx"), 75, "Is a directory: '" + dir.file("folder.sesx") + "'"},
       {dir.file("ro/x.sesx"), 70, "Permission denied: '" + dir.file("ro") + "'"},
   };
+  bool readOnlySkipped = false;
   for (const auto& c : cases) {
     std::optional<testing::ReadOnlyFolder> readOnly;
     if (c.number == 70) {  // the last case
       readOnly.emplace(dir.file("ro"));
       // Only where neither the permission bits nor dropping CAP_DAC_OVERRIDE
       // stop this process (root that may not change its capabilities).
-      if (!readOnly->blocked()) GTEST_SKIP() << "no way to make a folder read-only here";
+      if (!readOnly->blocked()) {
+        readOnlySkipped = true;
+        continue;
+      }
     }
     EXPECT_EQ(WriteSESXDocument(model, options, c.target), c.number) << c.target;
     EXPECT_EQ(options.LastError, c.reason);
@@ -248,6 +252,8 @@ TEST_F(WriteTest, FailuresNameTheirCauseAndPath) {
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 3u);  // no temporary file left
+  // Told only after the other cases and the folder have been checked.
+  if (readOnlySkipped) GTEST_SKIP() << "no way to make a folder read-only here";
 }
 
 TEST_F(WriteTest, FailuresLeaveNothingBehind) {

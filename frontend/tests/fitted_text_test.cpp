@@ -1,0 +1,72 @@
+// Texts fitted into a box: wrapping and shortening at the edges.
+#include "frontend/fitted_text.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+namespace karvel {
+namespace {
+
+class FittedTextTest : public ::testing::Test {
+ protected:
+  QFontMetrics metrics{QApplication::font()};
+  int Widest(const QStringList& lines) const {
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+  }
+};
+
+TEST_F(FittedTextTest, ShortTextStaysAsItIs) {
+  const FittedText fitted = FitText(QStringLiteral("a\n\nb c"), metrics, 500, 10);
+  EXPECT_EQ(fitted.lines, QStringList({"a", "", "b c"}));
+  EXPECT_FALSE(fitted.shortened);
+}
+
+// A long path wraps after its "/"; a name without one wraps anywhere, but
+// never inside a character (an accent stays with its letter).
+TEST_F(FittedTextTest, LinesWrapAtSlashesOrBetweenCharacters) {
+  const int width = metrics.horizontalAdvance(QStringLiteral("/folder/another/")) + 2;
+  FittedText fitted = FitText(QStringLiteral("/folder/another/name"), metrics, width, 10);
+  EXPECT_EQ(fitted.lines, QStringList({"/folder/another/", "name"}));
+
+  const QString accented = QString::fromUtf8("e\xcc\x81").repeated(40);  // e and a combining acute
+  fitted = FitText(accented, metrics, metrics.horizontalAdvance(accented) / 5, 20);
+  EXPECT_GE(fitted.lines.size(), 5);
+  EXPECT_EQ(fitted.lines.join(QString()), accented);
+  for (const QString& line : fitted.lines) EXPECT_TRUE(line.startsWith(u'e')) << line.toStdString();
+  EXPECT_LE(Widest(fitted.lines), metrics.horizontalAdvance(accented) / 5);
+  // However narrow the box, each line holds a character.
+  fitted = FitText(QStringLiteral("abc"), metrics, 1, 5);
+  EXPECT_EQ(fitted.lines, QStringList({"a", "b", "c"}));
+}
+
+// Too many lines: the longest paragraph loses its middle, the last name of
+// a path and the other paragraphs stay whole.
+TEST_F(FittedTextTest, TheLongestParagraphIsShortenedInTheMiddle) {
+  const QString path = QStringLiteral("File '/") + QStringLiteral("abcdefghij/").repeated(100) +
+                       QStringLiteral("take.sesx' Already Exists.");
+  const int width = metrics.horizontalAdvance(QStringLiteral("x").repeated(60));
+  const FittedText fitted =
+      FitText(path + QStringLiteral("\nOverwrite Existing File?"), metrics, width, 5);
+  EXPECT_TRUE(fitted.shortened);
+  ASSERT_EQ(fitted.lines.size(), 5);
+  EXPECT_LE(Widest(fitted.lines), width);
+  EXPECT_TRUE(fitted.lines.first().startsWith(QStringLiteral("File '/abcdefghij/")));
+  EXPECT_TRUE(fitted.lines.join(QString()).contains(QChar(0x2026)));
+  EXPECT_EQ(fitted.lines.filter(QStringLiteral("/take.sesx' Already")).size(), 1);
+  EXPECT_EQ(fitted.lines.last(), QStringLiteral("Overwrite Existing File?"));
+  // A paragraph without a "/" is cut in its middle as a whole.
+  const QString plain =
+      QStringLiteral("start ") + QStringLiteral("x").repeated(2000) + QStringLiteral(" end");
+  const FittedText cut = FitText(plain, metrics, width, 3);
+  ASSERT_EQ(cut.lines.size(), 3);
+  EXPECT_TRUE(cut.lines.first().startsWith(QStringLiteral("start ")));
+  EXPECT_TRUE(cut.lines.last().endsWith(QStringLiteral(" end")));
+  // One line for two paragraphs: the first one's start is what is left.
+  EXPECT_EQ(FitText(QStringLiteral("one\ntwo"), metrics, 500, 1).lines, QStringList({"one"}));
+}
+
+}  // namespace
+}  // namespace karvel
