@@ -48,9 +48,7 @@ class FromWindowTest : public testing::WindowTest {
   // folder stored), shown and active.
   MainWindow& StartAtSessions() {
     Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(temp.file("sessions")));
-    MainWindow& w = Start();
-    ShowActive(w);
-    return w;
+    return Active(Start());
   }
 
   // Scans the sessions folder, ticks every row and converts them, all by

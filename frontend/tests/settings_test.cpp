@@ -205,7 +205,7 @@ TEST_F(WindowTest, ASettingsFileOfRandomBytesIsReplacedWithoutAMessage) {
   PutRandomBytes(SettingsFile());
   {
     MainWindow& w = Start();
-    ASSERT_NO_FATAL_FAILURE(ShowActive(w));
+    ASSERT_TRUE(ShowActive(w));
     EXPECT_TRUE(w.TargetOption[0]->isChecked());
     EXPECT_EQ(w.TickedSessionTypes(), kAllSessionTypes);
     Click(w.ScanSubfoldersCheck);
@@ -224,7 +224,7 @@ TEST_F(WindowTest, ASettingsFileOfRandomBytesIsReplacedWithoutAMessage) {
 TEST_F(WindowTest, ADamagedSettingsFileThatCannotBeReplacedIsReported) {
   PutRandomBytes(SettingsFile());
   MainWindow& w = Start();
-  ASSERT_NO_FATAL_FAILURE(ShowActive(w));
+  ASSERT_TRUE(ShowActive(w));
   {
     testing::ReadOnlyFolder readOnly(temp.file("config"));
     if (!readOnly.blocked()) GTEST_SKIP() << "no way to make a folder read-only here";
@@ -259,7 +259,7 @@ TEST_F(WindowTest, AFailedSaveIsReportedAndTheWindowCloses) {
     setup.presentAbout = [](QDialog&) {};
     window = std::make_unique<MainWindow>(std::move(setup));
     window->Startup();
-    ASSERT_NO_FATAL_FAILURE(ShowActive(*window));
+    ASSERT_TRUE(ShowActive(*window));
     PressKey(Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
     ASSERT_EQ(messages.size(), 1u);

@@ -66,9 +66,7 @@ class SignalTest : public testing::WindowTest {
   // folder stored), shown and active.
   MainWindow& StartAt(const std::string& folder) {
     Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(temp.file(folder)));
-    MainWindow& w = Start();
-    ShowActive(w);
-    return w;
+    return Active(Start());
   }
 
   // What was shown, for a failure's output.
@@ -84,7 +82,7 @@ TEST_F(SignalTest, EachSignalClosesTheWindowAndSavesTheSettings) {
     SCOPED_TRACE(signal);
     std::filesystem::remove(SettingsFile().toStdString());
     MainWindow& w = Start();
-    ASSERT_NO_FATAL_FAILURE(ShowActive(w));
+    ASSERT_TRUE(ShowActive(w));
     SignalCloser closer(w);
     ASSERT_TRUE(closer.Installed());
     Click(w.AutoRefreshCheck);
@@ -99,7 +97,7 @@ TEST_F(SignalTest, EachSignalClosesTheWindowAndSavesTheSettings) {
 // dismissed, and the window closes.
 TEST_F(SignalTest, AnOpenDialogDoesNotHoldTheCloseUp) {
   MainWindow& w = Start();
-  ASSERT_NO_FATAL_FAILURE(ShowActive(w));
+  ASSERT_TRUE(ShowActive(w));
   SignalCloser closer(w);
   bool aboutOpen = false;
   RaiseWhenOpen(w, SIGTERM, [&](QWidget& dialog) {

@@ -161,7 +161,9 @@ TEST_F(TargetTest, TheOverwriteWindowFitsItsQuestion) {
           << label->text().toStdString();
       const bool whole = label->text().remove(u'\n').contains(target);
       EXPECT_EQ(whole, length < 3000);  // 3,000 characters do not fit
-      if (!whole) EXPECT_TRUE(label->toolTip().contains(target));
+      if (!whole) {
+        EXPECT_TRUE(label->toolTip().contains(target));
+      }
       for (QPushButton* button : o->AnswerButton) {
         const QRect place(button->mapTo(o, QPoint(0, 0)), button->size());
         EXPECT_TRUE(o->rect().contains(place));

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QtWidgets>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,14 @@ class WindowTest : public ::testing::Test {
     w.activateWindow();
     if (QTest::qWaitForWindowActive(&w)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the window did not become active";
+  }
+  // For helpers that hand the window back and so cannot ASSERT: the
+  // exception ends the test, which GoogleTest reports as failed.
+  template <class Window>
+  static Window& Active(Window& w) {
+    if (const ::testing::AssertionResult shown = ShowActive(w); !shown)
+      throw std::runtime_error(shown.message());
+    return w;
   }
 
   // Mouse clicks as a user makes them, in the view's viewport.
