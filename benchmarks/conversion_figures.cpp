@@ -230,6 +230,45 @@ std::string memoryFolder() {
   return pattern;
 }
 
+std::vector<Case> Cases() {
+  return {
+      {"newest version, 10k clips", 10000, [] { return NewestSession(64, 10000); }},
+      {"newest version, 50k clips", 50000, [] { return NewestSession(64, 50000); }},
+      {"newest version, 100k clips", 100000, [] { return NewestSession(64, 100000); }},
+      {"oldest layout \"blk \", 10k clips", 10000, [] { return OldestLayoutSession(64, 10000); }},
+      {"oldest layout \"blk \", 50k clips", 50000, [] { return OldestLayoutSession(64, 50000); }},
+      {"oldest layout \"blk \", 100k clips", 100000,
+       [] { return OldestLayoutSession(64, 100000); }},
+      {"1,000 blocks of one id, 10k points", 1000,
+       [] { return SharedIdEnvelopeSession(1000, 10000); }},
+      {"16,000 blocks of one id with fades", 16000, [] { return SharedIdFadeSession(16000); }},
+      // The clip path, on the disk and in memory: clips with fades, and the
+      // same with two volume and two pan points each.
+      {"newest, 100k clips, tmpfs", 100000, [] { return NewestSession(64, 100000); }, true},
+      {"newest, 100k clips + points", 100000, [] { return NewestEnvelopeSession(64, 100000); }},
+      {"newest, 100k clips + points, tmpfs", 100000,
+       [] { return NewestEnvelopeSession(64, 100000); }, true},
+      {"oldest \"blk \", 100k clips, tmpfs", 100000, [] { return OldestLayoutSession(64, 100000); },
+       true},
+      // Effect racks (per clip column: per effect).
+      {"1,000 tracks x 8 effects x 40 x 4", 8000, [] { return EffectRackSession(1000, 8, 40, 4); }},
+      {"\"tkfx\": 20,000 empty equalisers", 20000, [] { return HugeTrackEffectsSession(20000); }},
+      {"\"tkfx\": 100,000 empty equalisers", 100000,
+       [] { return HugeTrackEffectsSession(100000); }},
+      {"1,000 tracks x 8 effects x 40 x 4, tmpfs", 8000,
+       [] { return EffectRackSession(1000, 8, 40, 4); }, true},
+  };
+}
+
+int writeInput(const std::string& name, const std::string& path) {
+  for (const Case& c : Cases()) {
+    if (c.name.find(name) == std::string::npos) continue;
+    testing::WriteWholeFile(path, c.build());
+    return 0;
+  }
+  die("no case named " + name);
+}
+
 int report(int runs, const std::string& only) {
   testing::TempDir dir;
   std::printf(
@@ -259,33 +298,7 @@ int report(int runs, const std::string& only) {
     std::filesystem::remove_all(folder);
   }
 
-  const std::vector<Case> cases = {
-      {"newest version, 10k clips", 10000, [] { return NewestSession(64, 10000); }},
-      {"newest version, 50k clips", 50000, [] { return NewestSession(64, 50000); }},
-      {"newest version, 100k clips", 100000, [] { return NewestSession(64, 100000); }},
-      {"oldest layout \"blk \", 10k clips", 10000, [] { return OldestLayoutSession(64, 10000); }},
-      {"oldest layout \"blk \", 50k clips", 50000, [] { return OldestLayoutSession(64, 50000); }},
-      {"oldest layout \"blk \", 100k clips", 100000,
-       [] { return OldestLayoutSession(64, 100000); }},
-      {"1,000 blocks of one id, 10k points", 1000,
-       [] { return SharedIdEnvelopeSession(1000, 10000); }},
-      {"16,000 blocks of one id with fades", 16000, [] { return SharedIdFadeSession(16000); }},
-      // The clip path, on the disk and in memory: clips with fades, and the
-      // same with two volume and two pan points each.
-      {"newest, 100k clips, tmpfs", 100000, [] { return NewestSession(64, 100000); }, true},
-      {"newest, 100k clips + points", 100000, [] { return NewestEnvelopeSession(64, 100000); }},
-      {"newest, 100k clips + points, tmpfs", 100000,
-       [] { return NewestEnvelopeSession(64, 100000); }, true},
-      {"oldest \"blk \", 100k clips, tmpfs", 100000, [] { return OldestLayoutSession(64, 100000); },
-       true},
-      // Effect racks (per clip column: per effect).
-      {"1,000 tracks x 8 effects x 40 x 4", 8000, [] { return EffectRackSession(1000, 8, 40, 4); }},
-      {"\"tkfx\": 20,000 empty equalisers", 20000, [] { return HugeTrackEffectsSession(20000); }},
-      {"\"tkfx\": 100,000 empty equalisers", 100000,
-       [] { return HugeTrackEffectsSession(100000); }},
-      {"1,000 tracks x 8 effects x 40 x 4, tmpfs", 8000,
-       [] { return EffectRackSession(1000, 8, 40, 4); }, true},
-  };
+  const std::vector<Case> cases = Cases();
   const std::string memory = memoryFolder();
   for (const Case& c : cases) {
     if (c.name.find(only) == std::string::npos) continue;
@@ -324,6 +337,9 @@ int main(int argc, char** argv) {
     const int runs = std::max(1, std::atoi(argv[3]));
     if (mode == "--convert") return measureConversion(argv[2], runs);
     if (mode == "--scan") return measureScan(argv[2], runs);
+    // The input of the first case whose name holds NAME, for a profiler:
+    //   conversion_figures --input NAME PATH, then --convert PATH 1 under it.
+    if (mode == "--input") return writeInput(argv[2], argv[3]);
   }
   const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
   // An optional second argument keeps only the cases whose name holds it.

@@ -211,20 +211,36 @@ struct RackEntry {
   WholeText PresetChunk;  // kept whole: a cut Base64 state is corrupt
 };
 
-struct EffectParamRecord {
-  int32_t Index = 0;
-  int32_t TrackId = 0;
-  FixedText<256> EffectName;
-  int32_t ParamNumber = 0;
+// What every record loaded from one template parameter shows: its texts and
+// the template's default. Made once per template read and held by the
+// model's template cache (reader/effects), so a record carries a pointer
+// instead of texts of its own.
+struct ParameterTexts {
   FixedText<256> SesxParamName;
   FixedText<256> SesParamName;
   WholeText Formula;
-  double Value = 0;
-  // The template's default, which Value starts from; the writer falls back to
-  // it when Value is not a finite number.
-  double DefaultValue = 0;
   FixedText<20> NumberFormat;
+  int32_t ParamNumber = 0;
+  // The template's default, which a record's Value starts from; the writer
+  // falls back to it when Value is not a finite number.
+  double DefaultValue = 0;
+};
+
+struct EffectParamRecord {
+  // Set by the template load; a record without one has empty texts, number 0
+  // and default 0. What it points at outlives the record: the template
+  // cache lives as long as the model that holds the record.
+  const ParameterTexts* Texts = nullptr;
+  FixedText<256> EffectName;
+  double Value = 0;
+  int32_t Index = 0;
+  int32_t TrackId = 0;
   int32_t SlotIndex = 0;
+
+  const ParameterTexts& texts() const {
+    static const ParameterTexts none;
+    return Texts != nullptr ? *Texts : none;
+  }
 };
 
 struct CueRecord {
@@ -349,7 +365,7 @@ struct SessionModel {
   Table<TrackEQRecord> TrackEQList;
   Table<SendsRecord> TrackSends;
   Table<RackEntry> TrackEffects;
-  Table<EffectParamRecord> EffectParams;
+  BlockTable<EffectParamRecord> EffectParams;
   // How many TrackEffects rows each owner (TrackId) holds, counted over the
   // first RackSlotRowsCounted rows: the rack readers take the next slot from it
   // (reader/chunks/rack_effects.h) without walking the table for every effect.

@@ -3,15 +3,16 @@
 // stays empty. Tables grow as needed; there is no row limit.
 
 #include <cstddef>
+#include <deque>
 #include <stdexcept>
 #include <vector>
 
 namespace karvel {
 
-template <class Row>
-class Table {
+template <class Row, class Rows>
+class BasicTable {
  public:
-  Table() : rows_(1) {}
+  BasicTable() : rows_(1) {}
 
   // Number of rows (the highest index).
   std::size_t count() const { return rows_.size() - 1; }
@@ -30,7 +31,7 @@ class Table {
     rows_.shrink_to_fit();
   }
   // Room for n rows, for a count already checked against the bytes that
-  // hold them.
+  // hold them (tables of plain vectors only).
   void reserve(std::size_t n) { rows_.reserve(n + 1); }
   // Sizes the table to n rows; new rows start zeroed.
   void resize(std::size_t n) { rows_.resize(n + 1); }
@@ -44,11 +45,19 @@ class Table {
   auto end() const { return rows_.end(); }
 
   // Every element, element 0 included (the writer's clip sort sees it).
-  std::vector<Row>& elements() { return rows_; }
-  const std::vector<Row>& elements() const { return rows_; }
+  Rows& elements() { return rows_; }
+  const Rows& elements() const { return rows_; }
 
  private:
-  std::vector<Row> rows_;
+  Rows rows_;
 };
+
+template <class Row>
+using Table = BasicTable<Row, std::vector<Row>>;
+
+// A table grown in blocks: an append never moves the rows already held, so a
+// table of millions of rows never holds a second copy of them while it grows.
+template <class Row>
+using BlockTable = BasicTable<Row, std::deque<Row>>;
 
 }  // namespace karvel

@@ -160,7 +160,7 @@ TEST(BusChunksTest, DynamicsProcessingTakesTheTrackEffectsRule) {
   const std::vector<double> expected = Values(tkfx);
   std::size_t pairs = 0;
   for (std::size_t row = 1; row <= tkfx.EffectParams.count(); ++row) {
-    if (tkfx.EffectParams[row].SesxParamName.str() == "Number of X/Y Pairs") pairs = row;
+    if (tkfx.EffectParams[row].texts().SesxParamName.str() == "Number of X/Y Pairs") pairs = row;
   }
   ASSERT_NE(pairs, 0u);
   EXPECT_DOUBLE_EQ(tkfx.EffectParams[pairs].Value, 0.571428571429);  // four pairs

@@ -165,9 +165,9 @@ TEST(TrackEffectRackTest, TemplateEffectAndFallbackEffectWithKeyframes) {
   EXPECT_EQ(g.TrackId, kTrackId);
   EXPECT_EQ(g.SlotIndex, 0);
   EXPECT_EQ(g.EffectName.str(), "Gain Stage New");
-  EXPECT_EQ(g.SesxParamName.str(), "Gain");
+  EXPECT_EQ(g.texts().SesxParamName.str(), "Gain");
   EXPECT_DOUBLE_EQ(g.Value, 0.5);
-  EXPECT_EQ(g.NumberFormat.str(), "0.00");
+  EXPECT_EQ(g.texts().NumberFormat.str(), "0.00");
   EXPECT_EQ(r.model.EffectParams[2].Index, 2);
   EXPECT_DOUBLE_EQ(r.model.EffectParams[2].Value, 0.5);  // " 50/100"
 
@@ -289,7 +289,7 @@ TEST(TrackEffectRackTest, TruncatedAndOversizedRacksAreRefused) {
 // The value of the record named `sesxName` after the rack is read.
 double ValueOf(const RackRead& r, const std::string& sesxName) {
   for (const EffectParamRecord& p : r.model.EffectParams) {
-    if (p.SesxParamName.str() == sesxName) return p.Value;
+    if (p.texts().SesxParamName.str() == sesxName) return p.Value;
   }
   ADD_FAILURE() << "no record " << sesxName;
   return 0;
@@ -369,8 +369,9 @@ TEST(TrackEffectRackTest, ShippedDataCarriesOnlySureIdsAndNames) {
     EXPECT_EQ(r.names(), c.names);
     std::size_t named = 0;
     for (const EffectParamRecord& p : r.model.EffectParams) {
-      if (!p.SesxParamName.empty()) ++named;
-      for (int b = 11; b <= 30; ++b) EXPECT_NE(p.SesxParamName, "EQ Band " + std::to_string(b));
+      if (!p.texts().SesxParamName.empty()) ++named;
+      for (int b = 11; b <= 30; ++b)
+        EXPECT_NE(p.texts().SesxParamName, "EQ Band " + std::to_string(b));
     }
     EXPECT_EQ(named, c.names.empty() ? 0u : 13u);  // Accuracy, Gain, Range, ten bands
     EXPECT_EQ(r.model.EffectParamPoints.count(), c.names.empty() ? 0u : 2u * (c.params.size() - 1));
