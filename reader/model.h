@@ -226,6 +226,16 @@ struct ParameterTexts {
   double DefaultValue = 0;
 };
 
+// The name the keyframes of a record's parameter are stored by: the session's
+// own name of the parameter where the template gives one, else its name in
+// the document; cut as the point table's field cuts it.
+inline std::string_view KeyframeNameOf(const ParameterTexts& texts) {
+  const std::string& name =
+      texts.SesParamName.empty() ? texts.SesxParamName.str() : texts.SesParamName.str();
+  using NameField = decltype(ParamKeyframe::ParamName);
+  return TrimBlanks(std::string_view(name).substr(0, NameField::kWidth));
+}
+
 struct EffectParamRecord {
   // Set by the template load; a record without one has empty texts, number 0
   // and default 0. What it points at outlives the record: the template

@@ -171,17 +171,6 @@ double writableValue(const EffectParamRecord& param) {
   return std::isfinite(fallback) ? fallback : 0;
 }
 
-// The name an effect parameter's keyframes are stored by: the session's own
-// name of the parameter where the template gives one (the reader keeps the
-// keyframes under it), else its name in the document; cut as the point
-// table's field cuts it.
-std::string_view keyframeName(const ParameterTexts& texts) {
-  const std::string& name =
-      texts.SesParamName.empty() ? texts.SesxParamName.str() : texts.SesParamName.str();
-  using NameField = decltype(ParamKeyframe::ParamName);
-  return TrimBlanks(std::string_view(name).substr(0, NameField::kWidth));
-}
-
 const RackLookup::Parameter& parameterOf(WriterState& state, const ParameterTexts& texts) {
   rackLookup(state);
   auto& parameters = state.rackLookup->parameters;
@@ -189,7 +178,7 @@ const RackLookup::Parameter& parameterOf(WriterState& state, const ParameterText
   if (added) {
     it->second.escapedName = XmlEscaped(texts.SesxParamName.str());
     it->second.decimals = patternDecimals(texts.NumberFormat.str());
-    it->second.keyframeName = keyframeName(texts);
+    it->second.keyframeName = KeyframeNameOf(texts);
   }
   return it->second;
 }
