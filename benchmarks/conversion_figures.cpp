@@ -257,6 +257,12 @@ std::vector<Case> Cases() {
        [] { return HugeTrackEffectsSession(100000); }},
       {"1,000 tracks x 8 effects x 40 x 4, tmpfs", 8000,
        [] { return EffectRackSession(1000, 8, 40, 4); }, true},
+      // Video clips on 100,000 tracks that are not there, and on 40,000
+      // tracks that hold audio clips too.
+      {"100k video clips, no such tracks", 100000,
+       [] { return VideoClipSession(100000, 100000, false); }},
+      {"40k tracks: a video and an audio clip", 80000,
+       [] { return VideoClipSession(40000, 40000, true); }},
   };
 }
 

@@ -234,6 +234,30 @@ std::string SharedIdFadeSession(int blocks) {
       .bytes();
 }
 
+std::string VideoClipSession(int tracks, int clips, bool onTracks) {
+  const std::string files = testing::FileListData(
+      testing::OlderFileListEntry("VDEO", 3, "C:\\media\\v.avi") +
+      testing::OlderFileListEntry("wav ", 1, "C:\\media\\a.wav") + testing::FileListEndMarker());
+  std::string blocks;
+  int count = 0;
+  for (int c = 1; c <= clips; ++c) {
+    const int32_t track = onTracks ? 1 + c % tracks : tracks + c;
+    blocks += testing::BlockInputRecordBytes(oldestBlock(2 * c, 3, track, c * 100));
+    ++count;
+    if (onTracks) {
+      blocks += testing::BlockInputRecordBytes(oldestBlock(2 * c + 1, 1, track, c * 100));
+      ++count;
+    }
+  }
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(kOldest)
+      .chunk("LIST", files)
+      .chunk("trks", trksRecords(tracks))
+      .chunk("blk ", testing::BlockChunkData(count, blocks))
+      .bytes();
+}
+
 std::string SmallSession(int seed) {
   return NewestSession(2, 4 + seed % 8);
 }

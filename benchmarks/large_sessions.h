@@ -33,6 +33,11 @@ std::string EffectRackSession(int tracks, int effects, int parameters, int keyfr
 // empty parameter texts on one "trks" track.
 std::string HugeTrackEffectsSession(int effects);
 
+// The oldest layout with a video file: `clips` clips of it on tracks that do
+// not exist, or, with onTracks, one on each track beside a clip of an audio
+// file (clips of both kinds on one track).
+std::string VideoClipSession(int tracks, int clips, bool onTracks);
+
 // A small session of the newest version, for the identify scan.
 std::string SmallSession(int seed);
 

@@ -184,14 +184,17 @@ struct SendsRecord {
 // (EffectParams), with the keyframes of its parameters (EffectParamPoints).
 //
 // How the three are tied together, for the writer:
+// - The owner of an effect is a track, by its Id, or a bus, by its bus number
+//   (OfBus); the two are apart, since a track may carry an id that is also a
+//   bus number. RackOwnerKey gives one key for both.
 // - SlotIndex of a RackEntry is its position among the TrackEffects rows of the
-//   same TrackId, counted from 0 in table order: every effect that is kept gets
-//   the next number of its owner (a track's Id, or a bus's bus number), and a
-//   dropped effect uses none. So the slots the writer numbers 0, 1, 2 for an
-//   owner are exactly the stored SlotIndex values, for track and bus racks of
-//   every chunk ("TRKS", "BUSS", "buss", "tkfx").
-// - The EffectParamRecords of an effect carry its TrackId, EffectName and
-//   SlotIndex; the writer takes a slot's parameters by those three.
+//   same owner, counted from 0 in table order: every effect that is kept gets
+//   the next number of its owner, and a dropped effect uses none. So the
+//   slots the writer numbers 0, 1, 2 for an owner are exactly the stored
+//   SlotIndex values, for track and bus racks of every chunk ("TRKS", "BUSS",
+//   "buss", "tkfx").
+// - The EffectParamRecords of an effect carry its TrackId, OfBus, EffectName
+//   and SlotIndex; the writer takes a slot's parameters by those four.
 // - The ParamKeyframes of an effect carry its TrackId and SlotIndex, EntryIndex
 //   = the row of its RackEntry in TrackEffects, and ParamName = the parameter's
 //   whole name as the session gives it (trimmed); the writer finds them by the
@@ -209,7 +212,13 @@ struct RackEntry {
   int32_t EditorWidth = 0;
   int32_t SlotIndex = 0;
   WholeText PresetChunk;  // kept whole: a cut Base64 state is corrupt
+  bool OfBus = false;     // TrackId is a bus number ("BUSS", "buss"), not a track's id
 };
+
+// One key for the owner of a rack: a bus number and a track id never meet.
+inline int64_t RackOwnerKey(bool ofBus, int32_t trackId) {
+  return (int64_t{ofBus} << 32) | static_cast<uint32_t>(trackId);
+}
 
 // What every record loaded from one template parameter shows: its texts and
 // the template's default. Made once per template read and held by the
@@ -246,6 +255,7 @@ struct EffectParamRecord {
   int32_t Index = 0;
   int32_t TrackId = 0;
   int32_t SlotIndex = 0;
+  bool OfBus = false;  // as the RackEntry of its effect
 
   const ParameterTexts& texts() const {
     static const ParameterTexts none;
@@ -376,10 +386,11 @@ struct SessionModel {
   Table<SendsRecord> TrackSends;
   Table<RackEntry> TrackEffects;
   BlockTable<EffectParamRecord> EffectParams;
-  // How many TrackEffects rows each owner (TrackId) holds, counted over the
-  // first RackSlotRowsCounted rows: the rack readers take the next slot from it
-  // (reader/chunks/rack_effects.h) without walking the table for every effect.
-  std::unordered_map<int32_t, int32_t> RackSlotsTaken;
+  // How many TrackEffects rows each owner (RackOwnerKey) holds, counted over
+  // the first RackSlotRowsCounted rows: the rack readers take the next slot
+  // from it (reader/chunks/rack_effects.h) without walking the table for
+  // every effect.
+  std::unordered_map<int64_t, int32_t> RackSlotsTaken;
   std::size_t RackSlotRowsCounted = 0;
   // The effect templates and the fallback list as this conversion has read
   // them (reader/effects/effect_templates.h): gone with the model's reset, so

@@ -103,7 +103,8 @@ Bytes TrackEffectsChunkData(const std::vector<TrackEffectsEntryLayout>& entries)
 }
 
 TemplateFolder::TemplateFolder() {
-  write("EverythingElse30.Zebfx", {});
+  // An empty list is damaged: this one names no effect of the tests.
+  write("EverythingElse30.Zebfx", {"x|No Effect Of A Test|guid-none"});
 }
 
 void TemplateFolder::write(const std::string& fileName,

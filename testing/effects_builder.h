@@ -72,7 +72,8 @@ Bytes TrackEffectsChunkData(const std::vector<TrackEffectsEntryLayout>& entries)
 // ends, removed with the folder.
 class TemplateFolder {
  public:
-  // A folder with an empty fallback list, which a test may write over.
+  // A folder with a fallback list that names no effect a test uses, which a
+  // test may write over.
   TemplateFolder();
   const std::string& path() const { return dir_.path(); }
   // Writes the lines of a file, each ended by CR LF.

@@ -1,5 +1,6 @@
 #include "testing/test_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <stdlib.h>
@@ -67,6 +68,27 @@ bool ReadOnlyFolder::blocked() const {
   if (fd < 0) return true;
   ::close(fd);
   ::unlink(probe.c_str());
+  return false;
+}
+
+UnreadablePath::UnreadablePath(std::string path) : path_(std::move(path)) {
+  struct stat st {};
+  mode_ = ::stat(path_.c_str(), &st) == 0 ? st.st_mode & 07777 : 0755;
+  ::chmod(path_.c_str(), 0);
+  restoreOverride_ = SetEffectiveCapability(CAP_DAC_OVERRIDE, false);
+  restoreReadSearch_ = SetEffectiveCapability(CAP_DAC_READ_SEARCH, false);
+}
+
+UnreadablePath::~UnreadablePath() {
+  if (restoreReadSearch_) SetEffectiveCapability(CAP_DAC_READ_SEARCH, true);
+  if (restoreOverride_) SetEffectiveCapability(CAP_DAC_OVERRIDE, true);
+  ::chmod(path_.c_str(), mode_);
+}
+
+bool UnreadablePath::blocked() const {
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  ::close(fd);
   return false;
 }
 

@@ -40,6 +40,27 @@ class ReadOnlyFolder {
   bool restoreOverride_ = false;
 };
 
+// Makes a file or folder unreadable while the object lives (no permission
+// bits at all). As for ReadOnlyFolder, the capabilities that let root pass
+// over permission bits (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH) are dropped
+// from the calling thread's effective set meanwhile; the thread must be the
+// one that reads. blocked() says whether opening it really fails now.
+class UnreadablePath {
+ public:
+  explicit UnreadablePath(std::string path);
+  ~UnreadablePath();
+  UnreadablePath(const UnreadablePath&) = delete;
+  UnreadablePath& operator=(const UnreadablePath&) = delete;
+
+  bool blocked() const;
+
+ private:
+  std::string path_;
+  unsigned mode_ = 0;
+  bool restoreOverride_ = false;
+  bool restoreReadSearch_ = false;
+};
+
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 

@@ -56,8 +56,12 @@ void WriteClipGroups(WriterState& state) {
   const SessionModel& model = state.model;
   if (model.GroupList.empty()) return;
   const auto members = membersByGroup(state);
+  // One group per number, with the hue of its first row: a later row of the
+  // number would list the same members again.
+  std::unordered_set<int32_t> written;
   state.line("<clipGroups>");
   for (const GroupRecord& group : model.GroupList) {
+    if (!written.insert(group.GroupId).second) continue;
     const double id = static_cast<double>(group.GroupId) - 1;  // numbered from 0 in the document
     if (!fitsInt32(id)) overflow();
     state.line(R"(<clipGroup hue=")" + groupHue(group.Hue) + R"(" id=")" + PlainNumberText(id) +

@@ -48,14 +48,16 @@ std::string_view EffectSlotName(std::string_view effectName) {
 // each effect, in table order, built at the first rack written.
 struct RackLookup {
   using Rows = std::vector<std::size_t>;
-  // TrackEffects rows by TrackId (a track's Id or a bus's BusNumber).
-  std::unordered_map<int32_t, Rows> effectsByOwner;
-  // EffectParams rows first..last share TrackId, SlotIndex and EffectName
-  // (an effect's parameters are one such run as the reader appends them).
-  // Ordered by TrackId and SlotIndex, table order within: a slot's
-  // parameters are the runs of its TrackId and SlotIndex that carry its name.
+  // TrackEffects rows by their owner's RackOwnerKey (a track's Id or a bus's
+  // bus number, apart).
+  std::unordered_map<int64_t, Rows> effectsByOwner;
+  // EffectParams rows first..last share their owner (RackOwnerKey), SlotIndex
+  // and EffectName (an effect's parameters are one such run as the reader
+  // appends them). Ordered by owner and SlotIndex, table order within: a
+  // slot's parameters are the runs of its owner and SlotIndex that carry its
+  // name.
   struct ParamRun {
-    int32_t trackId = 0;
+    int64_t owner = 0;
     int32_t slotIndex = 0;
     std::size_t first = 0;
     std::size_t last = 0;
@@ -78,7 +80,7 @@ bool sameText(const std::string& a, const std::string& b) {
 }
 
 bool beforeSlot(const RackLookup::ParamRun& a, const RackLookup::ParamRun& b) {
-  return std::tie(a.trackId, a.slotIndex) < std::tie(b.trackId, b.slotIndex);
+  return std::tie(a.owner, a.slotIndex) < std::tie(b.owner, b.slotIndex);
 }
 
 const RackLookup& rackLookup(WriterState& state) {
@@ -86,7 +88,8 @@ const RackLookup& rackLookup(WriterState& state) {
     auto lookup = std::make_shared<RackLookup>();
     const SessionModel& model = state.model;
     for (std::size_t i = 1; i <= model.TrackEffects.count(); ++i) {
-      lookup->effectsByOwner[model.TrackEffects[i].TrackId].push_back(i);
+      const RackEntry& e = model.TrackEffects[i];
+      lookup->effectsByOwner[RackOwnerKey(e.OfBus, e.TrackId)].push_back(i);
     }
     const auto& params = model.EffectParams;
     for (std::size_t i = 1; i <= params.count(); ++i) {
@@ -94,13 +97,14 @@ const RackLookup& rackLookup(WriterState& state) {
       if (!lookup->paramRuns.empty()) {
         RackLookup::ParamRun& run = lookup->paramRuns.back();
         const EffectParamRecord& previous = params[run.last];
-        if (p.TrackId == previous.TrackId && p.SlotIndex == previous.SlotIndex &&
+        if (p.TrackId == previous.TrackId && p.OfBus == previous.OfBus &&
+            p.SlotIndex == previous.SlotIndex &&
             sameText(p.EffectName.str(), previous.EffectName.str())) {
           run.last = i;
           continue;
         }
       }
-      lookup->paramRuns.push_back({p.TrackId, p.SlotIndex, i, i});
+      lookup->paramRuns.push_back({RackOwnerKey(p.OfBus, p.TrackId), p.SlotIndex, i, i});
     }
     std::stable_sort(lookup->paramRuns.begin(), lookup->paramRuns.end(), beforeSlot);
     state.rackLookup = std::move(lookup);
@@ -108,22 +112,21 @@ const RackLookup& rackLookup(WriterState& state) {
   return *state.rackLookup;
 }
 
-const RackLookup::Rows* effectsOf(const RackLookup& lookup, int32_t owner) {
-  const auto it = lookup.effectsByOwner.find(owner);
+const RackLookup::Rows* effectsOf(const RackLookup& lookup, bool ofBus, int32_t owner) {
+  const auto it = lookup.effectsByOwner.find(RackOwnerKey(ofBus, owner));
   return it == lookup.effectsByOwner.end() ? nullptr : &it->second;
 }
 
-// The rack of a track, in table order: the rows it owns by its Id and, for a
-// bus, those it owns by its bus number. Of tracks that share a bus number the
-// first owns what the number addresses (as sends to it reach the first), so
-// a bus rack is written once.
+// The rack of a track, in table order: the effects read for the track, by
+// its Id, and, for a bus, the bus rack of its number. Of tracks that share a
+// bus number the last receives what the number addresses (outputs and sends
+// to it reach the last), so a bus rack is written once, where its audio goes.
 RackLookup::Rows rackOf(WriterState& state, const SessionTrackRecord& track) {
   const RackLookup& lookup = rackLookup(state);
-  const RackLookup::Rows* byId = effectsOf(lookup, track.Id);
+  const RackLookup::Rows* byId = effectsOf(lookup, false, track.Id);
   const RackLookup::Rows* byBus = nullptr;
-  if (track.BusNumber > kBusNumberBase && track.BusNumber != track.Id &&
-      FirstTrackIdWithBusNumber(state, track.BusNumber) == track.Id) {
-    byBus = effectsOf(lookup, track.BusNumber);
+  if (track.BusNumber > kBusNumberBase && BusReceiverId(state, track.BusNumber) == track.Id) {
+    byBus = effectsOf(lookup, true, track.BusNumber);
   }
   RackLookup::Rows rows;
   if (byId != nullptr && byBus != nullptr) {
@@ -201,7 +204,8 @@ void writeParameters(WriterState& state, const SessionTrackRecord& track, std::s
   const SessionModel& model = state.model;
   const RackEntry& effect = model.TrackEffects[row];
   const std::vector<RackLookup::ParamRun>& runs = rackLookup(state).paramRuns;
-  const RackLookup::ParamRun key{effect.TrackId, effect.SlotIndex, 0, 0};
+  const RackLookup::ParamRun key{RackOwnerKey(effect.OfBus, effect.TrackId), effect.SlotIndex, 0,
+                                 0};
   const auto [from, to] = std::equal_range(runs.begin(), runs.end(), key, beforeSlot);
   int index = 0;
   for (auto run = from; run != to; ++run) {

@@ -49,9 +49,10 @@ void writeSlot(WriterState& state, const SessionTrackRecord& track, std::size_t 
   const double pan = GetSendSlotValue(model, row, slot, 2);
   const auto preFader = static_cast<int32_t>(GetSendSlotValue(model, row, slot, 3));
 
-  // A send names the bus number it feeds; the document names the bus's track.
+  // A send names the bus number it feeds; the document names the bus's track,
+  // the one the outputs to that number reach.
   if (destination > 0) {
-    if (const auto id = FirstTrackIdWithBusNumber(state, destination)) destination = *id;
+    if (const auto id = BusReceiverId(state, destination)) destination = *id;
   }
 
   state.line(std::string("<sendSlot preFader=\"") + (preFader == 1 ? "true" : "false") +

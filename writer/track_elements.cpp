@@ -15,12 +15,12 @@ const char* boolText(bool value) {
   return value ? "true" : "false";
 }
 
-// The track a row feeds: the last row carrying its output bus number, or the
+// The track a row feeds: the receiver of its output bus number, or the
 // master.
 std::string outputLine(WriterState& state, const SessionTrackRecord& track) {
   int32_t output = kMasterTrackId;
   if (track.OutputBus > kBusNumberBase) {
-    output = LastTrackIdWithBusNumber(state, track.OutputBus).value_or(kMasterTrackId);
+    output = BusReceiverId(state, track.OutputBus).value_or(kMasterTrackId);
   }
   // The master feeding itself would be a loop; like the default master it
   // goes to the hardware output.

@@ -7,7 +7,6 @@ namespace karvel {
 
 struct TrackLookup {
   std::unordered_map<int32_t, int32_t> lastIdByBusNumber;
-  std::unordered_map<int32_t, int32_t> firstIdByBusNumber;
   std::unordered_map<int32_t, std::size_t> firstEQRowByTrackId;
   std::unordered_map<int32_t, std::size_t> firstSendRowByTrackId;
 };
@@ -20,7 +19,6 @@ const TrackLookup& trackLookup(WriterState& state) {
     const SessionModel& model = state.model;
     for (const SessionTrackRecord& row : model.SessionTracks) {
       lookup->lastIdByBusNumber[row.BusNumber] = row.Id;
-      lookup->firstIdByBusNumber.try_emplace(row.BusNumber, row.Id);
     }
     for (std::size_t i = 1; i <= model.TrackEQList.count(); ++i) {
       lookup->firstEQRowByTrackId.try_emplace(model.TrackEQList[i].TrackId, i);
@@ -42,12 +40,8 @@ std::optional<typename Map::mapped_type> lookUp(const Map& map, int32_t key) {
 
 }  // namespace
 
-std::optional<int32_t> LastTrackIdWithBusNumber(WriterState& state, int32_t busNumber) {
+std::optional<int32_t> BusReceiverId(WriterState& state, int32_t busNumber) {
   return lookUp(trackLookup(state).lastIdByBusNumber, busNumber);
-}
-
-std::optional<int32_t> FirstTrackIdWithBusNumber(WriterState& state, int32_t busNumber) {
-  return lookUp(trackLookup(state).firstIdByBusNumber, busNumber);
 }
 
 std::size_t TrackEQRowOf(WriterState& state, const SessionTrackRecord& track) {

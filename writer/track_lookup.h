@@ -12,10 +12,10 @@
 
 namespace karvel {
 
-// The Id of the last row of SessionTracks whose BusNumber is busNumber.
-std::optional<int32_t> LastTrackIdWithBusNumber(WriterState& state, int32_t busNumber);
-// The Id of the first row of SessionTracks whose BusNumber is busNumber.
-std::optional<int32_t> FirstTrackIdWithBusNumber(WriterState& state, int32_t busNumber);
+// The Id of the row that receives what a bus number addresses (the outputs and
+// sends to it, and the bus's rack): the last row of SessionTracks whose
+// BusNumber is busNumber, so that one number has one receiver.
+std::optional<int32_t> BusReceiverId(WriterState& state, int32_t busNumber);
 
 // The first row of TrackEQList whose TrackId is the track's TrackNumber or its
 // Id; 0 when there is none.

@@ -16,14 +16,21 @@
 namespace karvel {
 
 bool PrepareModelForWriting(SessionModel& model) {
-  // Master track last: every other row in table order, then the first master row.
+  // Master track last: every other row in table order, then the first master
+  // row. Of the video rows only the first stays, where it stands: the video
+  // track writes every clip on its id, so each further row would write all
+  // of them again.
   model.ReorderedTracks.clear();
   const SessionTrackRecord* master = nullptr;
+  bool videoRowKept = false;
   for (const SessionTrackRecord& row : model.SessionTracks) {
-    if (row.Id != kMasterTrackId) {
+    if (row.Id == kMasterTrackId) {
+      if (master == nullptr) master = &row;
+    } else if (row.Id != kVideoTrackId) {
       model.ReorderedTracks.append(row);
-    } else if (master == nullptr) {
-      master = &row;
+    } else if (!videoRowKept) {
+      videoRowKept = true;
+      model.ReorderedTracks.append(row);
     }
   }
   if (master != nullptr) model.ReorderedTracks.append(*master);

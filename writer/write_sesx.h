@@ -18,8 +18,9 @@ int32_t WriteSESXFile(const std::string& targetPath);
 int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::string& targetPath);
 
 // The writer's preparation of the model: the first master row moved last
-// (further master rows dropped), BitDepth 0 made 32, clips sorted by track
-// number and start. Returns whether a master row was found.
+// (further master rows dropped), video rows after the first dropped, BitDepth
+// 0 made 32, clips sorted by track number and start. Returns whether a master
+// row was found.
 bool PrepareModelForWriting(SessionModel& model);
 
 // The text of the document's name element: the target's file name (a local,

@@ -74,46 +74,47 @@ void buildClipEnvelopes(SessionModel& model) {
   }
 }
 
-// Every clip of a video file becomes the video clip on the video track, and
-// the track that held it becomes the video track. A track that also holds
-// clips of audio files keeps its id for them (renamed, it would leave them on
-// no track) and gets a video track row of its own, a copy placed before it.
+// Every clip of a video file becomes the video clip on the video track. The
+// session gets one video track: a row that holds its id already, else the
+// first track (in table order) that held such a clip. That track becomes the
+// video track, unless it also holds clips of audio files: then it keeps its
+// id for them (renamed, it would leave them on no track) and gets a video
+// track row of its own, a copy placed before it. Any other track that held a
+// video clip stays as it is, without the clip: made a video track as well,
+// each would write every video clip again.
 void assignVideoClip(SessionModel& model) {
   std::unordered_set<int32_t> videoFiles;
   for (const SessionFileRecord& f : model.SessionFiles) {
     if (f.Kind == 3) videoFiles.insert(f.Id);
   }
-  const auto isVideoClip = [&](const SessionClipRecord& c) {
-    return videoFiles.contains(c.FileId);
-  };
+  std::unordered_set<int32_t> tracksWithVideoClips;
   std::unordered_set<int32_t> tracksWithAudioClips;
-  for (const SessionClipRecord& c : model.SessionClips) {
-    if (!isVideoClip(c)) tracksWithAudioClips.insert(c.TrackId);
-  }
-
-  std::unordered_set<int32_t> tracksGivenVideoRow;
-  auto& tracks = model.SessionTracks.elements();
   for (SessionClipRecord& c : model.SessionClips) {
-    if (!isVideoClip(c)) continue;
-    if (c.TrackId == kVideoTrackId) {
-      c.ClipId = kVideoClipId;
+    if (!videoFiles.contains(c.FileId)) {
+      tracksWithAudioClips.insert(c.TrackId);
       continue;
     }
-    const auto track = std::find_if(tracks.begin() + 1, tracks.end(),
-                                    [&](const auto& t) { return t.Id == c.TrackId; });
-    if (track != tracks.end()) {
-      if (!tracksWithAudioClips.contains(c.TrackId)) {
-        track->Id = kVideoTrackId;
-      } else if (tracksGivenVideoRow.insert(c.TrackId).second) {
-        SessionTrackRecord videoRow = *track;
-        videoRow.Id = kVideoTrackId;
-        videoRow.BusNumber = 0;  // the bus, if the track is one, stays the original row
-        tracks.insert(track, videoRow);
-      }
-    }
+    tracksWithVideoClips.insert(c.TrackId);
     c.ClipId = kVideoClipId;
     c.TrackId = kVideoTrackId;
   }
+
+  auto& tracks = model.SessionTracks.elements();
+  const auto first = tracks.begin() + 1;
+  const auto isVideoTrack = [](const SessionTrackRecord& t) { return t.Id == kVideoTrackId; };
+  if (std::any_of(first, tracks.end(), isVideoTrack)) return;
+  const auto track = std::find_if(first, tracks.end(), [&](const SessionTrackRecord& t) {
+    return tracksWithVideoClips.contains(t.Id);
+  });
+  if (track == tracks.end()) return;
+  if (!tracksWithAudioClips.contains(track->Id)) {
+    track->Id = kVideoTrackId;
+    return;
+  }
+  SessionTrackRecord videoRow = *track;
+  videoRow.Id = kVideoTrackId;
+  videoRow.BusNumber = 0;  // the bus, if the track is one, stays the original row
+  tracks.insert(track, videoRow);
 }
 
 // The whole part of start as the key takes it: "0" for what is not finite or

@@ -106,7 +106,7 @@ void ReadBusRecord(ChunkContext& ctx, BusTexts texts, int32_t i, Cursor& c) {
   const double gainA = c.f64();
   const double gainB = c.f64();
   const int32_t busNumber = AddBus(ctx.model, texts, i, name, gainA, gainB);
-  const RackOwner owner{busNumber, busNumber, busNumber - kBusNumberBase, false};
+  const RackOwner owner{busNumber, busNumber, busNumber - kBusNumberBase, false, true};
 
   if (texts == BusTexts::Utf16) {
     const int32_t effectCount = c.i32();

@@ -7,17 +7,17 @@
 
 namespace karvel {
 
-int32_t NextRackSlot(SessionModel& model, int32_t owner) {
+int32_t NextRackSlot(SessionModel& model, int64_t ownerKey) {
   const Table<RackEntry>& effects = model.TrackEffects;
   if (effects.count() < model.RackSlotRowsCounted) {  // emptied since the last count
     model.RackSlotsTaken.clear();
     model.RackSlotRowsCounted = 0;
   }
   for (std::size_t r = model.RackSlotRowsCounted + 1; r <= effects.count(); ++r) {
-    ++model.RackSlotsTaken[effects[r].TrackId];
+    ++model.RackSlotsTaken[RackOwnerKey(effects[r].OfBus, effects[r].TrackId)];
   }
   model.RackSlotRowsCounted = effects.count();
-  const auto it = model.RackSlotsTaken.find(owner);
+  const auto it = model.RackSlotsTaken.find(ownerKey);
   return it == model.RackSlotsTaken.end() ? 0 : it->second;
 }
 
@@ -36,9 +36,10 @@ namespace {
 
 RackEntry& AppendEntry(SessionModel& model, const RackOwner& owner, std::string_view sessionName,
                        const std::string& presetChunk) {
-  const int32_t slot = NextRackSlot(model, owner.trackId);
+  const int32_t slot = NextRackSlot(model, RackOwnerKey(owner.ofBus, owner.trackId));
   RackEntry& entry = model.TrackEffects.append();
   entry.TrackId = owner.trackId;
+  entry.OfBus = owner.ofBus;
   entry.Owner = owner.owner;
   entry.SlotIndex = slot;
   entry.EffectName = sessionName;
@@ -57,7 +58,12 @@ LoadedEffect AppendTemplateEffect(SessionModel& model, const RackOwner& owner,
   const TemplateOwner records{owner.recordIndex, owner.trackId, entry.SlotIndex,
                               owner.indexIsOwnRow};
   try {
-    return {row, LoadEffectTemplate(model, templatePath, kind, entry, records, readEditorLines)};
+    const EffectRun run =
+        LoadEffectTemplate(model, templatePath, kind, entry, records, readEditorLines);
+    if (owner.ofBus) {
+      for (std::size_t r = run.start; r <= run.end; ++r) model.EffectParams[r].OfBus = true;
+    }
+    return {row, run};
   } catch (const ReadError&) {
     // A faulty template leaves no entry behind that would hold a slot.
     model.TrackEffects.resize(row - 1);
@@ -67,8 +73,9 @@ LoadedEffect AppendTemplateEffect(SessionModel& model, const RackOwner& owner,
 
 bool DropEffectWithoutId(SessionModel& model, const LoadedEffect& effect,
                          std::size_t keyframesFrom) {
-  // A template without parameters keeps its entry, as it always has.
-  if (effect.run.empty() || !model.TrackEffects[effect.entryRow].ComponentId.empty()) return false;
+  // Also when it has no records: a template without parameters leaves the id
+  // blank, and a band count below zero removes every record.
+  if (!model.TrackEffects[effect.entryRow].ComponentId.empty()) return false;
   model.EffectParams.resize(effect.run.start - 1);
   if (model.EffectParamPoints.count() >= keyframesFrom) {
     model.EffectParamPoints.resize(keyframesFrom - 1);
@@ -81,7 +88,8 @@ bool AppendFallbackEffect(SessionModel& model, const Options& options, const Rac
                           std::string_view key, std::string_view sessionName,
                           const std::string& presetChunk) {
   const std::optional<FallbackEffect> line = FindFallbackEffect(model, options, key);
-  if (!line) return false;
+  // A line without an id names nothing the document can hold.
+  if (!line || TrimBlanks(line->ComponentId).empty()) return false;
   RackEntry& entry = AppendEntry(model, owner, sessionName, presetChunk);
   entry.ComponentId = line->ComponentId;
   entry.EditorHeight = line->Editor[0];

@@ -13,37 +13,47 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/binary_reader.h"
 #include "platform/options.h"
 #include "platform/read_error.h"
+#include "reader/builds/id_rules.h"
 #include "reader/chunk_readers.h"
 #include "reader/chunks/chunk_counts.h"
 #include "reader/chunks/counted_text.h"
-#include "reader/builds/id_rules.h"
 #include "reader/model.h"
 
 namespace karvel {
 
-// The ids of the tracks of one track list. A track whose id an earlier track
-// of the list already holds gets an id of its own, counted down from a
-// ceiling that stored ids do not reach, so that what is read from its record
-// (sends, automation, its effect rack) stays with it, and no lookup by id in
-// another table (clips, equaliser rows, "tkfx" owners) finds two tracks.
+// The ids of the tracks of one track list. The first track that stores an id
+// keeps it. A track whose id an earlier track already holds gets an id of its
+// own, counted down from a ceiling, past every id that a record of the list
+// stores (also one read later, which keeps its id and its clips), so that what
+// is read from its record (sends, automation, its effect rack) stays with it,
+// and no lookup by id in another table (clips, equaliser rows, "tkfx" owners)
+// finds two tracks.
 class TrackIdClaims {
  public:
-  // The id the track gets: its own, or, when it is held, the highest free id
-  // at or below ceiling. Linear over a list: the count-down never goes back.
+  TrackIdClaims() = default;
+  // stored: every id the records of the list store, known before the first
+  // claim.
+  explicit TrackIdClaims(std::unordered_set<int32_t> stored) : stored_(std::move(stored)) {}
+
+  // The id the track gets: its own, or, when it is held, the highest id at or
+  // below ceiling that is neither held nor stored. Linear over a list: the
+  // count-down never goes back.
   int32_t claim(int32_t id, int32_t ceiling) {
     if (held_.insert(id).second) return id;
     if (!next_) next_ = ceiling;
-    while (held_.contains(*next_)) --*next_;
+    while (held_.contains(*next_) || stored_.contains(*next_)) --*next_;
     held_.insert(*next_);
     return (*next_)--;
   }
 
  private:
+  std::unordered_set<int32_t> stored_;
   std::unordered_set<int32_t> held_;
   std::optional<int32_t> next_;
 };

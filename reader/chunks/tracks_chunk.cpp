@@ -2,6 +2,9 @@
 // (track objects with sections, sends and an effect rack).
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/hooks.h"
@@ -113,8 +116,11 @@ void ReadTrksRecords(ChunkContext& ctx, int64_t pos, int32_t size) {
   // whole records there are and keeps them.
   const int32_t count = WholeRecordsUpTo(chunk, storedCount, layout.stride);
 
+  // Every record is read before the first id is handed out, so that the id a
+  // sharer gets is none that a later record stores.
+  std::vector<TrackValues> tracks;
+  std::unordered_set<int32_t> storedIds;
   TrackValues v;
-  TrackIdClaims ids;
   for (int32_t i = 1; i <= count; ++i) {
     v.clearForTrack();
     Cursor record = chunk.take(layout.stride);
@@ -135,10 +141,15 @@ void ReadTrksRecords(ChunkContext& ctx, int64_t pos, int32_t size) {
         if (record.i32() == i) v.id = i;
       }
     }
-    v.id = ids.claim(v.id, SharedTrackIdCeiling(version));
+    storedIds.insert(v.id);
+    tracks.push_back(v);
+  }
+  TrackIdClaims ids(std::move(storedIds));
+  for (TrackValues& track : tracks) {
+    track.id = ids.claim(track.id, SharedTrackIdCeiling(version));
     double volume = 0;
-    lib::LeftRightToPanVolA_Old(v.left, v.right, v.pan, volume);
-    AppendTrack(ctx, v);
+    lib::LeftRightToPanVolA_Old(track.left, track.right, track.pan, volume);
+    AppendTrack(ctx, track);
     ProcessPendingEvents();
   }
 }
@@ -334,6 +345,37 @@ bool ReadTrackObject(ChunkContext& ctx, TrackListState& state, Cursor& chunk, in
   return ReadOrdinaryObject(ctx, state, chunk, at, v);
 }
 
+// The ids the ordinary objects of the walk store, found by the walk's own
+// framing before any object is read, so that an id handed to a sharer is none
+// that a later object stores. Where the framing fails, the walk ends too.
+std::unordered_set<int32_t> StoredObjectIds(Cursor chunk, int32_t count) {
+  std::unordered_set<int32_t> ids;
+  int64_t at = chunk.pos();
+  try {
+    for (int32_t i = 1; i <= count && at < chunk.end(); ++i) {
+      chunk.seek(at + 4);
+      const int32_t kind = chunk.i32();
+      if (kind == kVideoTrackId || IsSkippedKind(kind)) {
+        SkipCountedText(chunk);
+        chunk.skip(12);
+        at = chunk.pos();
+        if (IsSkippedKind(kind)) continue;
+        ++i;  // the ordinary object after it is read in the same step
+        if (at == chunk.end()) break;
+      }
+      chunk.seek(at + 30);
+      const int64_t end = SkipSized(chunk, chunk.i32(), "a track object");
+      if (at + 38 <= end) {
+        chunk.seek(at + 34);
+        ids.insert(chunk.i32());
+      }
+      at = end;
+    }
+  } catch (const ReadError&) {
+  }
+  return ids;
+}
+
 void ReadObjectWalk(ChunkContext& ctx, int64_t& pos, int32_t size, TrackListState& state) {
   Cursor chunk = ChunkData(ctx, pos, size);
   const int32_t storedCount = chunk.i32();
@@ -341,6 +383,7 @@ void ReadObjectWalk(ChunkContext& ctx, int64_t& pos, int32_t size, TrackListStat
   // A count beyond the objects the chunk holds ends the walk at the chunk's
   // end, keeping the tracks read.
   const int32_t count = WholeRecordsUpTo(chunk, storedCount, kMinObjectBytes);
+  state.trackIds = TrackIdClaims(StoredObjectIds(chunk, count));
 
   TrackValues v;
   int64_t at = chunk.pos();

@@ -54,10 +54,17 @@ inline constexpr std::string_view kInstalledTemplateFolder = "share/karvel";
 
 // The folder the templates are read from: options.TemplateFolder; when that
 // is empty, the program's folder (options.ProgramFolder, or that of the
-// running program) when it holds the fallback list, else
-// <program's folder>/../share/karvel when that exists, else the program's
-// folder. A ProgramDataError when the program's folder cannot be found.
+// running program) when it holds an entry named as the fallback list (sound
+// or not), else <program's folder>/../share/karvel when that exists, else the
+// program's folder. A ProgramDataError when the program's folder cannot be
+// found.
 std::string TemplateFolder(const Options& options);
+
+// Why the templates cannot be found: every folder TemplateFolder looks in,
+// each with what it lacks ("there is no folder …", "there is no
+// EverythingElse30.Zebfx in the folder …"). The text of the refusal when the
+// chosen folder is missing or holds no fallback list.
+std::string MissingTemplatesReason(const Options& options);
 
 // Whether a file name can name a template at all: not empty, and holding no
 // "/", no "..", no NUL and no other control character. Names come from
@@ -65,11 +72,14 @@ std::string TemplateFolder(const Options& options);
 bool IsTemplateFileName(std::string_view fileName);
 
 // The local path of the template file of that name in the template folder, or
-// nothing. The name is looked up among the folder's regular files, exactly
-// first and otherwise ignoring ASCII case (the files were found that way on
-// the system the sessions come from); a name that fails IsTemplateFileName
-// finds nothing. A template folder that does not exist is a ProgramDataError
-// naming it.
+// nothing. The name is looked up among the folder's entries, exactly first
+// and otherwise ignoring ASCII case, a regular file before any other entry
+// (the files were found that way on the system the sessions come from); a
+// name that fails IsTemplateFileName finds nothing. An entry found that is no
+// readable regular file (a folder, a link to nothing, a loop of links, a
+// named pipe) is a ProgramDataError naming it and why, as is a template
+// folder that is missing (MissingTemplatesReason) or cannot be listed (the
+// folder and the system's reason).
 std::optional<std::string> FindTemplateFile(const Options& options, std::string_view fileName);
 
 // ---- Reading a template ------------------------------------------------------------
@@ -92,7 +102,6 @@ struct TemplateParameter {
 
 // One template file as read, before anything reaches the model.
 struct EffectTemplate {
-  bool Empty = true;  // the file holds no line: nothing else is set
   std::string Name;
   std::string ComponentId;
   std::vector<TemplateParameter> Parameters;
@@ -107,9 +116,10 @@ struct EffectTemplate {
   FixedText<256> EntryComponentId;
 };
 
-// Reads a template file whole. A file that ends before the lines its count
-// announces, a negative count, or a descriptor without its separators is a
-// ProgramDataError naming the file and the line.
+// Reads a template file whole. A file that holds nothing but blank lines is
+// a ProgramDataError naming the file; one that ends before the lines its count
+// announces, a negative count, a component id holding a control character or
+// a descriptor without its separators is one naming the file and the line.
 EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kind,
                                   bool readEditorLines);
 
@@ -144,9 +154,8 @@ struct TemplateOwner {
 // EffectName = the session's effect name. After: the entry carries the
 // template's name and component id (only when it declares a parameter) and,
 // when readEditorLines, its editor geometry. The caller then applies the
-// session's values to the returned run. A faulty template is a ReadError and
-// changes nothing in the model. An empty file changes nothing and returns an
-// empty run.
+// session's values to the returned run. A faulty or empty template is a
+// ProgramDataError and changes nothing in the model.
 EffectRun LoadEffectTemplate(SessionModel& model, const std::string& localPath, TemplateKind kind,
                              RackEntry& entry, const TemplateOwner& owner, bool readEditorLines);
 
@@ -163,8 +172,11 @@ std::optional<FallbackEffect> ParseFallbackLine(std::string_view line);
 
 // The first line of the fallback list whose field 2 equals key exactly (case
 // counts). Nothing when no line matches: the caller then drops the effect. A
-// list that does not exist or cannot be read is a ProgramDataError naming the
-// folder or the file.
+// list that does not exist is a ProgramDataError naming every folder looked
+// in; one that cannot be read, holds nothing but blank lines, or has a line
+// whose component id holds a control character is one naming the file (and
+// the line). A line without a component id names no effect a document can
+// hold: the caller drops its effect.
 // After a match the caller appends a RackEntry with the session's effect name,
 // ComponentId and the four editor numbers, and no parameter records.
 std::optional<FallbackEffect> FindFallbackEffect(const Options& options, std::string_view key);

@@ -8,8 +8,8 @@ namespace karvel {
 namespace {
 
 [[noreturn]] void templateFault(const std::string& path, std::size_t line, const std::string& why) {
-  throw ProgramDataError("the effect template " + path + " is faulty at line " + std::to_string(line) +
-                  ": " + why);
+  throw ProgramDataError("the effect template " + path + " is faulty at line " +
+                         std::to_string(line) + ": " + why);
 }
 
 }  // namespace
@@ -44,9 +44,10 @@ TemplateParameter ParseTemplateDescriptor(std::string_view line, TemplateKind ki
 EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kind,
                                   bool readEditorLines) {
   const std::vector<std::string> lines = ReadTemplateLines(localPath);
+  // A file that lost its contents would give its effect neither an id nor
+  // parameters: it is damaged, like one cut short.
+  if (AllBlank(lines)) throw ProgramDataError("the effect template " + localPath + " is empty");
   EffectTemplate t;
-  if (lines.empty()) return t;
-  t.Empty = false;
   // Line numbers from 1, as an editor of the file shows them.
   const auto need = [&](std::size_t number, const char* what) -> const std::string& {
     if (number > lines.size()) {
@@ -56,6 +57,9 @@ EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kin
   };
   t.Name = need(1, "the effect's name");
   t.ComponentId = need(2, "the component id");
+  if (HoldsControlCharacter(t.ComponentId)) {
+    templateFault(localPath, 2, "the component id holds a control character");
+  }
   const std::string& countLine = need(3, "the number of parameters");
   int32_t count = 0;
   try {
@@ -117,7 +121,6 @@ EffectRun LoadEffectTemplate(SessionModel& model, const std::string& localPath, 
   EffectRun run;
   run.start = model.EffectParams.count() + 1;
   run.end = run.start - 1;
-  if (t.Empty) return run;
   for (const ParameterTexts& texts : t.Texts) {
     EffectParamRecord& r = model.EffectParams.append();
     run.end = model.EffectParams.count();

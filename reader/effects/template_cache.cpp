@@ -14,13 +14,21 @@
 
 namespace karvel {
 
+// One entry of the template folder: its path, and why it cannot be read
+// when it is no regular file (empty when it is one).
+struct FolderEntry {
+  std::string path;
+  std::string fault;
+};
+
 struct TemplateCache {
   bool listed = false;
   std::string folder;
-  // The folder's regular files by name, and by name in ASCII lower case (the
-  // first in sorted order of the names that differ only in case).
-  std::unordered_map<std::string, std::string> exact;
-  std::unordered_map<std::string, std::string> anyCase;
+  // The folder's entries by name, and by name in ASCII lower case (the first
+  // regular file in sorted order of the names that differ only in case, else
+  // the first entry).
+  std::unordered_map<std::string, FolderEntry> exact;
+  std::unordered_map<std::string, FolderEntry> anyCase;
   // Templates as read, by path, kind and whether the editor lines were read.
   std::map<std::tuple<std::string, TemplateKind, bool>, EffectTemplate, std::less<>> templates;
   // The fallback list: the first line of each name, parsed when asked for.
@@ -39,6 +47,26 @@ std::string lowerAscii(std::string_view text) {
   return out;
 }
 
+// Why an entry of the folder cannot be read as a template; empty for a
+// regular file (a link to one included).
+std::string entryFault(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::regular) return {};
+  if (status.type() == fs::file_type::not_found) {
+    return "it is a link to a file that does not exist";  // listed, so the link is there
+  }
+  if (error) return error.message();  // a loop of links, among others
+  if (status.type() == fs::file_type::directory) return "it is a folder";
+  return "it is not a regular file";
+}
+
+[[noreturn]] void folderFault(const std::string& folder, const std::error_code& error) {
+  throw ProgramDataError("cannot read the effect template folder " + folder + ": " +
+                         error.message());
+}
+
 TemplateCache& cacheOf(SessionModel& model, const Options& options) {
   if (!model.Templates) model.Templates = std::make_shared<TemplateCache>();
   TemplateCache* cache = model.Templates.get();
@@ -46,25 +74,40 @@ TemplateCache& cacheOf(SessionModel& model, const Options& options) {
   cache->folder = TemplateFolder(options);
   const std::filesystem::path folder(cache->folder);
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    // Without its templates every effect would be lost without a word.
-    throw ProgramDataError("the effect templates are missing: there is no folder " +
-                           cache->folder);
+  const std::filesystem::file_status status = std::filesystem::status(folder, error);
+  if (status.type() != std::filesystem::file_type::not_found && error) {
+    folderFault(cache->folder, error);
   }
-  std::vector<std::pair<std::string, std::string>> files;
+  if (status.type() != std::filesystem::file_type::directory) {
+    // Without its templates every effect would be lost without a word.
+    throw ProgramDataError(MissingTemplatesReason(options));
+  }
+  // Every entry, not only the regular files: a template that is damaged must
+  // be refused, not passed over for the fallback list.
+  std::vector<std::pair<std::string, FolderEntry>> entries;
   std::filesystem::directory_iterator it(folder, error);
   for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    std::error_code kind;
-    if (!std::filesystem::is_regular_file(it->path(), kind)) continue;
-    files.emplace_back(it->path().filename().string(), it->path().string());
+    entries.emplace_back(it->path().filename().string(),
+                         FolderEntry{it->path().string(), entryFault(it->path())});
   }
-  std::sort(files.begin(), files.end());
-  for (const auto& [name, path] : files) {
-    cache->exact.emplace(name, path);
-    cache->anyCase.emplace(lowerAscii(name), path);  // the first in sorted order stays
+  if (error) folderFault(cache->folder, error);
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [name, entry] : entries) {
+    cache->exact.emplace(name, entry);
+    // The first in sorted order stays, unless a regular file comes later.
+    const auto [kept, added] = cache->anyCase.emplace(lowerAscii(name), entry);
+    if (!added && !kept->second.fault.empty() && entry.fault.empty()) kept->second = entry;
   }
   cache->listed = true;
   return *cache;
+}
+
+const std::string& soundPath(const FolderEntry& entry) {
+  if (!entry.fault.empty()) {
+    throw ProgramDataError("the effect template " + entry.path + " cannot be read: " + entry.fault);
+  }
+  return entry.path;
 }
 
 }  // namespace
@@ -74,9 +117,9 @@ std::optional<std::string> FindTemplateFile(SessionModel& model, const Options& 
   if (!IsTemplateFileName(fileName)) return std::nullopt;
   const TemplateCache& cache = cacheOf(model, options);
   const std::string name(fileName);
-  if (const auto it = cache.exact.find(name); it != cache.exact.end()) return it->second;
+  if (const auto it = cache.exact.find(name); it != cache.exact.end()) return soundPath(it->second);
   if (const auto it = cache.anyCase.find(lowerAscii(name)); it != cache.anyCase.end()) {
-    return it->second;
+    return soundPath(it->second);
   }
   return std::nullopt;
 }
@@ -89,15 +132,27 @@ std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Opti
     if (!path) {
       // Without the list every effect without a template would be dropped
       // without a word.
-      throw ProgramDataError("the effect templates are missing: there is no " +
-                             std::string(kFallbackListName) + " in the folder " + cache.folder);
+      throw ProgramDataError(MissingTemplatesReason(options));
     }
-    for (std::string& line : ReadTemplateLines(*path)) {
+    std::vector<std::string> lines = ReadTemplateLines(*path);
+    // An empty list drops every such effect as a missing one would.
+    if (AllBlank(lines)) throw ProgramDataError("the effect template " + *path + " is empty");
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+      std::string& line = lines[number - 1];
       const std::size_t first = line.find('|');
       if (first == std::string::npos) continue;
       const std::size_t second = line.find('|', first + 1);
       std::string name = line.substr(
           first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+      // Field 3, the component id, runs to the next "|" or the line's end.
+      const std::string_view id = second == std::string::npos
+                                      ? std::string_view()
+                                      : std::string_view(line).substr(second + 1);
+      if (HoldsControlCharacter(id.substr(0, id.find('|')))) {
+        throw ProgramDataError("the effect template " + *path + " is faulty at line " +
+                               std::to_string(number) +
+                               ": the component id holds a control character");
+      }
       cache.fallbackLines.try_emplace(std::move(name), std::move(line));
     }
     cache.fallbackPath = *path;

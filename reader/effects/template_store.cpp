@@ -1,17 +1,36 @@
 // Where the effect templates lie and how a name from a session finds one.
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/read_error.h"
 #include "reader/effects/effect_templates.h"
+#include "reader/effects/template_text.h"
 
 namespace karvel {
 
 namespace {
 
-bool isRegularFile(const std::filesystem::path& path) {
+// Whether the folder holds an entry of that name, sound or not: a damaged
+// fallback list beside the program is then refused, not passed over for
+// another folder.
+bool holdsEntry(const std::filesystem::path& folder, std::string_view name) {
   std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
+  return std::filesystem::exists(std::filesystem::symlink_status(folder / name, error));
+}
+
+std::filesystem::path installedFolder(const std::filesystem::path& program) {
+  return program.parent_path() / kInstalledTemplateFolder;
+}
+
+// What one folder looked in holds, as a clause of the refusal.
+std::string folderFinding(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(folder, error);
+  if (status.type() == std::filesystem::file_type::not_found) return "there is no folder " + folder;
+  if (error) return "the folder " + folder + " cannot be read (" + error.message() + ")";
+  if (status.type() != std::filesystem::file_type::directory) return folder + " is not a folder";
+  return "there is no " + std::string(kFallbackListName) + " in the folder " + folder;
 }
 
 std::filesystem::path programFolder(const Options& options) {
@@ -37,22 +56,34 @@ std::string TemplateFolder(const Options& options) {
   const std::filesystem::path program = programFolder(options);
   // A build keeps them beside the program; an install in <prefix>/share/karvel
   // beside the <prefix>/bin that holds it.
-  if (isRegularFile(program / std::string(kFallbackListName))) return program.string();
-  const std::filesystem::path installed = program.parent_path() / kInstalledTemplateFolder;
+  if (holdsEntry(program, kFallbackListName)) return program.string();
+  const std::filesystem::path installed = installedFolder(program);
   std::error_code error;
   if (std::filesystem::is_directory(installed, error)) return installed.string();
   return program.string();
+}
+
+std::string MissingTemplatesReason(const Options& options) {
+  std::vector<std::string> folders;
+  if (!options.TemplateFolder.empty()) {
+    folders.push_back(options.TemplateFolder);
+  } else {
+    const std::filesystem::path program = programFolder(options);
+    folders = {program.string(), installedFolder(program).string()};
+  }
+  std::string reason = "the effect templates are missing: ";
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (i > 0) reason += ", and ";
+    reason += folderFinding(folders[i]);
+  }
+  return reason;
 }
 
 bool IsTemplateFileName(std::string_view fileName) {
   if (fileName.empty()) return false;
   if (fileName.find('/') != std::string_view::npos) return false;
   if (fileName.find("..") != std::string_view::npos) return false;
-  for (const char c : fileName) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return false;  // NUL and the other controls
-  }
-  return true;
+  return !HoldsControlCharacter(fileName);  // NUL and the other controls
 }
 
 std::optional<std::string> FindTemplateFile(const Options& options, std::string_view fileName) {

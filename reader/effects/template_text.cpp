@@ -1,9 +1,13 @@
 #include "reader/effects/template_text.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -48,9 +52,9 @@ std::vector<std::string> SplitTemplateLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r') continue;
+    if (text[i] != '\r' && text[i] != '\n') continue;
     lines.push_back(cleanLine(text.substr(start, i - start)));
-    if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
   if (start < text.size()) lines.push_back(cleanLine(text.substr(start)));
@@ -58,11 +62,46 @@ std::vector<std::string> SplitTemplateLines(std::string_view text) {
 }
 
 std::vector<std::string> ReadTemplateLines(const std::string& localPath) {
-  std::ifstream in(localPath, std::ios::binary);
-  if (!in) throw ProgramDataError("cannot open the effect template " + localPath);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw ProgramDataError("cannot read the effect template " + localPath);
+  const auto fault = [&localPath](const char* what, int error) {
+    return ProgramDataError(std::string(what) + " the effect template " + localPath + ": " +
+                            std::generic_category().message(error));
+  };
+  // Not blocking, so that a named pipe in the folder cannot hold the read.
+  const int fd = ::open(localPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw fault("cannot open", errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) throw fault("cannot read", errno);
+  if (!S_ISREG(status.st_mode)) {
+    throw ProgramDataError(
+        "the effect template " + localPath + " cannot be read: " +
+        (S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file"));
+  }
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw fault("cannot read", errno);
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
   return SplitTemplateLines(text);
+}
+
+bool AllBlank(const std::vector<std::string>& lines) {
+  return std::all_of(lines.begin(), lines.end(),
+                     [](const std::string& line) { return line.empty(); });
+}
+
+bool HoldsControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
 }
 
 double LeadingNumber(std::string_view text) {

@@ -10,15 +10,23 @@
 
 namespace karvel {
 
-// The lines of a template text: only CR or CR LF ends a line (a lone LF is a
-// character of its line), a last line without an ending counts, every tab
-// becomes a blank and each line loses its blanks at both ends. An empty text
-// has no line at all.
+// The lines of a template text: CR LF, CR or LF ends a line (the files ship
+// with CR LF; editors here save LF), a last line without an ending counts,
+// every tab becomes a blank and each line loses its blanks at both ends. An
+// empty text has no line at all.
 std::vector<std::string> SplitTemplateLines(std::string_view text);
 
 // SplitTemplateLines of the file at the local path. A file that cannot be
-// opened or read is a ReadError naming the path.
+// opened or read, or is no regular file, is a ProgramDataError naming the
+// path and the system's reason.
 std::vector<std::string> ReadTemplateLines(const std::string& localPath);
+
+// Whether lines hold nothing but blanks: a file of them is empty.
+bool AllBlank(const std::vector<std::string>& lines);
+
+// Whether a text holds a control character (below 0x20, or 0x7F): no
+// component id of a document and no template file name may.
+bool HoldsControlCharacter(std::string_view text);
 
 // The leading number of a text: blanks skipped, an optional sign, digits with
 // at most one "." as the decimal point, an optional exponent ("E" or "e", an

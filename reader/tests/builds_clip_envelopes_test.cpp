@@ -147,6 +147,11 @@ class VideoClip : public ::testing::Test {
     }
     throw std::logic_error("no clip");
   }
+  std::vector<int32_t> trackIds() const {
+    std::vector<int32_t> ids;
+    for (const SessionTrackRecord& t : m.SessionTracks) ids.push_back(t.Id);
+    return ids;
+  }
 
   SessionModel m;
 };
@@ -169,11 +174,53 @@ TEST_F(VideoClip, ClipsOfAVideoFileMoveToTheVideoTrack) {
   EXPECT_EQ(clipMarked(2).TrackId, kVideoTrackId);
   EXPECT_EQ(clipMarked(3).ClipId, 300000003);
   EXPECT_EQ(clipMarked(3).TrackId, 10002);
-  ASSERT_EQ(m.SessionTracks.count(), 3u);
-  EXPECT_EQ(m.SessionTracks[1].Id, kVideoTrackId);
-  EXPECT_EQ(m.SessionTracks[2].Id, 10002);
-  EXPECT_EQ(m.SessionTracks[3].Id, kVideoTrackId);
+  // One video track: the first track that held a video clip. The other
+  // keeps its id, without the clip.
+  EXPECT_EQ(trackIds(), (std::vector<int32_t>{kVideoTrackId, 10002, 10003}));
   EXPECT_EQ(m.ClipFades[1].ClipId, 300000001);  // made before, kept
+}
+
+TEST_F(VideoClip, TheVideoTrackIsTheFirstTrackHoldingAVideoClip) {
+  m.VideoFileListed = true;
+  file(2000001, 3);
+  track(10001, 1);
+  track(10002, 2);
+  track(10003, 3);
+  clip(300000001, 2000001, 10003, 3).Length = 1;  // first in the clip table
+  clip(300000002, 2000001, 10002, 2).Length = 2;
+  BuildClipEnvelopesAndOrder(m);
+  EXPECT_EQ(trackIds(), (std::vector<int32_t>{10001, kVideoTrackId, 10003}));
+}
+
+TEST_F(VideoClip, AVideoTrackRowAlreadyThereIsTheVideoTrack) {
+  m.VideoFileListed = true;
+  file(2000001, 3);
+  track(10001, 1);
+  track(kVideoTrackId, 1);
+  clip(300000001, 2000001, 10001, 1).Length = 1;
+  BuildClipEnvelopesAndOrder(m);
+  EXPECT_EQ(trackIds(), (std::vector<int32_t>{10001, kVideoTrackId}));
+  EXPECT_EQ(clipMarked(1).TrackId, kVideoTrackId);
+  EXPECT_EQ(clipMarked(1).ClipId, kVideoClipId);
+}
+
+TEST_F(VideoClip, TracksHoldingAudioAndVideoClipsGetOneVideoRowBetweenThem) {
+  m.VideoFileListed = true;
+  file(2000001, 3);
+  file(2000002, 1);
+  constexpr int kTracks = 50;
+  std::vector<int32_t> ids{kVideoTrackId};
+  for (int i = 1; i <= kTracks; ++i) {
+    track(10000 + i, i);
+    ids.push_back(10000 + i);
+    clip(300000000 + 2 * i, 2000002, 10000 + i, i);
+    clip(300000001 + 2 * i, 2000001, 10000 + i, i);
+  }
+  BuildClipEnvelopesAndOrder(m);
+  EXPECT_EQ(trackIds(), ids);
+  std::size_t videoClips = 0;
+  for (const SessionClipRecord& c : m.SessionClips) videoClips += c.TrackId == kVideoTrackId;
+  EXPECT_EQ(videoClips, static_cast<std::size_t>(kTracks));
 }
 
 TEST_F(VideoClip, NothingChangesWithoutAListedVideoFile) {

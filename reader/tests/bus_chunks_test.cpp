@@ -4,6 +4,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/read_error.h"
@@ -130,13 +131,14 @@ TEST(BusChunksTest, EmptyTextsAndTrailingCommasAddNoValue) {
   // The same text through either chunk gives the same values: nothing for an
   // empty text, and no value after a last comma.
   const std::vector<std::pair<std::string, std::vector<double>>> cases = {
-      {"", {9, 9, 9}},     {",", {0, 9, 9}},     {"1,2,", {1, 2, 9}},
-      {"1,,", {1, 0, 9}},  {"1,2,3", {1, 2, 3}}, {"1,2, ", {1, 2, 0}},
+      {"", {9, 9, 9}},    {",", {0, 9, 9}},     {"1,2,", {1, 2, 9}},
+      {"1,,", {1, 0, 9}}, {"1,2,3", {1, 2, 3}}, {"1,2, ", {1, 2, 0}},
   };
   for (const auto& [text, values] : cases) {
     for (const Kind kind : {Kind::Unicode, Kind::Ansi}) {
-      const BusRead r = Read(f, kind,
-                             {{"Bus", 1, 1, {{"X\\ThreeThree", kind == Kind::Unicode ? Utf16(text) : text}}, {}}});
+      const BusRead r = Read(
+          f, kind,
+          {{"Bus", 1, 1, {{"X\\ThreeThree", kind == Kind::Unicode ? Utf16(text) : text}}, {}}});
       EXPECT_EQ(Values(r.model), values)
           << "'" << text << "' through " << (kind == Kind::Unicode ? "BUSS" : "buss");
     }
@@ -144,40 +146,58 @@ TEST(BusChunksTest, EmptyTextsAndTrailingCommasAddNoValue) {
 }
 
 TEST(BusChunksTest, DynamicsProcessingTakesTheTrackEffectsRule) {
-  // The shipped template through every 15.Zebfx rack: the same text gives the
-  // same values on the same parameters.
+  // The shipped template through every 15.Zebfx rack. Value 1 is the number
+  // of pairs P (4); values 2 to 2P + 1 go to the records of their number,
+  // divided by 1000; each later value k goes, by m = k - 2P - 1, to every
+  // record numbered m + 17, mapped by m. The template's formulas are not used.
   BusFolder f;
   f.options.TemplateFolder = std::string(KARVEL_SOURCE_DIR) + "/templates";
-  const std::string text = "4,10,20,30,40,50,60,70,80,5,";
-  SessionModel tkfx;
-  tkfx.SessionVersion = "Cool Edit Pro 2.1";
-  tkfx.SessionHeader.SampleRate = 44100;
-  tkfx.RawTrackList.append().Id = 1;
-  testing::TrackEffectsEntryLayout entry;
-  entry.effects = {{"X\\Dynamics Processing", text}};
-  CallChunkReader(ReadTrackEffectsChunk, tkfx, f.options, "tkfx",
-                  testing::TrackEffectsChunkData({entry}).str());
-  const std::vector<double> expected = Values(tkfx);
-  std::size_t pairs = 0;
-  for (std::size_t row = 1; row <= tkfx.EffectParams.count(); ++row) {
-    if (tkfx.EffectParams[row].texts().SesxParamName.str() == "Number of X/Y Pairs") pairs = row;
-  }
-  ASSERT_NE(pairs, 0u);
-  EXPECT_DOUBLE_EQ(tkfx.EffectParams[pairs].Value, 0.571428571429);  // four pairs
-  for (const Kind kind : {Kind::Unicode, Kind::Ansi}) {
+  const std::string text = "4,10,20,30,40,50,60,70,80,5,8,3,6,9,15,18,48,24,0,7,11025,";
+  const std::vector<std::pair<std::string, double>> pinned = {
+      {"Number of X/Y Pairs", 0.571428571429},         // 4 pairs
+      {"Location1", 10.0 / 1000},                      // k 2
+      {"Value1", 20.0 / 1000},                         // k 3
+      {"Value4", 80.0 / 1000},                         // k 9
+      {"Location5", 0.659794033},                      // past the pairs: the default
+      {"Level Detector - Attack Time", 5.0 / 500},     // m 1
+      {"Level Detector - Release Time", 8.0 / 2000},   // m 2
+      {"Gain Processor - Attack Time", 15.0 / 500},    // m 6
+      {"Gain Processor - Release Time", 18.0 / 2000},  // m 7
+      {"Lookahead Time", 48.0 / 500},                  // m 8
+      {"Input Gain", (24.0 + 48) / 96},                // m 9
+      {"Output Gain", (0.0 + 48) / 96},                // m 10
+      {"Low Cutoff", (11025.0 - 20) / (22050 - 20)},   // m 12, up to the Nyquist frequency
+      {"Make-Up Gain", 0},                             // the default
+  };
+  const std::string name = "Dynamics Processing";
+  for (const std::string chunk : {"tkfx", "BUSS", "buss"}) {
+    SCOPED_TRACE(chunk);
     SessionModel model;
     model.SessionVersion = "Cool Edit Pro 2.1";
     model.SessionHeader.SampleRate = 44100;
-    BusLayout bus;
-    const std::string name = "Dynamics Processing";
-    const std::string path = "X\\" + name + name;
-    bus.effects = {{kind == Kind::Unicode ? Utf16(path) : path,
-                    kind == Kind::Unicode ? Utf16(text) : text}};
-    const std::string data =
-        kind == Kind::Unicode ? UnicodeBusChunkData({bus}).str() : AnsiBusChunkData({bus}).str();
-    CallChunkReader(kind == Kind::Unicode ? ReadBusChunkUnicode : ReadBusChunkAnsi, model,
-                    f.options, kind == Kind::Unicode ? "BUSS" : "buss", data);
-    EXPECT_EQ(Values(model), expected) << (kind == Kind::Unicode ? "BUSS" : "buss");
+    if (chunk == "tkfx") {
+      model.RawTrackList.append().Id = 1;
+      testing::TrackEffectsEntryLayout entry;
+      entry.effects = {{"X\\" + name, text}};
+      CallChunkReader(ReadTrackEffectsChunk, model, f.options, chunk,
+                      testing::TrackEffectsChunkData({entry}).str());
+    } else {
+      const bool unicode = chunk == "BUSS";
+      const std::string path = "X\\" + name + name;
+      BusLayout bus;
+      bus.effects = {{unicode ? Utf16(path) : path, unicode ? Utf16(text) : text}};
+      CallChunkReader(unicode ? ReadBusChunkUnicode : ReadBusChunkAnsi, model, f.options, chunk,
+                      unicode ? UnicodeBusChunkData({bus}).str() : AnsiBusChunkData({bus}).str());
+    }
+    ASSERT_EQ(model.EffectParams.count(), 32u);
+    for (const auto& [parameter, value] : pinned) {
+      std::vector<double> found;
+      for (const EffectParamRecord& p : model.EffectParams) {
+        if (p.texts().SesxParamName.str() == parameter) found.push_back(p.Value);
+      }
+      ASSERT_EQ(found.size(), 1u) << parameter;
+      EXPECT_DOUBLE_EQ(found[0], value) << parameter;
+    }
   }
 }
 

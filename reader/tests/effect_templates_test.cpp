@@ -2,11 +2,11 @@
 #include "reader/effects/effect_templates.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <locale>
@@ -38,18 +38,24 @@ struct TemplateFolderTest : ::testing::Test {
     RackEntry& entry = model.TrackEffects.append();
     entry.EffectName = "Session Name";
     const std::optional<std::string> path = FindTemplateFile(options, name);
-    EXPECT_TRUE(path.has_value()) << name;
+    if (!path) {
+      ADD_FAILURE() << name << " not found";
+      return {};
+    }
     return LoadEffectTemplate(model, *path, kind, entry, owner, editor);
   }
 };
 
-TEST(TemplateText, LinesEndAtCarriageReturnsOnly) {
+TEST(TemplateText, LinesEndAtCrLfOrEitherAlone) {
   using Lines = std::vector<std::string>;
   EXPECT_EQ(SplitTemplateLines(""), Lines{});
   EXPECT_EQ(SplitTemplateLines("a\r\nb\rc"), (Lines{"a", "b", "c"}));
   EXPECT_EQ(SplitTemplateLines("a\r\n\r\n"), (Lines{"a", ""}));
   EXPECT_EQ(SplitTemplateLines("\tGain |\t3 \r\n"), (Lines{"Gain | 3"}));
-  EXPECT_EQ(SplitTemplateLines("a\nb\nc\n"), (Lines{"a\nb\nc\n"}));  // one line
+  // As editors on this system save them.
+  EXPECT_EQ(SplitTemplateLines("a\nb\nc\n"), (Lines{"a", "b", "c"}));
+  EXPECT_EQ(SplitTemplateLines("a\n\nb"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(SplitTemplateLines("a\n\r\nb"), (Lines{"a", "", "b"}));
 }
 
 TEST(TemplateText, LeadingNumberIsLocaleFree) {
@@ -130,31 +136,138 @@ TEST_F(TemplateFolderTest, TrackRackRecordsCarryTheirOwnRowAndTheOldName) {
   EXPECT_EQ(model.EffectParams[run.start].texts().SesParamName, "Delay Time");
 }
 
-TEST_F(TemplateFolderTest, EmptyAndParameterlessTemplates) {
-  write("Empty15.Zebfx", "");
-  EffectRun run = load("Empty15.Zebfx", TemplateKind::Bus15);
-  EXPECT_TRUE(run.empty());
-  EXPECT_EQ(model.TrackEffects[1].EffectName, "Session Name");
-  EXPECT_EQ(model.TrackEffects[1].ComponentId, "");
-  EXPECT_EQ(model.TrackEffects[1].EditorHeight, 0);
-
+TEST_F(TemplateFolderTest, ParameterlessTemplates) {
   // N = 0: no records, the session's name and a blank id; lines 4 to 7 are
   // the editor numbers.
   write("None15.Zebfx", "New\r\nGUID\r\n0\r\n1\r\n2\r\n3\r\n4\r\n");
-  run = load("None15.Zebfx", TemplateKind::Bus15);
+  const EffectRun run = load("None15.Zebfx", TemplateKind::Bus15);
   EXPECT_TRUE(run.empty());
   EXPECT_EQ(model.EffectParams.count(), 0u);
-  const RackEntry& entry = model.TrackEffects[2];
+  const RackEntry& entry = model.TrackEffects[1];
   EXPECT_EQ(entry.EffectName, "Session Name");
   EXPECT_EQ(entry.ComponentId, "");
   EXPECT_EQ(entry.EditorHeight, 1);
   EXPECT_EQ(entry.EditorWidth, 4);
 }
 
-TEST_F(TemplateFolderTest, LineFeedsAloneMakeOneLine) {
-  write("Unix15.Zebfx", "New\nGUID\n1\nGain|1|value#\n5\n0\n0\n0\n0\n");
-  // Line 1 is the whole file; lines 2 and 3 are missing.
-  EXPECT_THROW(load("Unix15.Zebfx", TemplateKind::Bus15), ReadError);
+// The same file with the line ends of this system, of the system the
+// sessions come from, and CR alone.
+TEST_F(TemplateFolderTest, EveryKindOfLineEndReadsAlike) {
+  const std::vector<std::string> lines = {
+      "New", "GUID", "2", "Gain|1|value#", "Mix|2|/100|0.00", "5", "7", "1", "2", "3", "4"};
+  const std::vector<std::string> fallback = {"x|Echo|GUID-E|1|2|3|4", "x|Wide|GUID-W"};
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(end));
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    std::string list;
+    for (const std::string& line : fallback) list += line + end;
+    write("Echo15.Zebfx", text);
+    write("EverythingElse30.Zebfx", list);
+    model = SessionModel();
+    const EffectRun run = load("Echo15.Zebfx", TemplateKind::Bus15);
+    ASSERT_EQ(run.size(), 2u);
+    EXPECT_EQ(model.TrackEffects[1].ComponentId, "GUID");
+    EXPECT_EQ(model.TrackEffects[1].EditorWidth, 4);
+    EXPECT_EQ(model.EffectParams[2].texts().SesxParamName, "Mix");
+    EXPECT_EQ(model.EffectParams[2].texts().Formula, "/100");
+    EXPECT_EQ(model.EffectParams[2].texts().NumberFormat, "0.00");
+    EXPECT_EQ(model.EffectParams[2].Value, 7);
+    const std::optional<FallbackEffect> echo = FindFallbackEffect(options, "Echo");
+    ASSERT_TRUE(echo.has_value());
+    EXPECT_EQ(echo->ComponentId, "GUID-E");
+    EXPECT_EQ(echo->Editor, (std::array<int32_t, 4>{1, 2, 3, 4}));
+    const std::optional<FallbackEffect> wide = FindFallbackEffect(options, "Wide");
+    ASSERT_TRUE(wide.has_value());
+    EXPECT_EQ(wide->ComponentId, "GUID-W");
+  }
+}
+
+// Program data damaged in any form refuses the lookup, naming the file,
+// rather than letting the effect fall back or arrive without an id.
+TEST_F(TemplateFolderTest, DamagedTemplatesAndFallbackListsAreRefusedNamingTheFile) {
+  namespace fs = std::filesystem;
+  const std::string sound = "New\r\nGUID\r\n1\r\nA|1|value#\r\n5\r\n0\r\n0\r\n0\r\n0\r\n";
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;  // makes the file at the path
+    const char* message;
+  } damages[] = {
+      {"a folder", [](const std::string& p) { fs::create_directory(p); }, "folder"},
+      {"a link to nothing",
+       [&](const std::string& p) { fs::create_symlink(dir.file("nowhere"), p); }, "link"},
+      {"a loop of links",
+       [&](const std::string& p) {
+         fs::create_symlink(p, dir.file("loop"));
+         fs::create_symlink(dir.file("loop"), p);
+       },
+       "symbolic links"},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "not a regular file"},
+      {"empty", [&](const std::string& p) { WriteWholeFile(p, ""); }, "empty"},
+      {"blank lines only", [&](const std::string& p) { WriteWholeFile(p, " \r\n\t\r\n\r\n"); },
+       "empty"},
+  };
+  const struct {
+    const char* name;
+    std::function<void()> lookUp;
+  } files[] = {
+      {"Echo15.Zebfx", [&] { load("Echo15.Zebfx", TemplateKind::Bus15); }},
+      {"EverythingElse30.Zebfx", [&] { FindFallbackEffect(options, "Echo"); }},
+  };
+  for (const auto& file : files) {
+    for (const auto& damage : damages) {
+      SCOPED_TRACE(std::string(file.name) + " is " + damage.what);
+      const std::string path = dir.file(file.name);
+      for (const char* name : {file.name, "loop", "Echo15.Zebfx", "EverythingElse30.Zebfx"}) {
+        fs::remove(dir.file(name));
+      }
+      // The other file is sound.
+      write("Echo15.Zebfx", sound);
+      write("EverythingElse30.Zebfx", "x|Echo|GUID-E\r\n");
+      fs::remove(path);
+      damage.make(path);
+      model = SessionModel();
+      try {
+        file.lookUp();
+        ADD_FAILURE() << "not refused";
+      } catch (const ProgramDataError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(damage.message), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(model.EffectParams.count(), 0u);
+    }
+  }
+}
+
+// No component id that reaches a document holds a control character: a file
+// whose id holds one is damaged.
+TEST_F(TemplateFolderTest, AComponentIdWithAControlCharacterIsRefused) {
+  for (const std::string& id : {std::string("GU\x01ID"), std::string("GU\0ID", 5),
+                                std::string("GUID\x7f"), std::string("GU\x1bID")}) {
+    SCOPED_TRACE(::testing::PrintToString(id));
+    write("Echo15.Zebfx", "New\r\n" + id + "\r\n1\r\nA|1|value#\r\n5\r\n0\r\n0\r\n0\r\n0\r\n");
+    write("EverythingElse30.Zebfx", "x|Echo|GUID-E\r\nx|Chorus|" + id + "|1|2|3|4\r\n");
+    model = SessionModel();
+    try {
+      load("Echo15.Zebfx", TemplateKind::Bus15);
+      ADD_FAILURE() << "template not refused";
+    } catch (const ProgramDataError& e) {
+      EXPECT_NE(std::string(e.what()).find(dir.file("Echo15.Zebfx") + " is faulty at line 2"),
+                std::string::npos)
+          << e.what();
+    }
+    // The list is refused whichever of its effects is asked for.
+    try {
+      FindFallbackEffect(options, "Echo");
+      ADD_FAILURE() << "fallback list not refused";
+    } catch (const ProgramDataError& e) {
+      EXPECT_NE(
+          std::string(e.what()).find(dir.file("EverythingElse30.Zebfx") + " is faulty at line 2"),
+          std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 TEST_F(TemplateFolderTest, FaultyTemplatesFailClearlyAndChangeNothing) {
@@ -233,11 +346,102 @@ TEST_F(TemplateFolderTest, MissingFolderOrFallbackListIsNamed) {
   }
 }
 
+TEST(TemplateStore, ADamagedListBesideTheProgramIsRefusedNotPassedOver) {
+  TempDir prefix;
+  std::filesystem::create_directories(prefix.file("bin"));
+  std::filesystem::create_directories(prefix.file("share/karvel"));
+  WriteWholeFile(prefix.file("share/karvel/EverythingElse30.Zebfx"), "x|Echo|GUID\r\n");
+  std::filesystem::create_symlink(prefix.file("gone"), prefix.file("bin/EverythingElse30.Zebfx"));
+  Options options;
+  options.ProgramFolder = prefix.file("bin");
+  EXPECT_EQ(TemplateFolder(options), prefix.file("bin"));
+  try {
+    FindFallbackEffect(options, "Echo");
+    ADD_FAILURE() << "not refused";
+  } catch (const ProgramDataError& e) {
+    EXPECT_NE(std::string(e.what()).find(prefix.file("bin/EverythingElse30.Zebfx")),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(TemplateStore, MissingTemplatesNameEveryFolderLookedIn) {
+  // <prefix>/bin is the program's folder; <prefix>/share/karvel is where an
+  // install would keep them.
+  TempDir prefix;
+  std::filesystem::create_directories(prefix.file("bin"));
+  Options options;
+  const struct {
+    std::string programFolder;
+    std::function<void()> prepare;
+  } cases[] = {
+      {prefix.file("bin"), [] {}},     // neither holds them
+      {prefix.file("no bin"), [] {}},  // the program's folder is gone too
+      {prefix.file("bin"),
+       [&] { std::filesystem::create_directories(prefix.file("share/karvel")); }},
+  };
+  for (const auto& c : cases) {
+    c.prepare();
+    options.ProgramFolder = c.programFolder;
+    for (const std::function<void()>& lookUp :
+         std::vector<std::function<void()>>{[&] { FindFallbackEffect(options, "Echo"); },
+                                            [&] { FindTemplateFile(options, "Echo15.Zebfx"); }}) {
+      try {
+        lookUp();
+        // A folder that exists without the list finds no template, which is
+        // no fault until an effect asks for the list.
+        continue;
+      } catch (const ProgramDataError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(c.programFolder), std::string::npos) << message;
+        EXPECT_NE(message.find(prefix.file("share/karvel")), std::string::npos) << message;
+      }
+    }
+    EXPECT_THROW(FindFallbackEffect(options, "Echo"), ProgramDataError) << c.programFolder;
+  }
+}
+
+TEST_F(TemplateFolderTest, AnUnreadableFolderOrFileGivesTheSystemsReason) {
+  std::filesystem::create_directory(dir.file("t"));
+  WriteWholeFile(dir.file("t/EverythingElse30.Zebfx"), "x|Echo|GUID-E\r\n");
+  WriteWholeFile(dir.file("t/Echo15.Zebfx"),
+                 "New\r\nGUID\r\n1\r\nA|1|value#\r\n5\r\n0\r\n0\r\n0\r\n0\r\n");
+  options.TemplateFolder = dir.file("t");
+  const auto expectRefused = [](const std::function<void()>& lookUp, const std::string& named) {
+    try {
+      lookUp();
+      ADD_FAILURE() << "not refused";
+    } catch (const ProgramDataError& e) {
+      EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+    }
+  };
+  {
+    testing::UnreadablePath locked(dir.file("t"));
+    if (!locked.blocked()) GTEST_SKIP() << "permission bits cannot stop this process";
+    expectRefused([&] { FindFallbackEffect(options, "Echo"); }, dir.file("t"));
+    expectRefused([&] { FindTemplateFile(options, "Echo15.Zebfx"); }, dir.file("t"));
+  }
+  for (const char* name : {"Echo15.Zebfx", "EverythingElse30.Zebfx"}) {
+    testing::UnreadablePath locked(dir.file(std::string("t/") + name));
+    ASSERT_TRUE(locked.blocked());
+    SessionModel fresh;
+    expectRefused(
+        [&] {
+          if (const auto path = FindTemplateFile(fresh, options, "Echo15.Zebfx")) {
+            RackEntry entry;
+            LoadEffectTemplate(fresh, *path, TemplateKind::Bus15, entry, {}, true);
+          }
+          FindFallbackEffect(fresh, options, "Echo");
+        },
+        dir.file(std::string("t/") + name));
+  }
+}
+
 TEST_F(TemplateFolderTest, SessionNamesFindOnlyFilesOfTheFolder) {
   // The template folder is dir/t; a file lies beside it and one below it.
   std::filesystem::create_directory(dir.file("t"));
   std::filesystem::create_directory(dir.file("t/sub"));
-  std::filesystem::create_directory(dir.file("t/Folder15.Zebfx"));
   WriteWholeFile(dir.file("t/Echo15.Zebfx"), "E\r\n");
   WriteWholeFile(dir.file("t/sub/x15.Zebfx"), "E\r\n");
   WriteWholeFile(dir.file("x15.Zebfx"), "E\r\n");
@@ -246,9 +450,8 @@ TEST_F(TemplateFolderTest, SessionNamesFindOnlyFilesOfTheFolder) {
   EXPECT_EQ(FindTemplateFile(options, "Echo15.Zebfx"), dir.file("t/Echo15.Zebfx"));
   // Case is ignored, as on the system the sessions come from.
   EXPECT_EQ(FindTemplateFile(options, "ECHO15.zebfx"), dir.file("t/Echo15.Zebfx"));
-  const char* refused[] = {
-      "../x15.Zebfx",   "sub/x15.Zebfx",   "/etc/passwd",   "..", "a..b15.Zebfx", "",
-      "Folder15.Zebfx", "Missing15.Zebfx", "sub\\x15.Zebfx"};
+  const char* refused[] = {"../x15.Zebfx", "sub/x15.Zebfx",   "/etc/passwd",    "..",
+                           "a..b15.Zebfx", "Missing15.Zebfx", "sub\\x15.Zebfx", ""};
   for (const char* name : refused) EXPECT_FALSE(FindTemplateFile(options, name)) << name;
   EXPECT_FALSE(FindTemplateFile(options, std::string("Echo15.Zebfx\0x", 14)));
   EXPECT_FALSE(FindTemplateFile(options, "Echo\t15.Zebfx"));

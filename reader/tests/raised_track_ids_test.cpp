@@ -78,9 +78,9 @@ std::string Converted(const std::string& version, int32_t firstId, int32_t secon
 std::vector<std::string> PartsOf(const XmlDocument& doc, const std::string& name) {
   const std::string track = "//audioTrack[trackParameters/name='" + name + "']";
   std::vector<std::string> parts = doc.values(track + "/@id");
-  for (const std::string& path : {track + "/effectsRack/slot/component/@name",
-                                  track + "//@parameterValue", track + "//parameterKeyframe/@value",
-                                  track + "//parameterKeyframe/@sampleOffset"}) {
+  for (const std::string& path :
+       {track + "/effectsRack/slot/component/@name", track + "//@parameterValue",
+        track + "//parameterKeyframe/@value", track + "//parameterKeyframe/@sampleOffset"}) {
     const std::vector<std::string> v = doc.values(path);
     parts.push_back(path.substr(track.size()));
     parts.insert(parts.end(), v.begin(), v.end());
@@ -107,6 +107,60 @@ TEST_P(RaisedTrackIds, TrackObjectPartsStayOnTheirTrack) {
   for (const char* name : {"T1", "T2"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(PartsOf(doc, name), PartsOf(reference, name));
+  }
+}
+
+// The master is the track that carries the master's id once ids are raised:
+// the object stored as 0. One stored as the master's id is an audio track
+// above it, and its volume is no master volume; without a master row the
+// default master keeps the volume of the header.
+TEST_P(RaisedTrackIds, TheMasterIsTheTrackThatCarriesTheMastersIdAfterTheRaise) {
+  const std::string& version = GetParam();
+  const auto track = [](int32_t id, const std::string& name, double volume) {
+    testing::TrackObjectLayout t;
+    t.id = id;
+    t.name = name;
+    t.volume = {{0, volume}};
+    return testing::TrackObjectBytes(t);
+  };
+  const auto convert = [&version](const std::vector<testing::Bytes>& objects, SessionModel& model) {
+    testing::TempDir dir;
+    testing::WriteWholeFile(
+        dir.file("s.ses"),
+        testing::SessionBuilder()
+            .header(44100, 0.75)
+            .version(version)
+            .chunk("TRKS",
+                   testing::TracksChunkData(static_cast<int32_t>(objects.size()), objects, false)
+                       .str())
+            .bytes());
+    Options options;
+    std::string versionText;
+    ImportSESFileInto(model, options, dir.file("s.ses"), versionText, dir.file("s.sesx"), 0);
+    EXPECT_TRUE(options.LastDocumentWritten) << options.LastError;
+    return testing::ReadWholeFile(dir.file("s.sesx"));
+  };
+  const std::string masterVolume =
+      "//masterTrack/trackAudioParameters/component[@id='trackFader']/parameter[@index='0']/"
+      "@parameterValue";
+  const std::string raisedTrack = "//audioTrack[trackParameters/name='Stored 10000']";
+  {
+    SessionModel model;
+    XmlDocument doc(convert({track(10000, "Stored 10000", 0.25), track(1, "One", 0.5)}, model));
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.values(raisedTrack + "/@id"), std::vector<std::string>{"20000"});
+    EXPECT_EQ(doc.count("//masterTrack"), 1u);
+    EXPECT_EQ(doc.values(masterVolume), std::vector<std::string>{".75"});
+    EXPECT_EQ(model.SessionHeader.MasterVolume, 0.75);
+  }
+  {
+    SessionModel model;
+    XmlDocument doc(convert({track(10000, "Stored 10000", 0.25), track(0, "Master", 0.5)}, model));
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.values(raisedTrack + "/@id"), std::vector<std::string>{"20000"});
+    EXPECT_EQ(doc.values("//masterTrack/trackParameters/name"), std::vector<std::string>{"Master"});
+    EXPECT_EQ(doc.values(masterVolume), std::vector<std::string>{".5"});
+    EXPECT_EQ(model.SessionHeader.MasterVolume, 0.5);
   }
 }
 

@@ -85,7 +85,6 @@ TEST(ShippedTemplates, EveryTemplateInItsFormat) {
     ASSERT_TRUE(EndsWith(name, kTrackTemplateSuffix) || EndsWith(name, kBusTemplateSuffix));
     const bool track = EndsWith(name, kTrackTemplateSuffix);
     const EffectTemplate t = ReadShipped(name);
-    ASSERT_FALSE(t.Empty);
     ASSERT_FALSE(t.Parameters.empty());  // else the entry keeps no name and no id
     const std::size_t n = t.Parameters.size();
     EXPECT_EQ(ReadTemplateLines(Installed(name)).size(), 3 + 2 * n + 4) << "no stray lines";

@@ -59,7 +59,8 @@ TEST_F(ClipGroupsTest, HueOnTheDocumentScale) {
     int32_t stored;
     const char* written;
   } cases[] = {{0, "0"}, {239, "360"}, {120, "181"}, {1, "2"}, {60, "90"}, {-239, "-360"}};
-  for (const auto& c : cases) addGroup(c.stored, 1);
+  int32_t groupId = 0;
+  for (const auto& c : cases) addGroup(c.stored, ++groupId);
   WriteClipGroups(state);
   testing::XmlDocument doc(state.out);
   ASSERT_TRUE(doc.ok()) << doc.error();
@@ -73,22 +74,44 @@ TEST_F(ClipGroupsTest, HueOnTheDocumentScale) {
 TEST_F(ClipGroupsTest, MembersAreTheWrittenClipsOfTheGroupInClipOrder) {
   addGroup(10, 2);
   addGroup(20, 3);  // no members
-  addGroup(30, 2);  // the same number lists the same clips
+  addGroup(30, 2);  // the same number again: no second group
   addGroup(40, 0);  // a group number of 0 has no members
+  addGroup(50, 0);
   addClip(10002, 2, 4);
   addClip(10001, 0, 0);
   addClip(10001, 2, 1);
   addClip(10001, 2, 0, 99);  // no file: never written, so no member
   addClip(10009, 2, 0);      // no such track: never written
   addClip(10001, -1, 3);
-  EXPECT_EQ(items("clipID"), (std::vector<std::string>{"4", "1", "4", "1"}));
+  EXPECT_EQ(items("clipID"), (std::vector<std::string>{"4", "1"}));
   testing::XmlDocument doc(state.out);
-  EXPECT_EQ(doc.values("//clipGroup/@id"), (std::vector<std::string>{"1", "2", "1", "-1"}));
+  EXPECT_EQ(doc.values("//clipGroup/@id"), (std::vector<std::string>{"1", "2", "-1"}));
+  // The first row of a number gives the group its hue.
+  EXPECT_EQ(doc.values("//clipGroup/@hue"), (std::vector<std::string>{"15", "30", "60"}));
   EXPECT_EQ(doc.values("//clipGroup/name"),
-            (std::vector<std::string>{"Group 2", "Group 3", "Group 2", "Group 0"}));
+            (std::vector<std::string>{"Group 2", "Group 3", "Group 0"}));
   EXPECT_EQ(doc.count("//clipGroup[name='Group 3']/item"), 0u);
   EXPECT_EQ(doc.values("//clipGroup[1]/item/@trackID"),
             (std::vector<std::string>{"10002", "10001"}));
+}
+
+TEST_F(ClipGroupsTest, RowsOfOneNumberGrowTheGroupsLinearly) {
+  // n rows and n clips of one group: one group of n items, not n times n.
+  for (const int n : {100, 200}) {
+    SCOPED_TRACE(n);
+    model.GroupList.clear();
+    model.SessionClips.clear();
+    state.out.clear();
+    for (int i = 0; i < n; ++i) {
+      addGroup(i, 7);
+      addClip(10001, 7, i);
+    }
+    WriteClipGroups(state);
+    testing::XmlDocument doc(state.out);
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.count("//clipGroup"), 1u);
+    EXPECT_EQ(doc.count("//item"), static_cast<std::size_t>(n));
+  }
 }
 
 TEST_F(ClipGroupsTest, ValuesBeyondTheIntegerRangeAreOverflowFailures) {

@@ -102,6 +102,19 @@ class EffectsRackTest : public ::testing::Test {
   static ParameterTexts& textsOf(const EffectParamRecord& p) {
     return const_cast<ParameterTexts&>(*p.Texts);
   }
+  // An effect of a bus rack and its parameters, owned by the bus number.
+  RackEntry& addBusEffect(int32_t busNumber, int32_t slot, std::string_view name) {
+    RackEntry& e = addEffect(busNumber, slot, name);
+    e.OfBus = true;
+    return e;
+  }
+  EffectParamRecord& addBusParam(int32_t busNumber, int32_t slot, std::string_view effect,
+                                 std::string_view name, double value,
+                                 std::string_view format = "0.000000000000") {
+    EffectParamRecord& p = addParam(busNumber, slot, effect, name, value, format);
+    p.OfBus = true;
+    return p;
+  }
   void addPoint(Table<ParamKeyframe>& table, int32_t track, int32_t offset, double value,
                 std::string_view name, int32_t entry = 0, int32_t slot = 0) {
     table.append({track, offset, value, slot, entry, name});
@@ -182,14 +195,14 @@ TEST_F(EffectsRackTest, BusRackByBusNumberAndId) {
   addTrack(10001);
   addTrack(10002, 20001);
   // The bus's rack lies under its bus number; one row under its Id.
-  addEffect(20001, 0, "Hard Limiting");
-  addParam(20001, 0, "Hard Limiting", "Maximum Amplitude", -0.1, "0.0");
+  addBusEffect(20001, 0, "Hard Limiting");
+  addBusParam(20001, 0, "Hard Limiting", "Maximum Amplitude", -0.1, "0.0");
   addEffect(10001, 0, "Amplify");  // the track's own
-  addEffect(20001, 1, "Echo & Delay");
-  addParam(20001, 1, "Echo & Delay", "Delay Time", 250, "0");
+  addBusEffect(20001, 1, "Echo & Delay");
+  addBusParam(20001, 1, "Echo & Delay", "Delay Time", 250, "0");
   addEffect(10002, 2, "Studio Reverb");
   addParam(10002, 2, "Studio Reverb", "Decay", 0.5);
-  addEffect(20002, 0, "Amplify");  // another bus
+  addBusEffect(20002, 0, "Amplify");  // another bus
   testing::ExpectMatchesGolden(write(2), "writer/tests/golden/effects_rack_bus.xml");
   EXPECT_EQ(slotNames(), (Strings{"Hard Limiting", "Echo & Delay", "Studio Reverb"}));
   EXPECT_EQ(values(slot(1) + "/component/parameter/@parameterValue"), (Strings{"250"}));
@@ -212,11 +225,35 @@ TEST_F(EffectsRackTest, MasterRack) {
             (Strings{".5", ".123456789012"}));
 }
 
+// A track whose id is a bus number, a track object that is that bus, and the
+// bus chunk's row of the number: the track keeps what was read for its id,
+// the object its own, and the bus rack goes to the last row of its number.
+TEST_F(EffectsRackTest, BusRacksAreApartFromTrackIdsAndOnTheLastRowOfTheirNumber) {
+  addTrack(20001);
+  addTrack(10002, 20001);
+  addTrack(10003, 20001);
+  addEffect(20001, 0, "E");
+  addParam(20001, 0, "E", "p", 1);
+  addBusEffect(20001, 0, "E");
+  addBusParam(20001, 0, "E", "p", 2);
+  addEffect(10002, 0, "Own");
+  const auto valuesOf = [this](std::size_t row) {
+    write(row);
+    return values("/effectsRack/slot/component/parameter/@parameterValue");
+  };
+  EXPECT_EQ(valuesOf(1), (Strings{"1.000000000000"}));
+  EXPECT_EQ(slotNames(), (Strings{"E"}));
+  write(2);
+  EXPECT_EQ(slotNames(), (Strings{"Own"}));
+  EXPECT_EQ(valuesOf(3), (Strings{"2.000000000000"}));
+  EXPECT_EQ(slotNames(), (Strings{"E"}));
+}
+
 TEST_F(EffectsRackTest, TrackWithoutEffectsWritesNothing) {
   addTrack(10001);
   addTrack(10002, 20001);
   addEffect(10003, 0, "Amplify");
-  addEffect(20002, 0, "Amplify");
+  addBusEffect(20002, 0, "Amplify");
   addPoint(model.RackMixPoints, 10001, 0, 1, "Power On/Off");  // points alone make no rack
   EXPECT_EQ(write(1), "");
   EXPECT_EQ(write(2), "");
@@ -248,13 +285,13 @@ TEST_F(EffectsRackTest, EveryEffectKeepsItsOwnParametersAndKeyframes) {
   addParam(10001, 5, "B", "b", 2);
   addParam(10001, 0, "C", "c", 3);
   // A bus rack out of step (0, 1, 3: one effect dropped before the last).
-  addEffect(20001, 0, "D");
-  addEffect(20001, 1, "D");  // the same effect twice: each takes its own slot's rows
-  addEffect(20001, 3, "E");
-  addParam(20001, 0, "D", "d", 4);
-  addParam(20001, 1, "D", "d", 5);
-  addParam(20001, 3, "E", "e", 6);
-  addParam(20001, 2, "E", "e", 7);  // a slot no effect has
+  addBusEffect(20001, 0, "D");
+  addBusEffect(20001, 1, "D");  // the same effect twice: each takes its own slot's rows
+  addBusEffect(20001, 3, "E");
+  addBusParam(20001, 0, "D", "d", 4);
+  addBusParam(20001, 1, "D", "d", 5);
+  addBusParam(20001, 3, "E", "e", 6);
+  addBusParam(20001, 2, "E", "e", 7);  // a slot no effect has
   // Keyframes by the effect's row and stored slot (the bus's are its Id's).
   for (int32_t offset : {0, 10}) {
     addPoint(model.EffectParamPoints, 10001, offset, offset, "b", 2, 5);
@@ -363,6 +400,7 @@ TEST(EffectsRackDocumentTest, RackStandsBetweenAudioParametersAndSends) {
   bus.TrackHeight = 118;
   model.TrackEffects.append().TrackId = 10001;
   model.TrackEffects.append().TrackId = 20001;
+  model.TrackEffects.back().OfBus = true;
   model.TrackEffects.back().EffectName = "Echo & Delay";
   const std::string path = dir.file("x.sesx");
   ASSERT_EQ(WriteSESXDocument(model, options, path), 0);

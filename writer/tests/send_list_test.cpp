@@ -83,7 +83,7 @@ TEST_F(SendListTest, PointsOnSlotThreeOnly) {
   testing::ExpectMatchesGolden(state.out, "writer/tests/golden/send_list_slot3.xml");
 }
 
-TEST_F(SendListTest, DestinationsResolveToTheFirstTrackOfThatBusNumber) {
+TEST_F(SendListTest, DestinationsResolveToTheLastTrackOfThatBusNumber) {
   SessionTrackRecord& second = model.SessionTracks.append();
   second.Id = 10003;
   second.BusNumber = 20001;  // a later track with the same bus number
@@ -104,7 +104,8 @@ TEST_F(SendListTest, DestinationsResolveToTheFirstTrackOfThatBusNumber) {
     const char* powered;
     const char* preFader;
   };
-  for (const Case& c : {Case{0, "10002", "true", "false"}, Case{1, "20007", "true", "false"},
+  // The send reaches the track that outputs to the number reach.
+  for (const Case& c : {Case{0, "10003", "true", "false"}, Case{1, "20007", "true", "false"},
                         Case{2, "0", "false", "false"}, Case{3, "-5", "false", "false"},
                         Case{4, "0", "false", "false"}, Case{5, "0", "false", "true"}}) {
     EXPECT_EQ(values(slot(c.slot) + "/@sendOutputID"), std::vector<std::string>{c.output})

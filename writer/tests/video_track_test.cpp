@@ -172,5 +172,27 @@ TEST_F(VideoTrackTest, SessionWithAVideoFileGetsItsTrackAndClip) {
   EXPECT_EQ(doc.count("//videoTrack/@index"), 0u);
 }
 
+TEST_F(VideoTrackTest, OnlyTheFirstVideoRowIsWritten) {
+  addFile(3, "C:\\Video\\film.avi");
+  videoRow("First");
+  model.SessionTracks.append().Id = 10001;
+  videoRow("Second");
+  videoRow("Third");
+  for (int i = 0; i < 4; ++i) addClip(3, i * 1000, 0, 500).TrackNumber = 1;
+  model.TempoText = "120";
+  model.BeatsPerBarText = "4";
+  model.SubdivisionsText = "16";
+  model.NoteLengthText = "4";
+  const std::string target = dir.file("out.sesx");
+  ASSERT_EQ(WriteSESXDocument(model, options, target), 0) << options.LastError;
+  testing::XmlDocument doc(testing::ReadWholeFile(target));
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.values("//tracks/*/@id"), (std::vector<std::string>{"0", "10001", "10000"}));
+  EXPECT_EQ(doc.values("//videoTrack/trackParameters/name"), (std::vector<std::string>{"First"}));
+  EXPECT_EQ(doc.values("//videoClip/@startPoint"),
+            (std::vector<std::string>{"0", "1000", "2000", "3000"}));
+  EXPECT_EQ(model.SessionTracks.count(), 2u);  // the later video rows are gone
+}
+
 }  // namespace
 }  // namespace karvel

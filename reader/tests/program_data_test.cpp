@@ -1,0 +1,273 @@
+// The program's own data in every form a conversion may meet it: the effect
+// templates and the fallback list saved with this system's line ends,
+// damaged or missing; and the component ids every document names.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/options.h"
+#include "platform/read_error.h"
+#include "reader/import_ses.h"
+#include "reader/model.h"
+#include "testing/effects_builder.h"
+#include "testing/session_builder.h"
+#include "testing/test_files.h"
+#include "testing/tracks_builder.h"
+#include "testing/xml_check.h"
+
+namespace karvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BusEffectLayout;
+using testing::EffectParamLayout;
+using testing::EffectRecordLayout;
+using testing::TempDir;
+using testing::XmlDocument;
+
+const std::string kShipped = std::string(KARVEL_SOURCE_DIR) + "/templates";
+
+// A "TRKS" effect record whose path text halves to FX\<name>.
+EffectRecordLayout TrackEffect(const std::string& name,
+                               std::vector<EffectParamLayout> params = {}) {
+  const std::string half = "FX\\" + name;
+  return {half + std::string(half.size(), '#'), "", std::move(params), {}};
+}
+
+EffectParamLayout Param(const std::string& name, double value) {
+  EffectParamLayout p;
+  p.name = name;
+  p.value = value;
+  return p;
+}
+
+// A "BUSS" effect: its path text halves to <name> after the "\", and its
+// parameter text is UTF-16.
+BusEffectLayout BusEffect(const std::string& name, const std::string& parameters = "") {
+  return {testing::Bytes().utf16("X\\" + name + name).str(),
+          testing::Bytes().utf16(parameters).str()};
+}
+
+// The racks of one session: a track object's ("TRKS"), a bus's ("BUSS") and
+// the same track's entry of "tkfx".
+struct Racks {
+  std::vector<EffectRecordLayout> track;
+  std::vector<BusEffectLayout> bus;
+  std::vector<BusEffectLayout> trackEffects;
+};
+
+std::string SessionBytes(const Racks& racks) {
+  testing::TrackObjectLayout track;
+  track.id = 10001;
+  track.effectRack = testing::EffectRackBytes(racks.track).str();
+  testing::BusLayout bus;
+  bus.effects = racks.bus;
+  testing::TrackEffectsEntryLayout entry;
+  entry.trackIndex = 1;
+  entry.effects = racks.trackEffects;
+  return testing::SessionBuilder()
+      .header(44100)
+      .version("Audition 3.0")
+      .chunk("TRKS", testing::TracksChunkData(1, {testing::TrackObjectBytes(track)}).str())
+      .chunk("BUSS", testing::UnicodeBusChunkData({bus}).str())
+      .chunk("tkfx", testing::TrackEffectsChunkData({entry}).str())
+      .bytes();
+}
+
+struct Converted {
+  bool written = false;
+  std::string error;
+  std::string document;
+};
+
+Converted Convert(const std::string& session, const std::string& templateFolder) {
+  TempDir dir;
+  testing::WriteWholeFile(dir.file("s.ses"), session);
+  SessionModel model;
+  Options options;
+  options.TemplateFolder = templateFolder;
+  std::string versionText;
+  Converted c;
+  try {
+    ImportSESFileInto(model, options, dir.file("s.ses"), versionText, dir.file("s.sesx"), 0);
+  } catch (const ReadError&) {
+    // options.LastError holds it
+  }
+  c.written = options.LastDocumentWritten;
+  c.error = options.LastError;
+  if (fs::exists(dir.file("s.sesx"))) c.document = testing::ReadWholeFile(dir.file("s.sesx"));
+  EXPECT_EQ(c.written, !c.document.empty());
+  return c;
+}
+
+// The shipped templates copied into folder, every line end replaced by end.
+void CopyShippedTemplates(const std::string& folder, const std::string& end) {
+  fs::create_directories(folder);
+  for (const fs::directory_entry& file : fs::directory_iterator(kShipped)) {
+    if (file.path().extension() != ".Zebfx") continue;
+    const std::string text = testing::ReadWholeFile(file.path().string());
+    ASSERT_NE(text.find("\r\n"), std::string::npos) << file.path() << " ships CR LF";
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text.compare(i, 2, "\r\n") == 0) {
+        out += end;
+        ++i;
+      } else {
+        out += text[i];
+      }
+    }
+    testing::WriteWholeFile(folder + "/" + file.path().filename().string(), out);
+  }
+}
+
+// Every componentID of the document: none may be empty or hold a control
+// character (a document keeps LF and tab where other texts have them).
+void ExpectSoundComponentIds(const XmlDocument& doc) {
+  for (const std::string& id : doc.values("//@componentID")) {
+    EXPECT_FALSE(id.empty());
+    for (const char c : id) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << ::testing::PrintToString(id);
+    }
+  }
+}
+
+// Two values per rack: one through a template, one through the fallback list.
+Racks EveryPath() {
+  Racks r;
+  r.track = {TrackEffect("Dynamics Processing"), TrackEffect("Hard Limiting"),
+             TrackEffect("Graphic Equalizer", {Param("Number of Bands", 0.1)})};
+  r.bus = {BusEffect("Parametric Equalizer", "2,1000,0,"), BusEffect("Amplify")};
+  r.trackEffects = {{"FX\\Channel Mixer", std::string("1,0,-1,1\0", 9)},
+                    {"FX\\Pitch Shifter", std::string("0\0", 2)}};
+  return r;
+}
+
+TEST(ProgramData, TemplatesSavedWithAnyLineEndsGiveTheSameDocument) {
+  const std::string session = SessionBytes(EveryPath());
+  const Converted shipped = Convert(session, kShipped);
+  ASSERT_TRUE(shipped.written) << shipped.error;
+  XmlDocument doc(shipped.document);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.count("//effectsRack/slot"), 7u);
+  ExpectSoundComponentIds(doc);
+
+  TempDir copies;
+  for (const char* end : {"\n", "\r", "\r\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(end));
+    const std::string folder = copies.file(std::to_string(static_cast<int>(end[0])) +
+                                           std::to_string(static_cast<int>(end[1])));
+    CopyShippedTemplates(folder, end);
+    const Converted c = Convert(session, folder);
+    ASSERT_TRUE(c.written) << c.error;
+    EXPECT_EQ(c.document, shipped.document);
+  }
+}
+
+// Effects whose read ends without a component id are dropped in every rack,
+// with the other effects of the rack kept.
+TEST(ProgramData, NoDocumentNamesAnEmptyComponentId) {
+  TempDir dir;
+  CopyShippedTemplates(dir.path(), "\r\n");
+  // Templates that declare no parameter leave the id blank; fallback lines
+  // that give none.
+  testing::WriteWholeFile(dir.file("Bare30.Zebfx"),
+                          "Bare\r\nguid-bare\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+  testing::WriteWholeFile(dir.file("Bare15.Zebfx"),
+                          "Bare\r\nguid-bare\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+  const std::string list = testing::ReadWholeFile(dir.file("EverythingElse30.Zebfx"));
+  testing::WriteWholeFile(dir.file("EverythingElse30.Zebfx"),
+                          list + "x|Idless|\r\nx|Nameless\r\nx|Blank|   |1|2|3|4\r\n");
+  // A band count below zero removes every record of the equaliser.
+  std::string bands;
+  for (int k = 1; k <= 32; ++k) bands += "0,";
+  bands += "-5,60,";
+  const struct {
+    const char* what;
+    Racks racks;
+  } cases[] = {
+      {"tkfx band count", {{}, {}, {{"FX\\Graphic Equalizer", bands + std::string(1, '\0')}}}},
+      {"BUSS band count", {{}, {BusEffect("Graphic Equalizer", bands)}, {}}},
+      {"TRKS without parameters", {{TrackEffect("Bare")}, {}, {}}},
+      {"BUSS without parameters", {{}, {BusEffect("Bare")}, {}}},
+      {"tkfx without parameters", {{}, {}, {{"FX\\Bare", "1,"}}}},
+      {"TRKS fallback lines",
+       {{TrackEffect("Idless"), TrackEffect("Nameless"), TrackEffect("Blank")}, {}, {}}},
+      {"BUSS fallback lines",
+       {{}, {BusEffect("Idless"), BusEffect("Nameless"), BusEffect("Blank")}, {}}},
+      {"tkfx fallback lines",
+       {{}, {}, {{"FX\\Idless", ""}, {"FX\\Nameless", ""}, {"FX\\Blank", ""}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // One sound effect in each rack around the one without an id.
+    Racks racks = c.racks;
+    racks.track.push_back(TrackEffect("Hard Limiting"));
+    racks.bus.push_back(BusEffect("Amplify"));
+    racks.trackEffects.push_back({"FX\\Pitch Shifter", std::string("0\0", 2)});
+    const Converted converted = Convert(SessionBytes(racks), dir.path());
+    ASSERT_TRUE(converted.written) << converted.error;
+    XmlDocument doc(converted.document);
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    ExpectSoundComponentIds(doc);
+    std::vector<std::string> names = doc.values("//effectsRack/slot/component/@name");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Amplify", "Hard Limiting", "Pitch Shifter"}));
+  }
+}
+
+// A damaged template or fallback list refuses the conversion, naming the
+// file, and writes nothing: the effect neither falls back nor arrives without
+// its id.
+TEST(ProgramData, DamagedProgramDataRefusesTheConversion) {
+  const struct {
+    const char* what;
+    const char* file;
+    std::function<void(const std::string&)> damage;
+    Racks racks;
+  } cases[] = {
+      {"an empty template",
+       "Channel Mixer15.Zebfx",
+       [](const std::string& p) { testing::WriteWholeFile(p, ""); },
+       {{}, {}, {{"FX\\Channel Mixer", "1,"}}}},
+      {"a template that is a folder",
+       "Dynamics Processing15.Zebfx",
+       [](const std::string& p) { fs::create_directory(p); },
+       {{}, {BusEffect("Dynamics Processing", "1,")}, {}}},
+      {"a template that links to nothing",
+       "Dynamics Processing30.Zebfx",
+       [](const std::string& p) { fs::create_symlink(p + ".gone", p); },
+       {{TrackEffect("Dynamics Processing")}, {}, {}}},
+      {"an empty fallback list",
+       "EverythingElse30.Zebfx",
+       [](const std::string& p) { testing::WriteWholeFile(p, "\r\n"); },
+       {{TrackEffect("Hard Limiting")}, {}, {}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    CopyShippedTemplates(dir.path(), "\r\n");
+    fs::remove(dir.file(c.file));
+    c.damage(dir.file(c.file));
+    const Converted converted = Convert(SessionBytes(c.racks), dir.path());
+    EXPECT_FALSE(converted.written);
+    EXPECT_NE(converted.error.find(dir.file(c.file)), std::string::npos) << converted.error;
+  }
+}
+
+// The templates are looked for when an effect is met: a session without
+// effects converts without them.
+TEST(ProgramData, ASessionWithoutEffectsNeedsNoTemplates) {
+  TempDir dir;
+  for (const std::string& folder : {dir.file("none"), dir.path()}) {
+    const Converted c = Convert(SessionBytes({}), folder);
+    EXPECT_TRUE(c.written) << c.error;
+  }
+}
+
+}  // namespace
+}  // namespace karvel
