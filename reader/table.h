@@ -3,9 +3,10 @@
 // stays empty. Tables grow as needed; there is no row limit.
 
 #include <cstddef>
-#include <deque>
 #include <stdexcept>
 #include <vector>
+
+#include "reader/block_rows.h"
 
 namespace karvel {
 
@@ -55,9 +56,10 @@ class BasicTable {
 template <class Row>
 using Table = BasicTable<Row, std::vector<Row>>;
 
-// A table grown in blocks: an append never moves the rows already held, so a
-// table of millions of rows never holds a second copy of them while it grows.
+// A table grown in blocks (reader/block_rows.h): an append never moves the
+// rows already held, so a table of millions of rows never holds a second copy
+// of them while it grows.
 template <class Row>
-using BlockTable = BasicTable<Row, std::deque<Row>>;
+using BlockTable = BasicTable<Row, BlockRows<Row>>;
 
 }  // namespace karvel

@@ -299,6 +299,7 @@ PointMatch CountSendPanPoints(WriterState& state, int32_t trackId, int32_t sendS
 PointMatch CountEffectParamPoints(WriterState& state, int32_t trackId, std::string_view paramName,
                                   int32_t entryIndex, int32_t slotIndex) {
   const PointIndex& index = pointIndex(state);
+  if (index.effect.empty()) return {};
   const Table<ParamKeyframe>& points = state.model.EffectParamPoints;
   const PointIndex::EffectRun key{entryIndex, trackId, slotIndex, 0, 0};
   const auto [from, to] =

@@ -1,7 +1,9 @@
 #include "writer/effects_rack.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -69,6 +71,10 @@ struct RackLookup {
     std::string escapedName;
     int decimals = 0;
     std::string_view keyframeName;
+    // The text of the value written last, and that value's bits: records of
+    // one template often hold the same value (its default), written once.
+    uint64_t lastValue = 0;
+    std::string lastText;
   };
   std::unordered_map<const ParameterTexts*, Parameter> parameters;
 };
@@ -174,7 +180,7 @@ double writableValue(const EffectParamRecord& param) {
   return std::isfinite(fallback) ? fallback : 0;
 }
 
-const RackLookup::Parameter& parameterOf(WriterState& state, const ParameterTexts& texts) {
+RackLookup::Parameter& parameterOf(WriterState& state, const ParameterTexts& texts) {
   rackLookup(state);
   auto& parameters = state.rackLookup->parameters;
   const auto [it, added] = parameters.try_emplace(&texts);
@@ -188,9 +194,15 @@ const RackLookup::Parameter& parameterOf(WriterState& state, const ParameterText
 
 void writeParameter(WriterState& state, const SessionTrackRecord& track, std::size_t row,
                     const EffectParamRecord& param, int index) {
-  const RackLookup::Parameter& form = parameterOf(state, param.texts());
+  RackLookup::Parameter& form = parameterOf(state, param.texts());
   BeginParameter(state, index, form.escapedName);
-  state.writeFixedPoint(RoundToDecimals(writableValue(param), 12), form.decimals);
+  const double value = writableValue(param);
+  if (form.lastText.empty() || std::bit_cast<uint64_t>(value) != form.lastValue) {
+    form.lastValue = std::bit_cast<uint64_t>(value);
+    form.lastText.clear();
+    AppendFixedPointText(form.lastText, RoundToDecimals(value, 12), form.decimals);
+  }
+  state.write(form.lastText);
   EndParameterStart(state);
   // Automation keeps its stored values: no template conversion, no pattern.
   const RackEntry& effect = state.model.TrackEffects[row];
