@@ -165,6 +165,47 @@ int measureScan(const std::string& folder, int runs) {
   return 0;
 }
 
+// Converts every session of the folder in name order, runs rounds in one
+// process, as a batch of the window converts them; the file work is the same
+// reads and writes, each file once per round.
+int measureBatch(const std::string& folder, int runs) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".ses") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  const std::string output = folder + "/out.sesx";
+  const std::string baseline = folder + "/baseline.sesx";
+  std::vector<char> buffer(kChunk, 'x');
+  SessionModel model;
+  Options options;
+  std::vector<double> times, baselines, unsynced;
+  std::vector<std::uintmax_t> sizes(files.size());
+  for (int r = 0; r < runs; ++r) {
+    times.push_back(seconds([&] {
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string version;
+        ImportSESFileInto(model, options, files[i], version, output, 0);
+        if (!options.LastDocumentWritten) die("no document written: " + options.LastError);
+        sizes[i] = std::filesystem::file_size(output);
+      }
+    }));
+    for (const bool sync : {true, false}) {
+      (sync ? baselines : unsynced).push_back(seconds([&] {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+          readWhole(files[i], buffer);
+          writeLike(baseline, sizes[i], buffer, sync);
+        }
+      }));
+    }
+  }
+  std::uintmax_t total = 0;
+  for (const std::uintmax_t size : sizes) total += size;
+  std::printf("%.6f %.6f %.6f %ju %ld\n", median(times), median(baselines), median(unsynced), total,
+              peakKiB());
+  return 0;
+}
+
 // ---- The reporting process -----------------------------------------------------
 
 struct Figures {
@@ -252,11 +293,16 @@ std::vector<Case> Cases() {
        true},
       // Effect racks (per clip column: per effect).
       {"1,000 tracks x 8 effects x 40 x 4", 8000, [] { return EffectRackSession(1000, 8, 40, 4); }},
+      {"\"tkfx\": 10,000 empty equalisers", 10000, [] { return HugeTrackEffectsSession(10000); }},
       {"\"tkfx\": 20,000 empty equalisers", 20000, [] { return HugeTrackEffectsSession(20000); }},
       {"\"tkfx\": 100,000 empty equalisers", 100000,
        [] { return HugeTrackEffectsSession(100000); }},
       {"1,000 tracks x 8 effects x 40 x 4, tmpfs", 8000,
        [] { return EffectRackSession(1000, 8, 40, 4); }, true},
+      {"\"tkfx\": 10,000 equalisers, tmpfs", 10000, [] { return HugeTrackEffectsSession(10000); },
+       true},
+      {"\"tkfx\": 100,000 equalisers, tmpfs", 100000,
+       [] { return HugeTrackEffectsSession(100000); }, true},
       // Video clips on 100,000 tracks that are not there, and on 40,000
       // tracks that hold audio clips too.
       {"100k video clips, no such tracks", 100000,
@@ -327,6 +373,38 @@ int report(int runs, const std::string& only) {
     std::fflush(stdout);
     std::filesystem::remove_all(folder);
   }
+  // A batch in memory: five large sessions of different kinds converted one
+  // after the other, three times, in one process, with the program's
+  // allocator setting and without it.
+  const char* const batchName = "batch of 5 sessions x 3, tmpfs";
+  if (!memory.empty() && std::string(batchName).find(only) != std::string::npos) {
+    const std::string folder = memory + "/batch";
+    std::filesystem::create_directory(folder);
+    const std::vector<std::pair<const char*, std::function<std::string()>>> sessions = {
+        {"1", [] { return EffectRackSession(1000, 8, 40, 4); }},
+        {"2", [] { return NewestSession(64, 100000); }},
+        {"3", [] { return HugeTrackEffectsSession(20000); }},
+        {"4", [] { return OldestLayoutSession(64, 100000); }},
+        {"5", [] { return NewestEnvelopeSession(64, 100000); }},
+    };
+    std::uintmax_t input = 0;
+    for (const auto& [name, build] : sessions) {
+      const std::string bytes = build();
+      input += bytes.size();
+      testing::WriteWholeFile(folder + "/s" + name + ".ses", bytes);
+    }
+    ::sync();
+    for (const bool kept : {true, false}) {
+      const Figures f = runMeasurement(kept ? "--batch-kept" : "--batch-plain", folder, 3);
+      const std::string name =
+          std::string(batchName) + (kept ? ", kept" : ", not kept");
+      std::printf("%-34s %8.2f %9.2f %8.4f %8.4f %6.2f %8.4f %6.2f %8.1f %8s %7s\n", name.c_str(),
+                  input / 1e6, f.outputSize / 1e6, f.time, f.baseline, f.time / f.baseline,
+                  f.unsynced, f.time / f.unsynced, f.peakKiB / 1024.0, "-", "-");
+      std::fflush(stdout);
+    }
+    std::filesystem::remove_all(folder);
+  }
   if (!memory.empty()) std::filesystem::remove_all(memory);
   return 0;
 }
@@ -335,12 +413,16 @@ int report(int runs, const std::string& only) {
 }  // namespace karvel::bench
 
 int main(int argc, char** argv) {
-  // Conversions run as the program runs them.
-  karvel::KeepFreedMemoryForTheNextFile();
   using namespace karvel::bench;
+  // Conversions run as the program runs them; the batch without the
+  // program's allocator setting shows what the setting is worth.
+  if (!(argc == 4 && std::string(argv[1]) == "--batch-plain")) {
+    karvel::KeepFreedMemoryForTheNextFile();
+  }
   if (argc == 4) {
     const std::string mode = argv[1];
     const int runs = std::max(1, std::atoi(argv[3]));
+    if (mode == "--batch-plain" || mode == "--batch-kept") return measureBatch(argv[2], runs);
     if (mode == "--convert") return measureConversion(argv[2], runs);
     if (mode == "--scan") return measureScan(argv[2], runs);
     // The input of the first case whose name holds NAME, for a profiler:
