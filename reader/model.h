@@ -433,6 +433,10 @@ void ResetSessionModel(SessionModel& model);
 // Block2List is emptied only at the start.
 void EmptyRawTables(SessionModel& model, bool includeBlock2List);
 
+// Empties the raw block tables of the clips (not Block2List), once the clip
+// build has made the clip table from them.
+void EmptyBlockTables(SessionModel& model);
+
 // Every call of the entry point starts from this: the whole model back to its
 // start-up state, so a file's output never depends on the file read before.
 void ResetWholeModel(SessionModel& model);
