@@ -98,40 +98,6 @@ long peakKiB() {
   return kib;
 }
 
-// Converts input runs times; prints the median time, the median times of the
-// file work on the same bytes with and without the sync, the output's size
-// and the peak memory.
-int measureConversion(const std::string& input, int runs) {
-  const std::string dir = std::filesystem::path(input).parent_path().string();
-  const std::string output = dir + "/out.sesx";
-  const std::string baseline = dir + "/baseline.sesx";
-  std::vector<char> buffer(kChunk, 'x');
-  SessionModel model;
-  Options options;
-  std::vector<double> times, baselines, unsynced;
-  std::uintmax_t outputSize = 0;
-  for (int r = 0; r < runs; ++r) {
-    times.push_back(seconds([&] {
-      std::string version;
-      ImportSESFileInto(model, options, input, version, output, 0);
-    }));
-    if (!options.LastDocumentWritten) die("no document written: " + options.LastError);
-    outputSize = std::filesystem::file_size(output);
-    baselines.push_back(seconds([&] {
-      readWhole(input, buffer);
-      writeLike(baseline, outputSize, buffer, true);
-    }));
-    unsynced.push_back(seconds([&] {
-      readWhole(input, buffer);
-      writeLike(baseline, outputSize, buffer, false);
-    }));
-    if (times.back() > 20) break;  // a slow case is measured once
-  }
-  std::printf("%.6f %.6f %.6f %ju %ld\n", median(times), median(baselines), median(unsynced),
-              outputSize, peakKiB());
-  return 0;
-}
-
 // Identifies every file of the folder runs times; the file work is opening
 // each file and reading its first 4 KiB.
 int measureScan(const std::string& folder, int runs) {
@@ -165,25 +131,25 @@ int measureScan(const std::string& folder, int runs) {
   return 0;
 }
 
-// Converts every session of the folder in name order, runs rounds in one
-// process, as a batch of the window converts them; the file work is the same
-// reads and writes, each file once per round.
-int measureBatch(const std::string& folder, int runs) {
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() == ".ses") files.push_back(entry.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  const std::string output = folder + "/out.sesx";
-  const std::string baseline = folder + "/baseline.sesx";
+// Converts the files one after the other, runs rounds in one process, as a
+// batch of the window converts them (one file: a file converted again and
+// again); prints the median time of a round, the median times of the file
+// work on the same bytes with and without the sync (reading each input and
+// writing as many bytes as its output, beside it), the outputs' size and the
+// peak memory.
+int measureFiles(const std::vector<std::string>& files, int runs) {
   std::vector<char> buffer(kChunk, 'x');
   SessionModel model;
   Options options;
   std::vector<double> times, baselines, unsynced;
   std::vector<std::uintmax_t> sizes(files.size());
+  const auto beside = [](const std::string& file, const char* name) {
+    return std::filesystem::path(file).parent_path().string() + "/" + name;
+  };
   for (int r = 0; r < runs; ++r) {
     times.push_back(seconds([&] {
       for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string output = beside(files[i], "out.sesx");
         std::string version;
         ImportSESFileInto(model, options, files[i], version, output, 0);
         if (!options.LastDocumentWritten) die("no document written: " + options.LastError);
@@ -194,16 +160,27 @@ int measureBatch(const std::string& folder, int runs) {
       (sync ? baselines : unsynced).push_back(seconds([&] {
         for (std::size_t i = 0; i < files.size(); ++i) {
           readWhole(files[i], buffer);
-          writeLike(baseline, sizes[i], buffer, sync);
+          writeLike(beside(files[i], "baseline.sesx"), sizes[i], buffer, sync);
         }
       }));
     }
+    if (times.back() > 20) break;  // a slow case is measured once
   }
   std::uintmax_t total = 0;
   for (const std::uintmax_t size : sizes) total += size;
   std::printf("%.6f %.6f %.6f %ju %ld\n", median(times), median(baselines), median(unsynced), total,
               peakKiB());
   return 0;
+}
+
+// Every session of the folder, in name order.
+std::vector<std::string> sessionsIn(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".ses") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // ---- The reporting process -----------------------------------------------------
@@ -422,8 +399,10 @@ int main(int argc, char** argv) {
   if (argc == 4) {
     const std::string mode = argv[1];
     const int runs = std::max(1, std::atoi(argv[3]));
-    if (mode == "--batch-plain" || mode == "--batch-kept") return measureBatch(argv[2], runs);
-    if (mode == "--convert") return measureConversion(argv[2], runs);
+    if (mode == "--batch-plain" || mode == "--batch-kept") {
+      return measureFiles(sessionsIn(argv[2]), runs);
+    }
+    if (mode == "--convert") return measureFiles({argv[2]}, runs);
     if (mode == "--scan") return measureScan(argv[2], runs);
     // The input of the first case whose name holds NAME, for a profiler:
     //   conversion_figures --input NAME PATH, then --convert PATH 1 under it.
