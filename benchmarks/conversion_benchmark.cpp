@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "benchmarks/large_sessions.h"
 #include "platform/freed_memory.h"
@@ -48,6 +49,15 @@ SessionModel rackModel(int tracks, int effects, int params) {
   model.TempoText = "120";
   model.SubdivisionsText = "16";
   model.NoteLengthText = "4";
+  // One template's texts, which every effect's records share as loaded ones do.
+  static std::vector<ParameterTexts> texts;
+  texts.resize(static_cast<std::size_t>(params));
+  for (int p = 0; p < params; ++p) {
+    ParameterTexts& t = texts[static_cast<std::size_t>(p)];
+    t.SesxParamName = "Parameter " + std::to_string(p);
+    t.SesParamName = t.SesxParamName;
+    t.NumberFormat = p % 2 == 0 ? "0.000000000000" : "0.00";
+  }
   for (int t = 1; t <= tracks; ++t) {
     SessionTrackRecord& track = model.SessionTracks.append();
     track.Id = 10000 + t;
@@ -68,14 +78,12 @@ SessionModel rackModel(int tracks, int effects, int params) {
         param.TrackId = track.Id;
         param.SlotIndex = e;
         param.EffectName = effect.EffectName;
-        param.SesxParamName = "Parameter " + std::to_string(p);
-        param.SesParamName = param.SesxParamName;
+        param.Texts = &texts[static_cast<std::size_t>(p)];
         param.Value = p / 40.0;
-        param.NumberFormat = p % 2 == 0 ? "0.000000000000" : "0.00";
         if (p % 4 != 0) continue;
         for (int k = 0; k < 3; ++k) {
           model.EffectParamPoints.append(
-              {track.Id, k * 1000, k / 3.0, e, entry, param.SesParamName.str()});
+              {track.Id, k * 1000, k / 3.0, e, entry, param.texts().SesParamName.str()});
         }
       }
     }

@@ -98,40 +98,6 @@ long peakKiB() {
   return kib;
 }
 
-// Converts input runs times; prints the median time, the median times of the
-// file work on the same bytes with and without the sync, the output's size
-// and the peak memory.
-int measureConversion(const std::string& input, int runs) {
-  const std::string dir = std::filesystem::path(input).parent_path().string();
-  const std::string output = dir + "/out.sesx";
-  const std::string baseline = dir + "/baseline.sesx";
-  std::vector<char> buffer(kChunk, 'x');
-  SessionModel model;
-  Options options;
-  std::vector<double> times, baselines, unsynced;
-  std::uintmax_t outputSize = 0;
-  for (int r = 0; r < runs; ++r) {
-    times.push_back(seconds([&] {
-      std::string version;
-      ImportSESFileInto(model, options, input, version, output, 0);
-    }));
-    if (!options.LastDocumentWritten) die("no document written: " + options.LastError);
-    outputSize = std::filesystem::file_size(output);
-    baselines.push_back(seconds([&] {
-      readWhole(input, buffer);
-      writeLike(baseline, outputSize, buffer, true);
-    }));
-    unsynced.push_back(seconds([&] {
-      readWhole(input, buffer);
-      writeLike(baseline, outputSize, buffer, false);
-    }));
-    if (times.back() > 20) break;  // a slow case is measured once
-  }
-  std::printf("%.6f %.6f %.6f %ju %ld\n", median(times), median(baselines), median(unsynced),
-              outputSize, peakKiB());
-  return 0;
-}
-
 // Identifies every file of the folder runs times; the file work is opening
 // each file and reading its first 4 KiB.
 int measureScan(const std::string& folder, int runs) {
@@ -163,6 +129,58 @@ int measureScan(const std::string& folder, int runs) {
   std::printf("%.6f %.6f %.6f 0 %ld\n", median(times), median(baselines), median(baselines),
               peakKiB());
   return 0;
+}
+
+// Converts the files one after the other, runs rounds in one process, as a
+// batch of the window converts them (one file: a file converted again and
+// again); prints the median time of a round, the median times of the file
+// work on the same bytes with and without the sync (reading each input and
+// writing as many bytes as its output, beside it), the outputs' size and the
+// peak memory.
+int measureFiles(const std::vector<std::string>& files, int runs) {
+  std::vector<char> buffer(kChunk, 'x');
+  SessionModel model;
+  Options options;
+  std::vector<double> times, baselines, unsynced;
+  std::vector<std::uintmax_t> sizes(files.size());
+  const auto beside = [](const std::string& file, const char* name) {
+    return std::filesystem::path(file).parent_path().string() + "/" + name;
+  };
+  for (int r = 0; r < runs; ++r) {
+    times.push_back(seconds([&] {
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string output = beside(files[i], "out.sesx");
+        std::string version;
+        ImportSESFileInto(model, options, files[i], version, output, 0);
+        if (!options.LastDocumentWritten) die("no document written: " + options.LastError);
+        sizes[i] = std::filesystem::file_size(output);
+      }
+    }));
+    for (const bool sync : {true, false}) {
+      (sync ? baselines : unsynced).push_back(seconds([&] {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+          readWhole(files[i], buffer);
+          writeLike(beside(files[i], "baseline.sesx"), sizes[i], buffer, sync);
+        }
+      }));
+    }
+    if (times.back() > 20) break;  // a slow case is measured once
+  }
+  std::uintmax_t total = 0;
+  for (const std::uintmax_t size : sizes) total += size;
+  std::printf("%.6f %.6f %.6f %ju %ld\n", median(times), median(baselines), median(unsynced), total,
+              peakKiB());
+  return 0;
+}
+
+// Every session of the folder, in name order.
+std::vector<std::string> sessionsIn(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".ses") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // ---- The reporting process -----------------------------------------------------
@@ -230,6 +248,56 @@ std::string memoryFolder() {
   return pattern;
 }
 
+std::vector<Case> Cases() {
+  return {
+      {"newest version, 10k clips", 10000, [] { return NewestSession(64, 10000); }},
+      {"newest version, 50k clips", 50000, [] { return NewestSession(64, 50000); }},
+      {"newest version, 100k clips", 100000, [] { return NewestSession(64, 100000); }},
+      {"oldest layout \"blk \", 10k clips", 10000, [] { return OldestLayoutSession(64, 10000); }},
+      {"oldest layout \"blk \", 50k clips", 50000, [] { return OldestLayoutSession(64, 50000); }},
+      {"oldest layout \"blk \", 100k clips", 100000,
+       [] { return OldestLayoutSession(64, 100000); }},
+      {"1,000 blocks of one id, 10k points", 1000,
+       [] { return SharedIdEnvelopeSession(1000, 10000); }},
+      {"16,000 blocks of one id with fades", 16000, [] { return SharedIdFadeSession(16000); }},
+      // The clip path, on the disk and in memory: clips with fades, and the
+      // same with two volume and two pan points each.
+      {"newest, 100k clips, tmpfs", 100000, [] { return NewestSession(64, 100000); }, true},
+      {"newest, 100k clips + points", 100000, [] { return NewestEnvelopeSession(64, 100000); }},
+      {"newest, 100k clips + points, tmpfs", 100000,
+       [] { return NewestEnvelopeSession(64, 100000); }, true},
+      {"oldest \"blk \", 100k clips, tmpfs", 100000, [] { return OldestLayoutSession(64, 100000); },
+       true},
+      // Effect racks (per clip column: per effect).
+      {"1,000 tracks x 8 effects x 40 x 4", 8000, [] { return EffectRackSession(1000, 8, 40, 4); }},
+      {"\"tkfx\": 10,000 empty equalisers", 10000, [] { return HugeTrackEffectsSession(10000); }},
+      {"\"tkfx\": 20,000 empty equalisers", 20000, [] { return HugeTrackEffectsSession(20000); }},
+      {"\"tkfx\": 100,000 empty equalisers", 100000,
+       [] { return HugeTrackEffectsSession(100000); }},
+      {"1,000 tracks x 8 effects x 40 x 4, tmpfs", 8000,
+       [] { return EffectRackSession(1000, 8, 40, 4); }, true},
+      {"\"tkfx\": 10,000 equalisers, tmpfs", 10000, [] { return HugeTrackEffectsSession(10000); },
+       true},
+      {"\"tkfx\": 100,000 equalisers, tmpfs", 100000,
+       [] { return HugeTrackEffectsSession(100000); }, true},
+      // Video clips on 100,000 tracks that are not there, and on 40,000
+      // tracks that hold audio clips too.
+      {"100k video clips, no such tracks", 100000,
+       [] { return VideoClipSession(100000, 100000, false); }},
+      {"40k tracks: a video and an audio clip", 80000,
+       [] { return VideoClipSession(40000, 40000, true); }},
+  };
+}
+
+int writeInput(const std::string& name, const std::string& path) {
+  for (const Case& c : Cases()) {
+    if (c.name.find(name) == std::string::npos) continue;
+    testing::WriteWholeFile(path, c.build());
+    return 0;
+  }
+  die("no case named " + name);
+}
+
 int report(int runs, const std::string& only) {
   testing::TempDir dir;
   std::printf(
@@ -259,39 +327,7 @@ int report(int runs, const std::string& only) {
     std::filesystem::remove_all(folder);
   }
 
-  const std::vector<Case> cases = {
-      {"newest version, 10k clips", 10000, [] { return NewestSession(64, 10000); }},
-      {"newest version, 50k clips", 50000, [] { return NewestSession(64, 50000); }},
-      {"newest version, 100k clips", 100000, [] { return NewestSession(64, 100000); }},
-      {"oldest layout \"blk \", 10k clips", 10000, [] { return OldestLayoutSession(64, 10000); }},
-      {"oldest layout \"blk \", 50k clips", 50000, [] { return OldestLayoutSession(64, 50000); }},
-      {"oldest layout \"blk \", 100k clips", 100000,
-       [] { return OldestLayoutSession(64, 100000); }},
-      {"1,000 blocks of one id, 10k points", 1000,
-       [] { return SharedIdEnvelopeSession(1000, 10000); }},
-      {"16,000 blocks of one id with fades", 16000, [] { return SharedIdFadeSession(16000); }},
-      // The clip path, on the disk and in memory: clips with fades, and the
-      // same with two volume and two pan points each.
-      {"newest, 100k clips, tmpfs", 100000, [] { return NewestSession(64, 100000); }, true},
-      {"newest, 100k clips + points", 100000, [] { return NewestEnvelopeSession(64, 100000); }},
-      {"newest, 100k clips + points, tmpfs", 100000,
-       [] { return NewestEnvelopeSession(64, 100000); }, true},
-      {"oldest \"blk \", 100k clips, tmpfs", 100000, [] { return OldestLayoutSession(64, 100000); },
-       true},
-      // Effect racks (per clip column: per effect).
-      {"1,000 tracks x 8 effects x 40 x 4", 8000, [] { return EffectRackSession(1000, 8, 40, 4); }},
-      {"\"tkfx\": 20,000 empty equalisers", 20000, [] { return HugeTrackEffectsSession(20000); }},
-      {"\"tkfx\": 100,000 empty equalisers", 100000,
-       [] { return HugeTrackEffectsSession(100000); }},
-      {"1,000 tracks x 8 effects x 40 x 4, tmpfs", 8000,
-       [] { return EffectRackSession(1000, 8, 40, 4); }, true},
-      // Video clips on 100,000 tracks that are not there, and on 40,000
-      // tracks that hold audio clips too.
-      {"100k video clips, no such tracks", 100000,
-       [] { return VideoClipSession(100000, 100000, false); }},
-      {"40k tracks: a video and an audio clip", 80000,
-       [] { return VideoClipSession(40000, 40000, true); }},
-  };
+  const std::vector<Case> cases = Cases();
   const std::string memory = memoryFolder();
   for (const Case& c : cases) {
     if (c.name.find(only) == std::string::npos) continue;
@@ -314,6 +350,38 @@ int report(int runs, const std::string& only) {
     std::fflush(stdout);
     std::filesystem::remove_all(folder);
   }
+  // A batch in memory: five large sessions of different kinds converted one
+  // after the other, three times, in one process, with the program's
+  // allocator setting and without it.
+  const char* const batchName = "batch of 5 sessions x 3, tmpfs";
+  if (!memory.empty() && std::string(batchName).find(only) != std::string::npos) {
+    const std::string folder = memory + "/batch";
+    std::filesystem::create_directory(folder);
+    const std::vector<std::pair<const char*, std::function<std::string()>>> sessions = {
+        {"1", [] { return EffectRackSession(1000, 8, 40, 4); }},
+        {"2", [] { return NewestSession(64, 100000); }},
+        {"3", [] { return HugeTrackEffectsSession(20000); }},
+        {"4", [] { return OldestLayoutSession(64, 100000); }},
+        {"5", [] { return NewestEnvelopeSession(64, 100000); }},
+    };
+    std::uintmax_t input = 0;
+    for (const auto& [name, build] : sessions) {
+      const std::string bytes = build();
+      input += bytes.size();
+      testing::WriteWholeFile(folder + "/s" + name + ".ses", bytes);
+    }
+    ::sync();
+    for (const bool kept : {true, false}) {
+      const Figures f = runMeasurement(kept ? "--batch-kept" : "--batch-plain", folder, 3);
+      const std::string name =
+          std::string(batchName) + (kept ? ", kept" : ", not kept");
+      std::printf("%-34s %8.2f %9.2f %8.4f %8.4f %6.2f %8.4f %6.2f %8.1f %8s %7s\n", name.c_str(),
+                  input / 1e6, f.outputSize / 1e6, f.time, f.baseline, f.time / f.baseline,
+                  f.unsynced, f.time / f.unsynced, f.peakKiB / 1024.0, "-", "-");
+      std::fflush(stdout);
+    }
+    std::filesystem::remove_all(folder);
+  }
   if (!memory.empty()) std::filesystem::remove_all(memory);
   return 0;
 }
@@ -322,14 +390,23 @@ int report(int runs, const std::string& only) {
 }  // namespace karvel::bench
 
 int main(int argc, char** argv) {
-  // Conversions run as the program runs them.
-  karvel::KeepFreedMemoryForTheNextFile();
   using namespace karvel::bench;
+  // Conversions run as the program runs them; the batch without the
+  // program's allocator setting shows what the setting is worth.
+  if (!(argc == 4 && std::string(argv[1]) == "--batch-plain")) {
+    karvel::KeepFreedMemoryForTheNextFile();
+  }
   if (argc == 4) {
     const std::string mode = argv[1];
     const int runs = std::max(1, std::atoi(argv[3]));
-    if (mode == "--convert") return measureConversion(argv[2], runs);
+    if (mode == "--batch-plain" || mode == "--batch-kept") {
+      return measureFiles(sessionsIn(argv[2]), runs);
+    }
+    if (mode == "--convert") return measureFiles({argv[2]}, runs);
     if (mode == "--scan") return measureScan(argv[2], runs);
+    // The input of the first case whose name holds NAME, for a profiler:
+    //   conversion_figures --input NAME PATH, then --convert PATH 1 under it.
+    if (mode == "--input") return writeInput(argv[2], argv[3]);
   }
   const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
   // An optional second argument keeps only the cases whose name holds it.

@@ -79,7 +79,7 @@ void BinaryReader::fill(int64_t offset) {
   seenEnd_ = std::max(seenEnd_, offset + static_cast<int64_t>(got));
 }
 
-void BinaryReader::read(int64_t pos, void* dst, std::size_t n) {
+void BinaryReader::readOutsideWindow(int64_t pos, void* dst, std::size_t n) {
   if (!canRead(pos, static_cast<int64_t>(n))) throw ReadError("read past the end of the file");
   auto* out = static_cast<uint8_t*>(dst);
   int64_t offset = pos - 1;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,16 @@ class BinaryReader {
 
   int64_t size() const;
   // Copies n bytes starting at the 1-based position pos.
-  void read(int64_t pos, void* dst, std::size_t n);
+  void read(int64_t pos, void* dst, std::size_t n) {
+    // Bytes the window holds are copied here; the rest take the long way.
+    const int64_t at = pos - 1 - windowOffset_;
+    if (n > 0 && pos >= 1 && at >= 0 && static_cast<std::size_t>(at) < windowSize_ &&
+        n <= windowSize_ - static_cast<std::size_t>(at)) {
+      std::memcpy(dst, window_.get() + at, n);
+      return;
+    }
+    readOutsideWindow(pos, dst, n);
+  }
   bool canRead(int64_t pos, int64_t n) const {
     if (pos < 1 || n < 0) return false;
     return pos - 1 <= seenEnd_ - n || pos - 1 <= size() - n;
@@ -44,6 +54,7 @@ class BinaryReader {
   std::string bytes(int64_t pos, std::size_t n);
 
  private:
+  void readOutsideWindow(int64_t pos, void* dst, std::size_t n);
   void fill(int64_t offset);
   void learnSize() const;  // from the system; throws ReadError for what is not a file
 

@@ -160,6 +160,46 @@ void appendInteger(std::string& out, int64_t value) {
   out.append(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
+// The general form of a value whose shortest digits that read back as it
+// number 15 or fewer, in fixed form: those are its digits at 15 significant
+// digits too (any decimal of 15 digits survives the way to a double and
+// back), so they need no rounding. False, writing nothing, for any other.
+bool appendShortGeneralText(std::string& out, double x, bool leadingZero) {
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
+  const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+  const std::size_t e = text.find('e');
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                  exponent);
+  if (exponent < -4 || exponent > 14) return false;
+  char digits[20];
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < e; ++i) {
+    if (text[i] == '.') continue;
+    if (count == 15) return false;
+    digits[count++] = text[i];
+  }
+  if (std::signbit(x)) out.push_back('-');
+  if (exponent < 0) {
+    if (leadingZero) out.push_back('0');
+    out.push_back('.');
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits, count);
+    return true;
+  }
+  const auto whole = static_cast<std::size_t>(exponent) + 1;
+  if (count <= whole) {
+    out.append(digits, count);
+    out.append(whole - count, '0');
+  } else {
+    out.append(digits, whole);
+    out.push_back('.');
+    out.append(digits + whole, count - whole);
+  }
+  return true;
+}
+
 }  // namespace
 
 void AppendWholeNumberText(std::string& out, double x) {
@@ -180,6 +220,7 @@ void AppendGeneralNumberText(std::string& out, double x, bool leadingZero) {
     appendInteger(out, static_cast<int64_t>(x));
     return;
   }
+  if (appendShortGeneralText(out, x, leadingZero)) return;
   // The general form of 15 significant digits is printf's "%.15g": the same
   // switch to scientific form, the same trailing zeros dropped.
   char buf[48];
@@ -269,6 +310,9 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 
 double RoundToDecimals(double x, int n) {
   if (!std::isfinite(x)) return x;
+  // A whole number keeps every digit at any count of decimals ("-0.00" reads
+  // back as +0).
+  if (n >= 0 && x == std::trunc(x)) return x == 0 ? 0.0 : x;
   if (n < 0 || n > 22) return roundThroughText(x, n);
   // Scaled by 10^n (exact as a double up to 10^22), x lies within about 2^-52
   // of its own size from the scaled decimal value the text path rounds, so

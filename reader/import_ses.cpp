@@ -135,6 +135,9 @@ int32_t readAndBuild(SessionModel& model, Options& options, const std::string& s
     if (walk == 1) {
       BuildFileMarkerTrackTables(model, options);
       BuildClipTables(model);
+      // The clip table holds what the writer needs of the blocks: their raw
+      // tables go now, and the memory they held serves what comes next.
+      EmptyBlockTables(model);
       BuildClipEnvelopesAndOrder(model);
     }
   } catch (const ReadError& error) {

@@ -47,12 +47,16 @@ void EmptyRawTables(SessionModel& model, bool includeBlock2List) {
   model.TrackEffects.clear();
   model.EffectParams.clear();
   if (includeBlock2List) model.Block2List.clear();
+  EmptyBlockTables(model);
+  model.EnvelopePointList.clear();
+  model.ReorderedTracks.clear();
+}
+
+void EmptyBlockTables(SessionModel& model) {
   model.Block20List.clear();
   model.Block25List.clear();
   model.BlockFadeList.clear();
   model.BlockList.clear();
-  model.EnvelopePointList.clear();
-  model.ReorderedTracks.clear();
 }
 
 void ResetWholeModel(SessionModel& model) {

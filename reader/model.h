@@ -220,21 +220,47 @@ inline int64_t RackOwnerKey(bool ofBus, int32_t trackId) {
   return (int64_t{ofBus} << 32) | static_cast<uint32_t>(trackId);
 }
 
-struct EffectParamRecord {
-  int32_t Index = 0;
-  int32_t TrackId = 0;
-  FixedText<256> EffectName;
-  int32_t ParamNumber = 0;
+// What every record loaded from one template parameter shows: its texts and
+// the template's default. Made once per template read and held by the
+// model's template cache (reader/effects), so a record carries a pointer
+// instead of texts of its own.
+struct ParameterTexts {
   FixedText<256> SesxParamName;
   FixedText<256> SesParamName;
   WholeText Formula;
-  double Value = 0;
-  // The template's default, which Value starts from; the writer falls back to
-  // it when Value is not a finite number.
-  double DefaultValue = 0;
   FixedText<20> NumberFormat;
+  int32_t ParamNumber = 0;
+  // The template's default, which a record's Value starts from; the writer
+  // falls back to it when Value is not a finite number.
+  double DefaultValue = 0;
+};
+
+// The name the keyframes of a record's parameter are stored by: the session's
+// own name of the parameter where the template gives one, else its name in
+// the document; cut as the point table's field cuts it.
+inline std::string_view KeyframeNameOf(const ParameterTexts& texts) {
+  const std::string& name =
+      texts.SesParamName.empty() ? texts.SesxParamName.str() : texts.SesParamName.str();
+  using NameField = decltype(ParamKeyframe::ParamName);
+  return TrimBlanks(std::string_view(name).substr(0, NameField::kWidth));
+}
+
+struct EffectParamRecord {
+  // Set by the template load; a record without one has empty texts, number 0
+  // and default 0. What it points at outlives the record: the template
+  // cache lives as long as the model that holds the record.
+  const ParameterTexts* Texts = nullptr;
+  FixedText<256> EffectName;
+  double Value = 0;
+  int32_t Index = 0;
+  int32_t TrackId = 0;
   int32_t SlotIndex = 0;
   bool OfBus = false;  // as the RackEntry of its effect
+
+  const ParameterTexts& texts() const {
+    static const ParameterTexts none;
+    return Texts != nullptr ? *Texts : none;
+  }
 };
 
 struct CueRecord {
@@ -359,7 +385,7 @@ struct SessionModel {
   Table<TrackEQRecord> TrackEQList;
   Table<SendsRecord> TrackSends;
   Table<RackEntry> TrackEffects;
-  Table<EffectParamRecord> EffectParams;
+  BlockTable<EffectParamRecord> EffectParams;
   // How many TrackEffects rows each owner (RackOwnerKey) holds, counted over
   // the first RackSlotRowsCounted rows: the rack readers take the next slot
   // from it (reader/chunks/rack_effects.h) without walking the table for
@@ -406,6 +432,10 @@ void ResetSessionModel(SessionModel& model);
 // Empties the raw tables (at the start of every read and after the writer).
 // Block2List is emptied only at the start.
 void EmptyRawTables(SessionModel& model, bool includeBlock2List);
+
+// Empties the raw block tables of the clips (not Block2List), once the clip
+// build has made the clip table from them.
+void EmptyBlockTables(SessionModel& model);
 
 // Every call of the entry point starts from this: the whole model back to its
 // start-up state, so a file's output never depends on the file read before.

@@ -6,12 +6,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "reader/block_rows.h"
+
 namespace karvel {
 
-template <class Row>
-class Table {
+template <class Row, class Rows>
+class BasicTable {
  public:
-  Table() : rows_(1) {}
+  BasicTable() : rows_(1) {}
 
   // Number of rows (the highest index).
   std::size_t count() const { return rows_.size() - 1; }
@@ -30,7 +32,7 @@ class Table {
     rows_.shrink_to_fit();
   }
   // Room for n rows, for a count already checked against the bytes that
-  // hold them.
+  // hold them (tables of plain vectors only).
   void reserve(std::size_t n) { rows_.reserve(n + 1); }
   // Sizes the table to n rows; new rows start zeroed.
   void resize(std::size_t n) { rows_.resize(n + 1); }
@@ -44,11 +46,20 @@ class Table {
   auto end() const { return rows_.end(); }
 
   // Every element, element 0 included (the writer's clip sort sees it).
-  std::vector<Row>& elements() { return rows_; }
-  const std::vector<Row>& elements() const { return rows_; }
+  Rows& elements() { return rows_; }
+  const Rows& elements() const { return rows_; }
 
  private:
-  std::vector<Row> rows_;
+  Rows rows_;
 };
+
+template <class Row>
+using Table = BasicTable<Row, std::vector<Row>>;
+
+// A table grown in blocks (reader/block_rows.h): an append never moves the
+// rows already held, so a table of millions of rows never holds a second copy
+// of them while it grows.
+template <class Row>
+using BlockTable = BasicTable<Row, BlockRows<Row>>;
 
 }  // namespace karvel

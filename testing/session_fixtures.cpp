@@ -523,7 +523,9 @@ RichSession BuildRichSession(std::string_view version) {
   s.tempo = t.readsTempo ? 98.5 : 0;
   s.effectNames = {"Channel Mixer", "Hard Limiting"};
   s.effectState = "AQ==";
-  s.effectKeyframes = t.trackObjects ? 2 : 0;
+  // The Channel Mixer's record of "Gain Left to Left" has no new name: the
+  // document writes no such parameter, so its keyframes are not kept.
+  s.effectKeyframes = 0;
   return s;
 }
 

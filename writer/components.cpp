@@ -1,5 +1,6 @@
 #include "writer/components.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -15,17 +16,20 @@ const char* boolText(bool value) {
   return value ? "true" : "false";
 }
 
-void parameterStart(WriterState& state, int index, std::optional<std::string_view> name,
-                    std::string_view value) {
+// <parameter index=".." [name=".."] parameterValue="  (the value's quote left open)
+void parameterHead(WriterState& state, int index, std::optional<std::string_view> name) {
   state.write("<parameter index=\"");
   state.writeInteger(index);
-  state.write("\"");
   if (name) {
-    state.write(" name=\"");
+    state.write("\" name=\"");
     state.write(*name);
-    state.write("\"");
   }
-  state.write(" parameterValue=\"");
+  state.write("\" parameterValue=\"");
+}
+
+void parameterStart(WriterState& state, int index, std::optional<std::string_view> name,
+                    std::string_view value) {
+  parameterHead(state, index, name);
   state.write(value);
   state.write("\"");
 }
@@ -67,20 +71,19 @@ void OpenComponentIdPowered(WriterState& state, std::string_view id, bool powere
 
 void OpenEffectComponent(WriterState& state, std::string_view componentId,
                          const EffectEditor& editor, std::string_view name) {
-  std::string text = "<component componentID=\"";
-  text += componentId;
-  text += "\" editorHeight=\"";
-  text += IntegerText(editor.height);
-  text += "\" editorLeft=\"";
-  text += IntegerText(editor.left);
-  text += "\" editorTop=\"";
-  text += IntegerText(editor.top);
-  text += "\" editorVisible=\"false\" editorWidth=\"";
-  text += IntegerText(editor.width);
-  text += "\" name=\"";
-  text += name;
-  text += "\">";
-  state.line(text);
+  state.write("<component componentID=\"");
+  state.write(componentId);
+  state.write("\" editorHeight=\"");
+  state.writeInteger(editor.height);
+  state.write("\" editorLeft=\"");
+  state.writeInteger(editor.left);
+  state.write("\" editorTop=\"");
+  state.writeInteger(editor.top);
+  state.write("\" editorVisible=\"false\" editorWidth=\"");
+  state.writeInteger(editor.width);
+  state.write("\" name=\"");
+  state.write(name);
+  state.line("\">");
 }
 
 void CloseComponent(WriterState& state) {
@@ -97,6 +100,14 @@ void OpenParameter(WriterState& state, int index, std::optional<std::string_view
                    std::string_view value) {
   parameterStart(state, index, name, value);
   state.line(">");
+}
+
+void BeginParameter(WriterState& state, int index, std::string_view name) {
+  parameterHead(state, index, name);
+}
+
+void EndParameterStart(WriterState& state) {
+  state.line("\">");
 }
 
 void CloseParameter(WriterState& state) {
@@ -138,16 +149,50 @@ void WriteKeyframeList(WriterState& state, const std::vector<Keyframe>& keyframe
 // ascending order, so a count costs one lookup instead of a scan of the table.
 struct PointIndex {
   using Rows = std::vector<std::size_t>;
-  std::map<int32_t, Rows> volume, mute, pan;                                  // by TrackId
-  std::map<std::tuple<int32_t, std::string>, Rows> rackMix;                   // TrackId, name
-  std::map<std::tuple<int32_t, std::string, int32_t>, Rows> sendParams;       // + EntryIndex
-  std::map<std::tuple<int32_t, std::string, int32_t, int32_t>, Rows> effect;  // + SlotIndex
+  std::map<int32_t, Rows> volume, mute, pan;                             // by TrackId
+  std::map<std::tuple<int32_t, std::string>, Rows> rackMix;              // TrackId, name
+  std::map<std::tuple<int32_t, std::string, int32_t>, Rows> sendParams;  // + EntryIndex
+  // Effect keyframes: rows first..last share EntryIndex, TrackId, SlotIndex
+  // and ParamName (a parameter's keyframes are one such run as the reader
+  // appends them), ordered by the three numbers, table order within. A count
+  // looks its numbers up, then compares the names of those few runs.
+  struct EffectRun {
+    int32_t entryIndex = 0;
+    int32_t trackId = 0;
+    int32_t slotIndex = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
+  };
+  std::vector<EffectRun> effect;
 };
 
 namespace {
 
+bool beforeEffectRun(const PointIndex::EffectRun& a, const PointIndex::EffectRun& b) {
+  return std::tie(a.entryIndex, a.trackId, a.slotIndex) <
+         std::tie(b.entryIndex, b.trackId, b.slotIndex);
+}
+
 void indexKeyPoints(const Table<KeyPoint>& table, std::map<int32_t, PointIndex::Rows>& index) {
   for (std::size_t i = 1; i <= table.count(); ++i) index[table[i].TrackId].push_back(i);
+}
+
+void indexEffectPoints(const Table<ParamKeyframe>& points,
+                       std::vector<PointIndex::EffectRun>& runs) {
+  for (std::size_t i = 1; i <= points.count(); ++i) {
+    const ParamKeyframe& p = points[i];
+    if (!runs.empty()) {
+      PointIndex::EffectRun& run = runs.back();
+      const ParamKeyframe& previous = points[run.last];
+      if (p.EntryIndex == previous.EntryIndex && p.TrackId == previous.TrackId &&
+          p.SlotIndex == previous.SlotIndex && p.ParamName.str() == previous.ParamName.str()) {
+        run.last = i;
+        continue;
+      }
+    }
+    runs.push_back({p.EntryIndex, p.TrackId, p.SlotIndex, i, i});
+  }
+  std::stable_sort(runs.begin(), runs.end(), beforeEffectRun);
 }
 
 const PointIndex& pointIndex(WriterState& state) {
@@ -166,19 +211,7 @@ const PointIndex& pointIndex(WriterState& state) {
       const ParamKeyframe& p = model.SendParamPoints[i];
       index->sendParams[{p.TrackId, p.ParamName.str(), p.EntryIndex}].push_back(i);
     }
-    // A parameter's keyframes are one run of rows: its key is looked up once.
-    PointIndex::Rows* run = nullptr;
-    const ParamKeyframe* previous = nullptr;
-    for (std::size_t i = 1; i <= model.EffectParamPoints.count(); ++i) {
-      const ParamKeyframe& p = model.EffectParamPoints[i];
-      if (previous == nullptr || p.TrackId != previous->TrackId ||
-          p.EntryIndex != previous->EntryIndex || p.SlotIndex != previous->SlotIndex ||
-          p.ParamName.str() != previous->ParamName.str()) {
-        run = &index->effect[{p.TrackId, p.ParamName.str(), p.EntryIndex, p.SlotIndex}];
-      }
-      run->push_back(i);
-      previous = &p;
-    }
+    indexEffectPoints(model.EffectParamPoints, index->effect);
     state.pointIndex = std::move(index);
   }
   return *state.pointIndex;
@@ -186,21 +219,26 @@ const PointIndex& pointIndex(WriterState& state) {
 
 // The counter's out-values from the matching rows of one table.
 template <class Row>
-PointMatch matchOf(const Table<Row>& table, const PointIndex::Rows* rows) {
+PointMatch matchOf(const Table<Row>& table, PointIndex::Rows rows) {
   PointMatch match;
-  if (rows == nullptr || rows->empty()) return match;
-  match.rows = *rows;
-  match.count = static_cast<int32_t>(rows->size());
+  if (rows.empty()) return match;
+  match.rows = std::move(rows);
+  match.count = static_cast<int32_t>(match.rows.size());
   match.found = true;
-  match.lastValue = table[rows->back()].Value;
-  match.firstIndex = static_cast<int32_t>(rows->front());
-  if (rows->size() >= 2) {
-    const double first = table[(*rows)[0]].Value;
-    const double second = table[(*rows)[1]].Value;
+  match.lastValue = table[match.rows.back()].Value;
+  match.firstIndex = static_cast<int32_t>(match.rows.front());
+  if (match.rows.size() >= 2) {
+    const double first = table[match.rows[0]].Value;
+    const double second = table[match.rows[1]].Value;
     // Values that cannot be ordered (a NaN) count as equal.
     match.firstTwoEqual = !(first < second) && !(first > second);
   }
   return match;
+}
+
+template <class Row>
+PointMatch matchOf(const Table<Row>& table, const PointIndex::Rows* rows) {
+  return rows == nullptr ? PointMatch{} : matchOf(table, *rows);
 }
 
 template <class Map, class Key>
@@ -261,9 +299,17 @@ PointMatch CountSendPanPoints(WriterState& state, int32_t trackId, int32_t sendS
 PointMatch CountEffectParamPoints(WriterState& state, int32_t trackId, std::string_view paramName,
                                   int32_t entryIndex, int32_t slotIndex) {
   const PointIndex& index = pointIndex(state);
-  return matchOf(
-      state.model.EffectParamPoints,
-      find(index.effect, std::tuple(trackId, std::string(paramName), entryIndex, slotIndex)));
+  if (index.effect.empty()) return {};
+  const Table<ParamKeyframe>& points = state.model.EffectParamPoints;
+  const PointIndex::EffectRun key{entryIndex, trackId, slotIndex, 0, 0};
+  const auto [from, to] =
+      std::equal_range(index.effect.begin(), index.effect.end(), key, beforeEffectRun);
+  PointIndex::Rows rows;
+  for (auto run = from; run != to; ++run) {
+    if (points[run->first].ParamName.str() != paramName) continue;
+    for (std::size_t i = run->first; i <= run->last; ++i) rows.push_back(i);
+  }
+  return matchOf(points, std::move(rows));
 }
 
 }  // namespace karvel

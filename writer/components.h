@@ -45,6 +45,11 @@ void WriteEmptyParameter(WriterState& state, int index, std::optional<std::strin
 void OpenParameter(WriterState& state, int index, std::optional<std::string_view> name,
                    std::string_view value);
 void CloseParameter(WriterState& state);
+// The same opening written piece by piece, for a section that writes the value
+// straight into the document: BeginParameter writes up to the value's opening
+// quote, the value follows, EndParameterStart closes the quote and the tag.
+void BeginParameter(WriterState& state, int index, std::string_view name);
+void EndParameterStart(WriterState& state);
 
 // One keyframe: its sample offset (written rounded half away from zero; a
 // double, so clip positions past the 32-bit range still come out right) and

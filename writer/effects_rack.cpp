@@ -1,7 +1,9 @@
 #include "writer/effects_rack.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -51,11 +53,41 @@ struct RackLookup {
   // TrackEffects rows by their owner's RackOwnerKey (a track's Id or a bus's
   // bus number, apart).
   std::unordered_map<int64_t, Rows> effectsByOwner;
-  // EffectParams rows by owner key, SlotIndex and EffectName.
-  std::map<std::tuple<int64_t, int32_t, std::string>, Rows, std::less<>> paramsByEffect;
+  // EffectParams rows first..last share their owner (RackOwnerKey), SlotIndex
+  // and EffectName (an effect's parameters are one such run as the reader
+  // appends them). Ordered by owner and SlotIndex, table order within: a
+  // slot's parameters are the runs of its owner and SlotIndex that carry its
+  // name.
+  struct ParamRun {
+    int64_t owner = 0;
+    int32_t slotIndex = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
+  };
+  std::vector<ParamRun> paramRuns;
+  // What the document takes from each template parameter, made at its first
+  // record: records of one template share their texts.
+  struct Parameter {
+    std::string escapedName;
+    int decimals = 0;
+    std::string_view keyframeName;
+    // The text of the value written last, and that value's bits: records of
+    // one template often hold the same value (its default), written once.
+    uint64_t lastValue = 0;
+    std::string lastText;
+  };
+  std::unordered_map<const ParameterTexts*, Parameter> parameters;
 };
 
 namespace {
+
+bool sameText(const std::string& a, const std::string& b) {
+  return &a == &b || a == b;  // shared texts are one string
+}
+
+bool beforeSlot(const RackLookup::ParamRun& a, const RackLookup::ParamRun& b) {
+  return std::tie(a.owner, a.slotIndex) < std::tie(b.owner, b.slotIndex);
+}
 
 const RackLookup& rackLookup(WriterState& state) {
   if (!state.rackLookup) {
@@ -65,19 +97,22 @@ const RackLookup& rackLookup(WriterState& state) {
       const RackEntry& e = model.TrackEffects[i];
       lookup->effectsByOwner[RackOwnerKey(e.OfBus, e.TrackId)].push_back(i);
     }
-    // The parameters of one effect are one run of rows: look its key up once.
-    RackLookup::Rows* run = nullptr;
-    const EffectParamRecord* previous = nullptr;
-    for (std::size_t i = 1; i <= model.EffectParams.count(); ++i) {
-      const EffectParamRecord& p = model.EffectParams[i];
-      if (previous == nullptr || p.TrackId != previous->TrackId || p.OfBus != previous->OfBus ||
-          p.SlotIndex != previous->SlotIndex || p.EffectName.str() != previous->EffectName.str()) {
-        run = &lookup->paramsByEffect[{RackOwnerKey(p.OfBus, p.TrackId), p.SlotIndex,
-                                       p.EffectName.str()}];
+    const auto& params = model.EffectParams;
+    for (std::size_t i = 1; i <= params.count(); ++i) {
+      const EffectParamRecord& p = params[i];
+      if (!lookup->paramRuns.empty()) {
+        RackLookup::ParamRun& run = lookup->paramRuns.back();
+        const EffectParamRecord& previous = params[run.last];
+        if (p.TrackId == previous.TrackId && p.OfBus == previous.OfBus &&
+            p.SlotIndex == previous.SlotIndex &&
+            sameText(p.EffectName.str(), previous.EffectName.str())) {
+          run.last = i;
+          continue;
+        }
       }
-      run->push_back(i);
-      previous = &p;
+      lookup->paramRuns.push_back({RackOwnerKey(p.OfBus, p.TrackId), p.SlotIndex, i, i});
     }
+    std::stable_sort(lookup->paramRuns.begin(), lookup->paramRuns.end(), beforeSlot);
     state.rackLookup = std::move(lookup);
   }
   return *state.rackLookup;
@@ -108,15 +143,6 @@ RackLookup::Rows rackOf(WriterState& state, const SessionTrackRecord& track) {
     rows = *byBus;
   }
   return rows;
-}
-
-const RackLookup::Rows* paramsOf(WriterState& state, const RackEntry& effect) {
-  const RackLookup& lookup = rackLookup(state);
-  // One key per effect (not per parameter): a tuple of the map's own types,
-  // which every standard library compares.
-  const auto it = lookup.paramsByEffect.find(std::tuple(RackOwnerKey(effect.OfBus, effect.TrackId),
-                                                        effect.SlotIndex, effect.EffectName.str()));
-  return it == lookup.paramsByEffect.end() ? nullptr : &it->second;
 }
 
 // Power On/Off and Wet/Dry Mix of the rack as a whole; the static values are
@@ -150,42 +176,67 @@ int32_t orDefault(int32_t value, int32_t fallback) {
 // template's default.
 double writableValue(const EffectParamRecord& param) {
   if (std::isfinite(param.Value)) return param.Value;
-  return std::isfinite(param.DefaultValue) ? param.DefaultValue : 0;
+  const double fallback = param.texts().DefaultValue;
+  return std::isfinite(fallback) ? fallback : 0;
 }
 
-// The name an effect parameter's keyframes are stored by: the session's own
-// name of the parameter where the template gives one (the reader keeps the
-// keyframes under it), else its name in the document; cut as the point
-// table's field cuts it.
-std::string_view keyframeName(const EffectParamRecord& param) {
-  const std::string& name =
-      param.SesParamName.empty() ? param.SesxParamName.str() : param.SesParamName.str();
-  using NameField = decltype(ParamKeyframe::ParamName);
-  return TrimBlanks(std::string_view(name).substr(0, NameField::kWidth));
+RackLookup::Parameter& parameterOf(WriterState& state, const ParameterTexts& texts) {
+  rackLookup(state);
+  auto& parameters = state.rackLookup->parameters;
+  const auto [it, added] = parameters.try_emplace(&texts);
+  if (added) {
+    it->second.escapedName = XmlEscaped(texts.SesxParamName.str());
+    it->second.decimals = patternDecimals(texts.NumberFormat.str());
+    it->second.keyframeName = KeyframeNameOf(texts);
+  }
+  return it->second;
+}
+
+void writeParameter(WriterState& state, const SessionTrackRecord& track, std::size_t row,
+                    const EffectParamRecord& param, int index) {
+  RackLookup::Parameter& form = parameterOf(state, param.texts());
+  BeginParameter(state, index, form.escapedName);
+  const double value = writableValue(param);
+  if (form.lastText.empty() || std::bit_cast<uint64_t>(value) != form.lastValue) {
+    form.lastValue = std::bit_cast<uint64_t>(value);
+    form.lastText.clear();
+    AppendFixedPointText(form.lastText, RoundToDecimals(value, 12), form.decimals);
+  }
+  state.write(form.lastText);
+  EndParameterStart(state);
+  // Automation keeps its stored values: no template conversion, no pattern.
+  const RackEntry& effect = state.model.TrackEffects[row];
+  const PointMatch points = CountEffectParamPoints(state, track.Id, form.keyframeName,
+                                                   static_cast<int32_t>(row), effect.SlotIndex);
+  WritePlainPointList(state, state.model.EffectParamPoints, points);
+  CloseParameter(state);
 }
 
 void writeParameters(WriterState& state, const SessionTrackRecord& track, std::size_t row) {
   const SessionModel& model = state.model;
   const RackEntry& effect = model.TrackEffects[row];
-  const RackLookup::Rows* params = paramsOf(state, effect);
-  if (params == nullptr) return;
+  const std::vector<RackLookup::ParamRun>& runs = rackLookup(state).paramRuns;
+  const RackLookup::ParamRun key{RackOwnerKey(effect.OfBus, effect.TrackId), effect.SlotIndex, 0,
+                                 0};
+  const auto [from, to] = std::equal_range(runs.begin(), runs.end(), key, beforeSlot);
   int index = 0;
-  for (const std::size_t p : *params) {
-    const EffectParamRecord& param = model.EffectParams[p];
-    if (param.SesxParamName.empty()) continue;  // takes no number
-    OpenParameter(state, index++, XmlEscaped(param.SesxParamName.str()),
-                  EffectValueText(writableValue(param), param.NumberFormat.str()));
-    // Automation keeps its stored values: no template conversion, no pattern.
-    const PointMatch points = CountEffectParamPoints(state, track.Id, keyframeName(param),
-                                                     static_cast<int32_t>(row), effect.SlotIndex);
-    WritePlainPointList(state, model.EffectParamPoints, points);
-    CloseParameter(state);
+  for (auto run = from; run != to; ++run) {
+    if (!sameText(model.EffectParams[run->first].EffectName.str(), effect.EffectName.str())) {
+      continue;
+    }
+    for (std::size_t p = run->first; p <= run->last; ++p) {
+      const EffectParamRecord& param = model.EffectParams[p];
+      if (param.texts().SesxParamName.empty()) continue;  // takes no number
+      writeParameter(state, track, row, param, index++);
+    }
   }
 }
 
 void writeSlot(WriterState& state, const SessionTrackRecord& track, std::size_t row, int slot) {
   const RackEntry& effect = state.model.TrackEffects[row];
-  state.line("<slot powered=\"true\" slotIndex=\"" + IntegerText(slot) + "\">");
+  state.write("<slot powered=\"true\" slotIndex=\"");
+  state.writeInteger(slot);
+  state.line("\">");
   const EffectEditor editor{orDefault(effect.EditorHeight, 404), orDefault(effect.EditorLeft, 755),
                             orDefault(effect.EditorTop, 338), orDefault(effect.EditorWidth, 492)};
   OpenEffectComponent(state, XmlEscaped(effect.ComponentId.str()), editor,

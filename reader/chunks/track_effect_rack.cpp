@@ -100,75 +100,103 @@ EffectRecordSpan ReadSizedRecord(BinaryReader& file, int64_t pos, int64_t spanEn
   return {body, body + size};
 }
 
-// One parameter record of the session, as read.
+// One parameter record of the session, as read. One is kept for a whole
+// parameter block, so its name and keyframes reuse their room.
 struct SessionParameter {
   std::string name;
   std::vector<StoredKeyframe> keyframes;  // only when there are two or more
   double value = 0;
 };
 
-SessionParameter ReadSessionParameter(BinaryReader& file, const ParamRecordSpan& record) {
+void ReadSessionParameter(BinaryReader& file, const ParamRecordSpan& record, SessionParameter& p) {
   Cursor c(file, record.body, record.end);
-  SessionParameter p;
   c.seek(record.body + kParamNameAt);
-  p.name = ReadNameUpToZeroPair(c);
+  ReadNameUpToZeroPair(c, p.name);
   c.seek(record.body + kKeyframeCountAt);
   const int32_t count = c.i32();
+  p.keyframes.clear();
   if (count > 1) {
-    p.keyframes.resize(
-        static_cast<std::size_t>(RecordCount(c, count, kKeyframeBytes, "effect keyframes")));
-    for (StoredKeyframe& k : p.keyframes) {
-      k.offset = c.i32();
-      c.skip(4);
-      k.value = c.f64();
-    }
+    ReadStoredKeyframes(c, RecordCount(c, count, kKeyframeBytes, "effect keyframes"), p.keyframes);
   }
   if (record.end - record.body < 8) throw ReadError("an effect parameter record has no value");
   c.seek(record.end - 8);
   p.value = c.f64();
-  return p;
 }
 
 // One effect being read.
 struct EffectRead {
+  EffectRead(TrackObject& o, TrackListState& s, const TrackRackNames& n, LoadedEffect loaded)
+      : object(o), state(s), names(n), effect(loaded) {
+    // The names each record is looked up by, taken once from its texts.
+    for (std::size_t row = effect.run.start; row <= effect.run.end; ++row) {
+      const ParameterTexts& texts = object.model.EffectParams[row].texts();
+      oldNames.push_back(TrimBlanks(texts.SesParamName.str()));
+      keyframeNames.push_back(texts.SesxParamName.empty() ? std::string_view()
+                                                          : KeyframeNameOf(texts));
+    }
+  }
+
   TrackObject& object;
   TrackListState& state;
   const TrackRackNames& names;
   LoadedEffect effect;
+  SessionParameter parameter;
+  // Per record of the run as loaded (the run only loses records from its
+  // end): the old name a session parameter matches (see
+  // MatchesSessionParameter), and the name the writer finds the keyframes of
+  // a record it writes by (empty for a record it does not write).
+  std::vector<std::string_view> oldNames;
+  std::vector<std::string_view> keyframeNames;
 };
+
+// Whether a record of the run that the document writes finds keyframes stored
+// under name: only those are kept. Records only leave the run later, so none
+// that is written then is missed now.
+bool KeyframesReachable(const EffectRead& e, std::string_view name) {
+  for (std::size_t j = 0; j < e.effect.run.size(); ++j) {
+    if (!e.keyframeNames[j].empty() && e.keyframeNames[j] == name) return true;
+  }
+  return false;
+}
 
 // The session's parameter: its keyframes, then its value into the first
 // template record that names it.
 void ApplySessionParameter(EffectRead& e, const SessionParameter& p) {
   SessionModel& model = e.object.model;
   const RackEntry& entry = model.TrackEffects[e.effect.entryRow];
-  // Made once: every row shares the name's bytes.
-  const WholeText name = p.keyframes.empty() ? WholeText() : WholeText(p.name);
-  for (const StoredKeyframe& k : p.keyframes) {
-    ParamKeyframe& row = model.EffectParamPoints.append();
-    row.TrackId = e.object.id;
-    row.SlotIndex = entry.SlotIndex;
-    row.EntryIndex = static_cast<int32_t>(e.effect.entryRow);
-    row.Offset = k.offset;
-    row.ParamName = name;
-    row.Value = RoundToDecimals(k.value, 12);
+  EffectRun& run = e.effect.run;
+  const std::string_view name = TrimBlanks(p.name);
+  if (!p.keyframes.empty() && KeyframesReachable(e, name)) {
+    // Made once: every row shares the name's bytes.
+    const WholeText name(p.name);
+    for (const StoredKeyframe& k : p.keyframes) {
+      ParamKeyframe& row = model.EffectParamPoints.append();
+      row.TrackId = e.object.id;
+      row.SlotIndex = entry.SlotIndex;
+      row.EntryIndex = static_cast<int32_t>(e.effect.entryRow);
+      row.Offset = k.offset;
+      row.ParamName = name;
+      row.Value = RoundToDecimals(k.value, 12);
+    }
   }
 
   const std::string& key = e.names.templateKey;
-  EffectRun& run = e.effect.run;
+  // The band rule looks at no other parameter.
+  const bool bandRule = key == "Graphic Equalizer" && name == "Number of Bands";
   double v = p.value;
   for (std::size_t row = run.start; row <= run.end; ++row) {
     // A record without an old name is fed by no session parameter, not even
-    // one whose name is empty.
-    if (MatchesSessionParameter(model.EffectParams[row], p.name)) {
+    // one whose name is empty (as MatchesSessionParameter tells).
+    const std::string_view own = e.oldNames[row - run.start];
+    if (!own.empty() && own == name) {
       StoreTrackParameter(model, run, row, key, p.name, v);
       return;
     }
     // From the first record that does not match, to the end of the chunk,
     // failed steps are passed over.
     e.state.skipFailures = true;
-    if (GraphicEqualizerBandRule(model, model.TrackEffects[e.effect.entryRow], run, key, p.name,
-                                 v)) {
+    if (bandRule && GraphicEqualizerBandRule(model, model.TrackEffects[e.effect.entryRow], run, key,
+                                             p.name, v)) {
       return;
     }
   }
@@ -190,7 +218,10 @@ void ReadParameterBlock(EffectRead& e, int64_t pos, int64_t recordEnd) {
         })) {
       return;  // the next record cannot be found
     }
-    RunTrackStep(e.state, [&] { ApplySessionParameter(e, ReadSessionParameter(file, record)); });
+    RunTrackStep(e.state, [&] {
+      ReadSessionParameter(file, record, e.parameter);
+      ApplySessionParameter(e, e.parameter);
+    });
     at = record.end;
   }
 }
@@ -222,9 +253,9 @@ void ReadEffect(TrackObject& object, const Options& options, TrackListState& sta
   }
   if (templatePath) {
     const std::size_t keyframesFrom = model.EffectParamPoints.count() + 1;
-    EffectRead e{object, state, names,
+    EffectRead e(object, state, names,
                  AppendTemplateEffect(model, owner, names.sessionName, preset, *templatePath,
-                                      TemplateKind::Track30, true)};
+                                      TemplateKind::Track30, true));
     ProcessPendingEvents();
     ReadParameterBlock(e, parameterBlock, record.end);
     DropEffectWithoutId(model, e.effect, keyframesFrom);

@@ -152,21 +152,18 @@ std::vector<StoredKeyframe> ReadEntryKeyframes(BinaryReader& file, const ParamEn
 std::string ReadParamName(BinaryReader& file, const ParamEntry& entry);
 // A name stored as UTF-16 up to its zero character: the bytes from c up to two
 // zero bytes in a row (or the span's end), zero bytes left out; for a name
-// below code 256, the name itself.
+// below code 256, the name itself. Into name (emptied first); c ends after
+// the bytes it took.
+void ReadNameUpToZeroPair(Cursor& c, std::string& name);
 inline std::string ReadNameUpToZeroPair(Cursor& c) {
   std::string name;
-  int zeros = 0;
-  while (zeros < 2 && c.remaining() > 0) {
-    const uint8_t b = c.u8();
-    if (b == 0) {
-      ++zeros;
-    } else {
-      name.push_back(static_cast<char>(b));
-      zeros = 0;
-    }
-  }
+  ReadNameUpToZeroPair(c, name);
   return name;
 }
+
+// count keyframes of 16 bytes from c on (the offset, four unused bytes, the
+// value) into keyframes, which the caller has checked fit in c.
+void ReadStoredKeyframes(Cursor& c, int32_t count, std::vector<StoredKeyframe>& keyframes);
 
 // The double that begins `back` bytes before the entry's end.
 double ReadEntryValue(BinaryReader& file, const ParamEntry& entry, int64_t back);

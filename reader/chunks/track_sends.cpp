@@ -1,5 +1,7 @@
 // The automation parameter entry, the rack-mix component and the send list of
 // an ordinary track object.
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/number_format.h"
@@ -47,13 +49,53 @@ std::vector<StoredKeyframe> ReadEntryKeyframes(BinaryReader& file, const ParamEn
   const int32_t count = c.i32();
   std::vector<StoredKeyframe> keyframes;
   if (count < fewest) return keyframes;
-  keyframes.resize(static_cast<std::size_t>(RecordCount(c, count, kKeyframeBytes, "keyframes")));
-  for (StoredKeyframe& k : keyframes) {
-    k.offset = c.i32();
-    c.skip(4);
-    k.value = c.f64();
-  }
+  ReadStoredKeyframes(c, RecordCount(c, count, kKeyframeBytes, "keyframes"), keyframes);
   return keyframes;
+}
+
+void ReadNameUpToZeroPair(Cursor& c, std::string& name) {
+  name.clear();
+  // The bytes are read a piece at a time, then scanned: a name costs a read
+  // or two, not one per byte.
+  constexpr int64_t kPiece = 128;
+  char piece[kPiece];
+  int zeros = 0;
+  while (zeros < 2 && c.remaining() > 0) {
+    int64_t n = std::min(c.remaining(), kPiece);
+    // Near the file's end, byte by byte: the read fails where a byte is missing.
+    if (!c.file().canRead(c.pos(), n)) n = 1;
+    c.file().read(c.pos(), piece, static_cast<std::size_t>(n));
+    char kept[kPiece];
+    int64_t used = 0;
+    std::size_t k = 0;
+    while (used < n && zeros < 2) {
+      const char b = piece[used++];
+      kept[k] = b;
+      k += b != 0;
+      zeros = b == 0 ? zeros + 1 : 0;
+    }
+    name.append(kept, k);
+    c.skip(used);
+  }
+}
+
+void ReadStoredKeyframes(Cursor& c, int32_t count, std::vector<StoredKeyframe>& keyframes) {
+  constexpr int64_t kBytes = 16;
+  constexpr int32_t kPiece = 64;  // keyframes per read
+  uint8_t piece[kPiece * kBytes];
+  keyframes.resize(static_cast<std::size_t>(count));
+  for (int32_t done = 0; done < count;) {
+    const int32_t n = std::min(kPiece, count - done);
+    const int64_t at = c.pos();
+    c.skip(n * kBytes);
+    c.file().read(at, piece, static_cast<std::size_t>(n * kBytes));
+    for (int32_t i = 0; i < n; ++i) {
+      StoredKeyframe& k = keyframes[static_cast<std::size_t>(done + i)];
+      std::memcpy(&k.offset, piece + i * kBytes, sizeof k.offset);
+      std::memcpy(&k.value, piece + i * kBytes + 8, sizeof k.value);
+    }
+    done += n;
+  }
 }
 
 std::string ReadParamName(BinaryReader& file, const ParamEntry& entry) {

@@ -73,7 +73,7 @@ bool DynamicsProcessingText::after(TemplateValueStep& s) const {
   if (s.k <= pairEnd) {
     const std::optional<double> v = PairValue(s.k, s.v);
     for (std::size_t row = s.run.start; v && row <= s.run.end; ++row) {
-      if (s.model.EffectParams[row].ParamNumber == s.k) {
+      if (s.model.EffectParams[row].texts().ParamNumber == s.k) {
         s.model.EffectParams[row].Value = *v;
         break;
       }
@@ -83,7 +83,8 @@ bool DynamicsProcessingText::after(TemplateValueStep& s) const {
   const int32_t m = s.k - pairEnd;
   const std::optional<double> v = SettingValue(m, s.v, s.nyq);
   for (std::size_t row = s.run.start; v && row <= s.run.end; ++row) {
-    if (s.model.EffectParams[row].ParamNumber == m + 17) s.model.EffectParams[row].Value = *v;
+    if (s.model.EffectParams[row].texts().ParamNumber == m + 17)
+      s.model.EffectParams[row].Value = *v;
   }
   return true;
 }

@@ -1,15 +1,19 @@
 #include "reader/effects/effect_shape.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace karvel {
 
 void RemoveLastRecords(SessionModel& model, EffectRun& run, std::size_t count) {
   count = std::min(count, run.size());
   if (count == 0) return;
-  auto& rows = model.EffectParams.elements();
-  const auto last = rows.begin() + static_cast<std::ptrdiff_t>(run.end) + 1;
-  rows.erase(last - static_cast<std::ptrdiff_t>(count), last);
+  // The rows after the run (none while the run is the table's last) move up.
+  auto& params = model.EffectParams;
+  for (std::size_t row = run.end + 1; row <= params.count(); ++row) {
+    params[row - count] = params[row];
+  }
+  params.resize(params.count() - count);
   run.end -= count;
 }
 

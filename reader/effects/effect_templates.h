@@ -107,10 +107,11 @@ struct EffectTemplate {
   std::vector<TemplateParameter> Parameters;
   bool HasEditor = false;           // the editor lines were asked for (and read)
   std::array<int32_t, 4> Editor{};  // height, left, top, width
-  // The parameters as the model's records, owner fields unset, and the name
-  // and component id as the rack entry holds them: every effect that loads
-  // the template copies these, so their texts are shared, not made anew.
-  std::vector<EffectParamRecord> Records;
+  // The parameters' texts as the model's records show them, one per
+  // parameter, and the name and component id as the rack entry holds them:
+  // every record that loads the template points at these, and every entry
+  // shares them, so no effect makes texts of its own.
+  std::vector<ParameterTexts> Texts;
   FixedText<256> EntryName;
   FixedText<256> EntryComponentId;
 };

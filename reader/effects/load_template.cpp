@@ -87,16 +87,14 @@ EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kin
   }
   t.EntryName = t.Name;
   t.EntryComponentId = t.ComponentId;
-  t.Records.reserve(n);
+  t.Texts.reserve(n);
   for (const TemplateParameter& p : t.Parameters) {
-    EffectParamRecord& r = t.Records.emplace_back();
-    r.EffectName = t.EntryName;
+    ParameterTexts& r = t.Texts.emplace_back();
     r.SesxParamName = p.SesxParamName;
     r.SesParamName = p.SesParamName;
     r.ParamNumber = p.ParamNumber;
     r.Formula = p.Formula;
     r.NumberFormat = p.NumberFormat;
-    r.Value = p.Value;
     r.DefaultValue = p.Value;
   }
   if (readEditorLines) {
@@ -124,9 +122,12 @@ EffectRun LoadEffectTemplate(SessionModel& model, const std::string& localPath, 
   EffectRun run;
   run.start = model.EffectParams.count() + 1;
   run.end = run.start - 1;
-  for (const EffectParamRecord& prototype : t.Records) {
-    EffectParamRecord& r = model.EffectParams.append(prototype);
+  for (const ParameterTexts& texts : t.Texts) {
+    EffectParamRecord& r = model.EffectParams.append();
     run.end = model.EffectParams.count();
+    r.Texts = &texts;
+    r.EffectName = t.EntryName;
+    r.Value = texts.DefaultValue;
     r.Index = owner.IndexIsOwnRow ? static_cast<int32_t>(run.end) : owner.Index;
     r.TrackId = owner.TrackId;
     r.SlotIndex = owner.SlotIndex;

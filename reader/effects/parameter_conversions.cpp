@@ -150,7 +150,7 @@ double dynamicsProcessing(std::string_view n, double v) {
 }  // namespace
 
 bool MatchesSessionParameter(const EffectParamRecord& record, std::string_view name) {
-  const std::string_view own = TrimBlanks(record.SesParamName.str());
+  const std::string_view own = TrimBlanks(record.texts().SesParamName.str());
   return !own.empty() && own == TrimBlanks(name);
 }
 
@@ -197,7 +197,7 @@ bool StoreTrackParameter(SessionModel& model, const EffectRun& run, std::size_t 
     const ConvertedParameter converted =
         ParameterConversions(key, name, v, model.SessionHeader.SampleRate);
     const double r =
-        EvaluateTemplateFormula(model.EffectParams[row].Formula, converted.value, false);
+        EvaluateTemplateFormula(model.EffectParams[row].texts().Formula, converted.value, false);
     if (converted.lastRecordValue) model.EffectParams[run.end].Value = *converted.lastRecordValue;
     model.EffectParams[row].Value = r;
     return true;

@@ -201,13 +201,13 @@ int ApplyTemplateValues(SessionModel& model, std::string_view parameterText,
       if (rules.afterMasterValue && rules.afterMasterValue(step)) continue;
       std::size_t matched = 0;
       for (std::size_t row = run.start; row <= run.end; ++row) {
-        if (model.EffectParams[row].ParamNumber == k) {
+        if (model.EffectParams[row].texts().ParamNumber == k) {
           matched = row;
           break;
         }
       }
       if (matched == 0) continue;  // no record takes this value
-      double v = EvaluateTemplateFormula(model.EffectParams[matched].Formula, step.v,
+      double v = EvaluateTemplateFormula(model.EffectParams[matched].texts().Formula, step.v,
                                          rules.roundPlainFormulas);
       PendingWrites pending;
       bool flag = constantQ;

@@ -193,7 +193,7 @@ TEST(BusChunksTest, DynamicsProcessingTakesTheTrackEffectsRule) {
     for (const auto& [parameter, value] : pinned) {
       std::vector<double> found;
       for (const EffectParamRecord& p : model.EffectParams) {
-        if (p.SesxParamName.str() == parameter) found.push_back(p.Value);
+        if (p.texts().SesxParamName.str() == parameter) found.push_back(p.Value);
       }
       ASSERT_EQ(found.size(), 1u) << parameter;
       EXPECT_DOUBLE_EQ(found[0], value) << parameter;

@@ -432,8 +432,8 @@ TEST_P(DocumentEndToEnd, EveryEffectOfTheModelIsASlotOfItsTracksRack) {
       Strings names;
       for (const EffectParamRecord& p : read.EffectParams) {
         if (p.TrackId == effect.TrackId && p.SlotIndex == effect.SlotIndex &&
-            p.EffectName.str() == effect.EffectName.str() && !p.SesxParamName.empty()) {
-          names.push_back(p.SesxParamName.str());
+            p.EffectName.str() == effect.EffectName.str() && !p.texts().SesxParamName.empty()) {
+          names.push_back(p.texts().SesxParamName.str());
         }
       }
       EXPECT_EQ(doc->values(slot + "/parameter/@name"), names);

@@ -115,12 +115,12 @@ TEST_F(TemplateFolderTest, LoadsATemplateIntoTheEntryAndNewRecords) {
   EXPECT_EQ(entry.EditorWidth, 492);
   const EffectParamRecord& mix = model.EffectParams[3];
   EXPECT_EQ(mix.EffectName, "New Echo");
-  EXPECT_EQ(mix.SesxParamName, "Mix");  // the tab became a blank, then trimmed
-  EXPECT_EQ(mix.ParamNumber, 2);
-  EXPECT_EQ(mix.Formula, "/100");
-  EXPECT_EQ(mix.NumberFormat, "0.00");
+  EXPECT_EQ(mix.texts().SesxParamName, "Mix");  // the tab became a blank, then trimmed
+  EXPECT_EQ(mix.texts().ParamNumber, 2);
+  EXPECT_EQ(mix.texts().Formula, "/100");
+  EXPECT_EQ(mix.texts().NumberFormat, "0.00");
   EXPECT_EQ(mix.Value, 50);
-  EXPECT_EQ(mix.DefaultValue, 50);  // kept beside the value the session may replace
+  EXPECT_EQ(mix.texts().DefaultValue, 50);  // kept beside the value the session may replace
   EXPECT_EQ(mix.Index, 7);
   EXPECT_EQ(mix.TrackId, 20001);
   EXPECT_EQ(mix.SlotIndex, 2);
@@ -133,7 +133,7 @@ TEST_F(TemplateFolderTest, TrackRackRecordsCarryTheirOwnRowAndTheOldName) {
   model.EffectParams.append();
   const EffectRun run = load("Echo30.Zebfx", TemplateKind::Track30, true, {0, 3, 1, true});
   EXPECT_EQ(model.EffectParams[run.start].Index, 3);
-  EXPECT_EQ(model.EffectParams[run.start].SesParamName, "Delay Time");
+  EXPECT_EQ(model.EffectParams[run.start].texts().SesParamName, "Delay Time");
 }
 
 TEST_F(TemplateFolderTest, ParameterlessTemplates) {
@@ -169,9 +169,9 @@ TEST_F(TemplateFolderTest, EveryKindOfLineEndReadsAlike) {
     ASSERT_EQ(run.size(), 2u);
     EXPECT_EQ(model.TrackEffects[1].ComponentId, "GUID");
     EXPECT_EQ(model.TrackEffects[1].EditorWidth, 4);
-    EXPECT_EQ(model.EffectParams[2].SesxParamName, "Mix");
-    EXPECT_EQ(model.EffectParams[2].Formula, "/100");
-    EXPECT_EQ(model.EffectParams[2].NumberFormat, "0.00");
+    EXPECT_EQ(model.EffectParams[2].texts().SesxParamName, "Mix");
+    EXPECT_EQ(model.EffectParams[2].texts().Formula, "/100");
+    EXPECT_EQ(model.EffectParams[2].texts().NumberFormat, "0.00");
     EXPECT_EQ(model.EffectParams[2].Value, 7);
     const std::optional<FallbackEffect> echo = FindFallbackEffect(options, "Echo");
     ASSERT_TRUE(echo.has_value());
@@ -459,6 +459,7 @@ TEST_F(TemplateFolderTest, SessionNamesFindOnlyFilesOfTheFolder) {
                                 "Echo\x7f"
                                 "15.Zebfx"));
 }
+
 
 TEST(TemplateStore, AnInstalledProgramFindsThemInItsDataFolder) {
   // <prefix>/bin holds the program, <prefix>/share/karvel the templates.

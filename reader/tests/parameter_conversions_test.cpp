@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 #include "platform/read_error.h"
@@ -105,11 +106,17 @@ struct TrackRack : ::testing::Test {
     for (std::size_t i = 0; i < n; ++i) {
       EffectParamRecord& r = model.EffectParams.append();
       r.EffectName = name;
-      r.Formula = formula;
+      r.Texts = &texts.emplace_back();
+      texts.back().Formula = formula;
       r.Value = -1;
     }
     run.end = model.EffectParams.count();
   }
+  // The texts of the record at row, as its template would hold them.
+  ParameterTexts& textsOf(std::size_t row) {
+    return const_cast<ParameterTexts&>(*model.EffectParams[row].Texts);
+  }
+  std::deque<ParameterTexts> texts;
 };
 
 TEST_F(TrackRack, FlangerRateAlsoSetsTheLastRecord) {
@@ -131,7 +138,7 @@ TEST_F(TrackRack, AFailingStepKeepsTheRecordsValue) {
   EXPECT_FALSE(StoreTrackParameter(model, run, run.start, "Parametric Equalizer", "Gain", 5));
   EXPECT_EQ(model.EffectParams[run.start].Value, -1);
   model.SessionHeader.SampleRate = 40;
-  model.EffectParams[run.end].Formula = "value#";
+  textsOf(run.end).Formula = "value#";
   EXPECT_FALSE(
       StoreTrackParameter(model, run, run.end, "Parametric Equalizer", "Low Shelf Cutoff", 0.5));
   EXPECT_EQ(model.EffectParams[run.end].Value, -1);
@@ -141,7 +148,7 @@ TEST_F(TrackRack, AFailingStepKeepsTheRecordsValue) {
 
 TEST_F(TrackRack, RecordsMatchByTheirTrimmedOldName) {
   effect("Echo", 2);
-  model.EffectParams[run.start].SesParamName = "Delay Time";
+  textsOf(run.start).SesParamName = "Delay Time";
   EXPECT_TRUE(MatchesSessionParameter(model.EffectParams[run.start], "  Delay Time "));
   EXPECT_FALSE(MatchesSessionParameter(model.EffectParams[run.start], "delay time"));
   EXPECT_FALSE(MatchesSessionParameter(model.EffectParams[run.end], ""));  // a blank old name

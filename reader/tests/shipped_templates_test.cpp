@@ -193,8 +193,8 @@ TEST(ShippedTemplates, ParametricEqualizerDefaultsAgreeWithTheRules) {
             0);
   for (std::size_t row = run.start; row <= run.end; ++row) {
     const EffectParamRecord& r = model.EffectParams[row];
-    if (r.ParamNumber == 0 || r.SesxParamName == "ConstantQ") continue;
-    EXPECT_NEAR(r.Value, defaults[row - run.start], 2e-6) << r.SesxParamName.str();
+    if (r.texts().ParamNumber == 0 || r.texts().SesxParamName == "ConstantQ") continue;
+    EXPECT_NEAR(r.Value, defaults[row - run.start], 2e-6) << r.texts().SesxParamName.str();
   }
 }
 

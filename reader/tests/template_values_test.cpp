@@ -1,6 +1,7 @@
 // Parameter texts applied to 15.Zebfx records, with the equaliser rules.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,14 @@ struct ValuesTest : ::testing::Test {
     for (const RecordShape& s : records) {
       EffectParamRecord& r = model.EffectParams.append();
       r.EffectName = name;
-      r.ParamNumber = s.paramNumber;
-      r.Formula = s.formula;
+      r.Texts = &texts.emplace_back();
+      texts.back().ParamNumber = s.paramNumber;
+      texts.back().Formula = s.formula;
       r.Value = s.value;
     }
     run.end = model.EffectParams.count();
   }
+  std::deque<ParameterTexts> texts;  // as the records' template would hold them
   // n records numbered 1..n with identity formulas and the value -1.
   void numbered(const std::string& name, int n) {
     std::vector<RecordShape> records;

@@ -135,7 +135,7 @@ TEST(TrackEffectRackTest, TemplateEffectAndFallbackEffectWithKeyframes) {
       f.options,
       {Effect("Gain Stage", {P("Gain", {{0, 0.1}, {4410, 0.1234567890123456}}, 0.25),
                              P("Mix Level", {{0, 9}}, 50),           // one keyframe: none stored
-                             P("Unknown", {{10, 1}, {20, 2}}, 7)}),  // stored, matches no record
+                             P("Unknown", {{10, 1}, {20, 2}}, 7)}),  // no record: not stored
        Effect("Echo", {}, "1, AB, 0, 0, 0, 0, 0")});
 
   ASSERT_EQ(r.model.TrackEffects.count(), 2u);
@@ -165,13 +165,13 @@ TEST(TrackEffectRackTest, TemplateEffectAndFallbackEffectWithKeyframes) {
   EXPECT_EQ(g.TrackId, kTrackId);
   EXPECT_EQ(g.SlotIndex, 0);
   EXPECT_EQ(g.EffectName.str(), "Gain Stage New");
-  EXPECT_EQ(g.SesxParamName.str(), "Gain");
+  EXPECT_EQ(g.texts().SesxParamName.str(), "Gain");
   EXPECT_DOUBLE_EQ(g.Value, 0.5);
-  EXPECT_EQ(g.NumberFormat.str(), "0.00");
+  EXPECT_EQ(g.texts().NumberFormat.str(), "0.00");
   EXPECT_EQ(r.model.EffectParams[2].Index, 2);
   EXPECT_DOUBLE_EQ(r.model.EffectParams[2].Value, 0.5);  // " 50/100"
 
-  ASSERT_EQ(r.model.EffectParamPoints.count(), 4u);
+  ASSERT_EQ(r.model.EffectParamPoints.count(), 2u);
   const ParamKeyframe& k = r.model.EffectParamPoints[2];
   EXPECT_EQ(k.TrackId, kTrackId);
   EXPECT_EQ(k.SlotIndex, 0);
@@ -179,7 +179,26 @@ TEST(TrackEffectRackTest, TemplateEffectAndFallbackEffectWithKeyframes) {
   EXPECT_EQ(k.Offset, 4410);
   EXPECT_EQ(k.ParamName.str(), "Gain");
   EXPECT_DOUBLE_EQ(k.Value, 0.123456789012);  // rounded, not converted
-  EXPECT_EQ(r.model.EffectParamPoints[3].ParamName.str(), "Unknown");
+}
+
+TEST(TrackEffectRackTest, KeyframesAreKeptOnlyWhereAWrittenRecordFindsThem) {
+  // The writer finds a parameter's keyframes through a record it writes (one
+  // with a new name) by the record's old name, or by its new name where it
+  // has no old one: keyframes under any other name would never be written.
+  RackFolder f;
+  f.folder.writeTemplate(
+      "Mixer30.Zebfx", "Mixer New", "guid-mixer",
+      {"|Hidden|1|value#", "Level|Level|2|value#", "Pan||3|value#", "Again|Level|4|value#"},
+      {"0", "0", "0", "0"});
+  struct Case {
+    const char* name;
+    std::size_t kept;
+  };
+  for (const Case& c : {Case{"Hidden", 0}, Case{"Level", 2}, Case{" Level ", 2}, Case{"Pan", 2},
+                        Case{"Again", 0}, Case{"level", 0}, Case{"", 0}}) {
+    const RackRead r = ReadRack(f.options, {Effect("Mixer", {P(c.name, {{0, 1}, {10, 2}}, 0)})});
+    EXPECT_EQ(r.model.EffectParamPoints.count(), c.kept) << "'" << c.name << "'";
+  }
 }
 
 TEST(TrackEffectRackTest, DroppedEffectLeavesNoGapInTheSlots) {
@@ -289,7 +308,7 @@ TEST(TrackEffectRackTest, TruncatedAndOversizedRacksAreRefused) {
 // The value of the record named `sesxName` after the rack is read.
 double ValueOf(const RackRead& r, const std::string& sesxName) {
   for (const EffectParamRecord& p : r.model.EffectParams) {
-    if (p.SesxParamName.str() == sesxName) return p.Value;
+    if (p.texts().SesxParamName.str() == sesxName) return p.Value;
   }
   ADD_FAILURE() << "no record " << sesxName;
   return 0;
@@ -369,8 +388,9 @@ TEST(TrackEffectRackTest, ShippedDataCarriesOnlySureIdsAndNames) {
     EXPECT_EQ(r.names(), c.names);
     std::size_t named = 0;
     for (const EffectParamRecord& p : r.model.EffectParams) {
-      if (!p.SesxParamName.empty()) ++named;
-      for (int b = 11; b <= 30; ++b) EXPECT_NE(p.SesxParamName, "EQ Band " + std::to_string(b));
+      if (!p.texts().SesxParamName.empty()) ++named;
+      for (int b = 11; b <= 30; ++b)
+        EXPECT_NE(p.texts().SesxParamName, "EQ Band " + std::to_string(b));
     }
     EXPECT_EQ(named, c.names.empty() ? 0u : 13u);  // Accuracy, Gain, Range, ten bands
     EXPECT_EQ(r.model.EffectParamPoints.count(), c.names.empty() ? 0u : 2u * (c.params.size() - 1));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <string>
@@ -88,12 +89,18 @@ class EffectsRackTest : public ::testing::Test {
     p.TrackId = owner;
     p.SlotIndex = slot;
     p.EffectName = effect;
-    p.SesxParamName = name;
-    p.SesParamName = name;
+    ParameterTexts& t = texts.emplace_back();
+    t.SesxParamName = name;
+    t.SesParamName = name;
+    t.DefaultValue = value;
+    t.NumberFormat = format;
+    p.Texts = &t;
     p.Value = value;
-    p.DefaultValue = value;
-    p.NumberFormat = format;
     return p;
+  }
+  // The texts of a record made by addParam, as its template would hold them.
+  static ParameterTexts& textsOf(const EffectParamRecord& p) {
+    return const_cast<ParameterTexts&>(*p.Texts);
   }
   // An effect of a bus rack and its parameters, owned by the bus number.
   RackEntry& addBusEffect(int32_t busNumber, int32_t slot, std::string_view name) {
@@ -130,6 +137,7 @@ class EffectsRackTest : public ::testing::Test {
   Strings slotNames() const { return values("/effectsRack/slot/component/@name"); }
   Strings paramNames(int n) const { return values(slot(n) + "/component/parameter/@name"); }
 
+  std::deque<ParameterTexts> texts;
   SessionModel model;
   Options options;
   std::unique_ptr<WriterState> state;
@@ -310,11 +318,11 @@ TEST_F(EffectsRackTest, KeyframesUnderTheSessionsNameOfTheParameter) {
   addTrack(10001);
   addEffect(10001, 0, "Amplify");
   EffectParamRecord& renamed = addParam(10001, 0, "Amplify", "Gain (dB)", 0.5);
-  renamed.SesParamName = "Gain";
+  textsOf(renamed).SesParamName = "Gain";
   addParam(10001, 0, "Amplify", "A parameter with a long name", 0.5);
   // A template without old names (the older racks) is looked up by its new one.
   EffectParamRecord& newName = addParam(10001, 0, "Amplify", "Mix", 0.5);
-  newName.SesParamName = "";
+  textsOf(newName).SesParamName = "";
   for (int32_t offset : {0, 100}) {
     addPoint(model.EffectParamPoints, 10001, offset, offset / 100.0, "Gain", 1, 0);
     addPoint(model.EffectParamPoints, 10001, offset, 1 - offset / 100.0,
@@ -363,7 +371,7 @@ TEST_F(EffectsRackTest, ValueThatIsNotFiniteBecomesTheTemplatesDefault) {
   addParam(10001, 0, "Amplify", "Mix", 0.5, "0.00").Value = kNaN;
   EffectParamRecord& both = addParam(10001, 0, "Amplify", "Pan", 0, "0.00");
   both.Value = -kInf;
-  both.DefaultValue = kNaN;
+  textsOf(both).DefaultValue = kNaN;
   write(1);
   EXPECT_EQ(values(slot(0) + "/component/parameter/@parameterValue"),
             (Strings{"0.25", "0.50", "0.00"}));
