@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "benchmarks/large_sessions.h"
-#include "platform/freed_memory.h"
 #include "reader/import_ses.h"
 #include "testing/test_files.h"
 #include "writer/write_sesx.h"
@@ -122,7 +121,6 @@ BENCHMARK(BM_IdentifySession);
 
 // Conversions run as the program runs them.
 int main(int argc, char** argv) {
-  karvel::KeepFreedMemoryForTheNextFile();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -391,9 +391,10 @@ int report(int runs, const std::string& only) {
 
 int main(int argc, char** argv) {
   using namespace karvel::bench;
-  // Conversions run as the program runs them; the batch without the
-  // program's allocator setting shows what the setting is worth.
-  if (!(argc == 4 && std::string(argv[1]) == "--batch-plain")) {
+  // Conversions run as the program runs them, with the allocator's own
+  // setting; the batch with freed memory kept shows what keeping it is worth
+  // (faster, but a higher peak, so the program does not keep it).
+  if (argc == 4 && std::string(argv[1]) == "--batch-kept") {
     karvel::KeepFreedMemoryForTheNextFile();
   }
   if (argc == 4) {
