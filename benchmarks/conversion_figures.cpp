@@ -28,6 +28,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "benchmarks/large_sessions.h"
@@ -142,15 +143,24 @@ int measureScan(const std::string& folder, int runs) {
   return 0;
 }
 
-// The keyframe elements of a written document.
-long keyframeElements(const std::string& path) {
-  const std::string text = testing::ReadWholeFile(path);
-  const std::string element = "<parameterKeyframe ";
+// The keyframe elements of a written document, read in pieces so that the
+// count leaves the peak memory as the conversion left it.
+long keyframeElements(const std::string& path, std::vector<char>& buffer) {
+  const std::string_view element = "<parameterKeyframe ";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) die("cannot open " + path);
+  std::string text;  // a piece, after what the last one ended with
   long count = 0;
-  for (std::size_t at = text.find(element); at != std::string::npos;
-       at = text.find(element, at + element.size())) {
-    ++count;
+  for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+    text.append(buffer.data(), static_cast<std::size_t>(n));
+    for (std::size_t at = text.find(element); at != std::string::npos;
+         at = text.find(element, at + element.size())) {
+      ++count;
+    }
+    // Too short to hold an element, but it may start one.
+    text.erase(0, text.size() - std::min(text.size(), element.size() - 1));
   }
+  ::close(fd);
   return count;
 }
 
@@ -193,9 +203,11 @@ int measureFiles(const std::vector<std::string>& files, int runs) {
   }
   std::uintmax_t total = 0;
   for (const std::uintmax_t size : sizes) total += size;
-  const long keyframes = files.size() == 1 ? keyframeElements(beside(files[0], "out.sesx")) : -1;
+  const long peak = peakKiB();
+  const long keyframes =
+      files.size() == 1 ? keyframeElements(beside(files[0], "out.sesx"), buffer) : -1;
   std::printf("%.6f %.6f %.6f %.6f %ju %ld %ld\n", times.front(), warmMedian(times),
-              median(baselines), median(unsynced), total, peakKiB(), keyframes);
+              median(baselines), median(unsynced), total, peak, keyframes);
   return 0;
 }
 
