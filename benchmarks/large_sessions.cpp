@@ -210,6 +210,7 @@ std::string EffectRackSession(int tracks, int effects, int parameters, int keyfr
 }
 
 long EffectRackKeyframes(int tracks, int effects, int parameters, int keyframes) {
+  if (keyframes < 2) return 0;  // a single keyframe is no automation: none is kept
   long keyed = 0;
   for (int e = 0; e < effects; ++e) {
     for (const RackParameter& stored : rackParameters(e, parameters)) keyed += stored.keyframed;

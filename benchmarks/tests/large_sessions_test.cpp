@@ -28,7 +28,7 @@ TEST_P(EffectRackSessionTest, EveryStoredKeyframeReachesTheDocument) {
   const testing::XmlDocument document(text);
   ASSERT_TRUE(document.ok()) << document.error();
   const long stored = EffectRackKeyframes(s.tracks, s.effects, s.parameters, s.keyframes);
-  EXPECT_GT(stored, 0);
+  EXPECT_EQ(stored > 0, s.keyframes > 1);
   EXPECT_EQ(static_cast<long>(document.count("//audioTrack/effectsRack/slot//parameterKeyframe")), stored);
   // Every effect of every rack arrives, the Graphic Equalizer by its band count.
   EXPECT_EQ(document.count("//audioTrack/effectsRack/slot"),
@@ -38,7 +38,8 @@ TEST_P(EffectRackSessionTest, EveryStoredKeyframeReachesTheDocument) {
 INSTANTIATE_TEST_SUITE_P(Shapes, EffectRackSessionTest,
                          ::testing::Values(RackShape{3, 8, 40, 4},  // the figures' shape
                                            RackShape{2, 8, 5, 2},   // fewer than any template
-                                           RackShape{1, 3, 100, 3}));
+                                           RackShape{1, 3, 100, 3},
+                                           RackShape{2, 8, 40, 1}));  // no automation
 
 }  // namespace
 }  // namespace karvel::bench
