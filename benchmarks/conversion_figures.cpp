@@ -3,8 +3,13 @@
 // time of reading the same input and writing an output of the same size (to
 // the same folder, synced and renamed into place as the writer does), their
 // ratio and the peak memory; the cases marked tmpfs work in /dev/shm instead,
-// where the file work costs only the copying. Every case runs in a process of its own, so that
-// its peak memory is its own; times are medians of several runs.
+// where the file work costs only the copying. Every case runs in a process of
+// its own, from a session file written beforehand, so that its peak memory is
+// its own and its first run is a conversion as the program's first one is:
+// that run is shown beside the median of the runs after it (the warm ones),
+// the r+w times are medians of all runs. The documents' keyframe elements are
+// counted after the runs; where the session says how many it stores, a
+// document that holds another number stops the figures.
 //   cmake --build build --target conversion_figures && build/bin/conversion_figures [runs [name]]
 
 #include <fcntl.h>
@@ -23,6 +28,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "benchmarks/large_sessions.h"
@@ -50,6 +56,12 @@ double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median of the runs after the first, or -1 when there is none.
+double warmMedian(const std::vector<double>& times) {
+  if (times.size() < 2) return -1;
+  return median(std::vector<double>(times.begin() + 1, times.end()));
 }
 
 [[noreturn]] void die(const std::string& what) {
@@ -126,17 +138,40 @@ int measureScan(const std::string& folder, int runs) {
       }
     }));
   }
-  std::printf("%.6f %.6f %.6f 0 %ld\n", median(times), median(baselines), median(baselines),
-              peakKiB());
+  std::printf("%.6f %.6f %.6f %.6f 0 %ld -1\n", times.front(), warmMedian(times),
+              median(baselines), median(baselines), peakKiB());
   return 0;
+}
+
+// The keyframe elements of a written document, read in pieces so that the
+// count leaves the peak memory as the conversion left it.
+long keyframeElements(const std::string& path, std::vector<char>& buffer) {
+  const std::string_view element = "<parameterKeyframe ";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) die("cannot open " + path);
+  std::string text;  // a piece, after what the last one ended with
+  long count = 0;
+  for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;) {
+    text.append(buffer.data(), static_cast<std::size_t>(n));
+    for (std::size_t at = text.find(element); at != std::string::npos;
+         at = text.find(element, at + element.size())) {
+      ++count;
+    }
+    // Too short to hold an element, but it may start one.
+    text.erase(0, text.size() - std::min(text.size(), element.size() - 1));
+  }
+  ::close(fd);
+  return count;
 }
 
 // Converts the files one after the other, runs rounds in one process, as a
 // batch of the window converts them (one file: a file converted again and
-// again); prints the median time of a round, the median times of the file
-// work on the same bytes with and without the sync (reading each input and
-// writing as many bytes as its output, beside it), the outputs' size and the
-// peak memory.
+// again); prints the time of the first round and the median time of the
+// others, the median times of the file work on the same bytes with and
+// without the sync (reading each input and writing as many bytes as its
+// output, beside it), the outputs' size, the peak memory and, for one file,
+// the keyframe elements of its document (-1 for a batch, whose files share
+// one output).
 int measureFiles(const std::vector<std::string>& files, int runs) {
   std::vector<char> buffer(kChunk, 'x');
   SessionModel model;
@@ -168,8 +203,11 @@ int measureFiles(const std::vector<std::string>& files, int runs) {
   }
   std::uintmax_t total = 0;
   for (const std::uintmax_t size : sizes) total += size;
-  std::printf("%.6f %.6f %.6f %ju %ld\n", median(times), median(baselines), median(unsynced), total,
-              peakKiB());
+  const long peak = peakKiB();
+  const long keyframes =
+      files.size() == 1 ? keyframeElements(beside(files[0], "out.sesx"), buffer) : -1;
+  std::printf("%.6f %.6f %.6f %.6f %ju %ld %ld\n", times.front(), warmMedian(times),
+              median(baselines), median(unsynced), total, peak, keyframes);
   return 0;
 }
 
@@ -186,11 +224,13 @@ std::vector<std::string> sessionsIn(const std::string& folder) {
 // ---- The reporting process -----------------------------------------------------
 
 struct Figures {
-  double time = 0;
+  double first = 0;  // the first run of the process
+  double warm = 0;   // the median of the runs after it; -1: none
   double baseline = 0;  // the same file work, synced as the writer syncs
   double unsynced = 0;  // the same without the sync
   std::uintmax_t outputSize = 0;
   long peakKiB = 0;
+  long keyframes = -1;  // in the document; -1: not counted
 };
 
 Figures runMeasurement(const std::string& mode, const std::string& path, int runs) {
@@ -221,8 +261,8 @@ Figures runMeasurement(const std::string& mode, const std::string& path, int run
     die("the measurement of " + path + " failed");
   }
   Figures f;
-  if (std::sscanf(text.c_str(), "%lf %lf %lf %ju %ld", &f.time, &f.baseline, &f.unsynced,
-                  &f.outputSize, &f.peakKiB) != 5) {
+  if (std::sscanf(text.c_str(), "%lf %lf %lf %lf %ju %ld %ld", &f.first, &f.warm, &f.baseline,
+                  &f.unsynced, &f.outputSize, &f.peakKiB, &f.keyframes) != 7) {
     die("unreadable figures: " + text);
   }
   return f;
@@ -232,11 +272,52 @@ double mib(double bytes) {
   return bytes / (1024.0 * 1024.0);
 }
 
+// A figure right-aligned in width, or "-" where it is missing (negative).
+std::string cell(double value, int width, int decimals) {
+  char text[64];
+  if (value < 0) {
+    std::snprintf(text, sizeof text, "%*s", width, "-");
+  } else {
+    std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
+  }
+  return text;
+}
+
+double ratio(double time, double baseline) {
+  return time < 0 || baseline <= 0 ? -1 : time / baseline;
+}
+
+// One line of the table; negative figures are missing. The time per clip is
+// that of a warm run (of the first where there is none).
+struct Row {
+  std::string name;
+  double inputMB = 0;
+  double outputMB = -1;
+  double goalMiB = -1;
+  int clips = 0;         // 0: no time per clip
+  bool unsynced = true;  // the unsynced pair is shown
+};
+
+void printRow(const Row& row, const Figures& f) {
+  const double unsynced = row.unsynced ? f.unsynced : -1;
+  const double perClip = row.clips == 0 ? -1 : 1e6 * (f.warm < 0 ? f.first : f.warm) / row.clips;
+  std::printf("%-34s %s %s %s %s %s %s %s %s %s %s %s %s %s\n", row.name.c_str(),
+              cell(row.inputMB, 8, 2).c_str(), cell(row.outputMB, 9, 2).c_str(),
+              cell(f.first, 8, 4).c_str(), cell(f.warm, 8, 4).c_str(),
+              cell(f.baseline, 8, 4).c_str(), cell(ratio(f.first, f.baseline), 6, 2).c_str(),
+              cell(ratio(f.warm, f.baseline), 6, 2).c_str(), cell(unsynced, 8, 4).c_str(),
+              cell(ratio(f.warm, unsynced), 6, 2).c_str(), cell(f.peakKiB / 1024.0, 8, 1).c_str(),
+              cell(row.goalMiB, 8, 1).c_str(), cell(perClip, 7, 2).c_str(),
+              cell(static_cast<double>(f.keyframes), 9, 0).c_str());
+  std::fflush(stdout);
+}
+
 struct Case {
   std::string name;
   int clips;  // 0: not a conversion of clips
   std::function<std::string()> build;
   bool inMemory = false;  // on tmpfs rather than on the disk of the temporary folder
+  long keyframes = -1;    // the keyframes the session stores; -1: not checked
 };
 
 // A folder on tmpfs for the cases in memory; empty when the machine has none.
@@ -269,13 +350,14 @@ std::vector<Case> Cases() {
       {"oldest \"blk \", 100k clips, tmpfs", 100000, [] { return OldestLayoutSession(64, 100000); },
        true},
       // Effect racks (per clip column: per effect).
-      {"1,000 tracks x 8 effects x 40 x 4", 8000, [] { return EffectRackSession(1000, 8, 40, 4); }},
+      {"1,000 tracks x 8 effects x 40 x 4", 8000, [] { return EffectRackSession(1000, 8, 40, 4); },
+       false, EffectRackKeyframes(1000, 8, 40, 4)},
       {"\"tkfx\": 10,000 empty equalisers", 10000, [] { return HugeTrackEffectsSession(10000); }},
       {"\"tkfx\": 20,000 empty equalisers", 20000, [] { return HugeTrackEffectsSession(20000); }},
       {"\"tkfx\": 100,000 empty equalisers", 100000,
        [] { return HugeTrackEffectsSession(100000); }},
       {"1,000 tracks x 8 effects x 40 x 4, tmpfs", 8000,
-       [] { return EffectRackSession(1000, 8, 40, 4); }, true},
+       [] { return EffectRackSession(1000, 8, 40, 4); }, true, EffectRackKeyframes(1000, 8, 40, 4)},
       {"\"tkfx\": 10,000 equalisers, tmpfs", 10000, [] { return HugeTrackEffectsSession(10000); },
        true},
       {"\"tkfx\": 100,000 equalisers, tmpfs", 100000,
@@ -301,13 +383,20 @@ int writeInput(const std::string& name, const std::string& path) {
 int report(int runs, const std::string& only) {
   testing::TempDir dir;
   std::printf(
-      "%d runs per case (medians). r+w: reading the input and writing as many bytes as the\n"
-      "output, synced and renamed as the writer does (unsynced in the second pair); the scan's\n"
-      "r+w opens each file and reads its first 4 KiB. Peak: resident memory of the measuring\n"
-      "process; goal: 4 times the input plus 16 MiB.\n\n",
+      "%d runs per case, in a process of its own, from a session file written beforehand.\n"
+      "first: the process's first run, as the program's first conversion; warm: the median\n"
+      "of the runs after it. r+w: reading the input and writing as many bytes as the output,\n"
+      "synced and renamed as the writer does (unsynced in the second pair), the median of all\n"
+      "runs; the scan's r+w opens each file and reads its first 4 KiB. The ratios: first and\n"
+      "warm to r+w, warm to unsynced. Peak: resident memory of the measuring process; goal: 4\n"
+      "times the input plus 16 MiB. us/clip: of a warm run. keyframes: the keyframe elements\n"
+      "of the document (checked against what the session stores where it says; an effect\n"
+      "stores at most 40 parameters, the ones of its template, with 4 keyframes where the\n"
+      "document writes the parameter).\n\n",
       runs);
-  std::printf("%-34s %8s %9s %8s %8s %6s %8s %6s %8s %8s %7s\n", "case", "input MB", "output MB",
-              "time s", "r+w s", "ratio", "unsync s", "ratio", "peak MiB", "goal MiB", "us/clip");
+  std::printf("%-34s %8s %9s %8s %8s %8s %6s %6s %8s %6s %8s %8s %7s %9s\n", "case", "input MB",
+              "output MB", "first s", "warm s", "r+w s", "first", "warm", "unsync s", "warm",
+              "peak MiB", "goal MiB", "us/clip", "keyframes");
 
   // The scan: small sessions, identified one after the other.
   if (std::string("identify 10,000 files").find(only) != std::string::npos) {
@@ -321,9 +410,7 @@ int report(int runs, const std::string& only) {
     }
     ::sync();  // so that no case waits on another's writes when it syncs
     const Figures f = runMeasurement("--scan", folder, runs);
-    std::printf("%-34s %8.2f %9s %8.4f %8.4f %6.2f %8s %6s %8.1f %8s %7s\n",
-                "identify 10,000 files", total / 1e6, "-", f.time, f.baseline, f.time / f.baseline,
-                "-", "-", f.peakKiB / 1024.0, "-", "-");
+    printRow({"identify 10,000 files", total / 1e6, -1, -1, 0, false}, f);
     std::filesystem::remove_all(folder);
   }
 
@@ -343,12 +430,12 @@ int report(int runs, const std::string& only) {
     ::sync();
     const Figures f = runMeasurement("--convert", input, runs);
     const double goal = 4 * mib(static_cast<double>(bytes.size())) + 16;
-    std::printf("%-34s %8.2f %9.2f %8.4f %8.4f %6.2f %8.4f %6.2f %8.1f %8.1f %7.2f\n",
-                c.name.c_str(), bytes.size() / 1e6, f.outputSize / 1e6, f.time, f.baseline,
-                f.time / f.baseline, f.unsynced, f.time / f.unsynced, f.peakKiB / 1024.0, goal,
-                1e6 * f.time / c.clips);
-    std::fflush(stdout);
+    printRow({c.name, bytes.size() / 1e6, f.outputSize / 1e6, goal, c.clips, true}, f);
     std::filesystem::remove_all(folder);
+    if (c.keyframes >= 0 && f.keyframes != c.keyframes) {
+      die("the document of \"" + c.name + "\" holds " + std::to_string(f.keyframes) +
+          " keyframes; the session stores " + std::to_string(c.keyframes));
+    }
   }
   // A batch in memory: five large sessions of different kinds converted one
   // after the other, three times, in one process, with the program's
@@ -375,10 +462,7 @@ int report(int runs, const std::string& only) {
       const Figures f = runMeasurement(kept ? "--batch-kept" : "--batch-plain", folder, 3);
       const std::string name =
           std::string(batchName) + (kept ? ", kept" : ", not kept");
-      std::printf("%-34s %8.2f %9.2f %8.4f %8.4f %6.2f %8.4f %6.2f %8.1f %8s %7s\n", name.c_str(),
-                  input / 1e6, f.outputSize / 1e6, f.time, f.baseline, f.time / f.baseline,
-                  f.unsynced, f.time / f.unsynced, f.peakKiB / 1024.0, "-", "-");
-      std::fflush(stdout);
+      printRow({name, input / 1e6, f.outputSize / 1e6, -1, 0, true}, f);
     }
     std::filesystem::remove_all(folder);
   }

@@ -1,5 +1,8 @@
 #include "benchmarks/large_sessions.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
@@ -64,6 +67,46 @@ BlockRecord oldestBlock(int32_t clipId, int32_t fileId, int32_t trackId, int32_t
   b.Length = 1000;
   b.TrackId = trackId;
   return b;
+}
+
+// The effects of the racks, in turn: the shipped templates and one effect of
+// the fallback list.
+constexpr std::array<const char*, 8> kRackEffects = {
+    "Dynamics Processing", "Parametric Equalizer", "Channel Mixer",     "Flanger",
+    "Notch Filter",        "Multiband Compressor", "Graphic Equalizer", "Hard Limiting"};
+
+struct RackParameter {
+  std::string name;
+  bool keyframed = false;
+};
+
+// What an effect of the rack stores, in its template's order, at most
+// `parameters` records: every record the document writes, by the name its
+// keyframes are found by, with keyframes; every other record the session
+// feeds (the band count, the effects whose newer parameters are not
+// documented) with its value only, as no keyframe of it could reach the
+// document. An effect without a template stores none.
+std::vector<RackParameter> rackParameters(int effect, int parameters) {
+  static const std::vector<std::vector<RackParameter>> kinds = [] {
+    std::vector<std::vector<RackParameter>> all;
+    for (const char* name : kRackEffects) {
+      std::vector<RackParameter>& stored = all.emplace_back();
+      const std::string path = std::string(KARVEL_SOURCE_DIR) + "/templates/" + name + "30.Zebfx";
+      if (!std::filesystem::exists(path)) continue;
+      const EffectTemplate t = ReadEffectTemplate(path, TemplateKind::Track30, true);
+      for (const ParameterTexts& texts : t.Texts) {
+        if (!texts.SesxParamName.empty()) {
+          stored.push_back({std::string(KeyframeNameOf(texts)), true});
+        } else if (!texts.SesParamName.empty()) {
+          stored.push_back({std::string(TrimBlanks(texts.SesParamName.str())), false});
+        }
+      }
+    }
+    return all;
+  }();
+  const std::vector<RackParameter>& kind = kinds[static_cast<std::size_t>(effect) % kinds.size()];
+  const std::size_t count = std::min(kind.size(), static_cast<std::size_t>(std::max(parameters, 0)));
+  return {kind.begin(), kind.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
 }  // namespace
@@ -135,20 +178,6 @@ std::string OldestLayoutSession(int tracks, int clips) {
 }
 
 std::string EffectRackSession(int tracks, int effects, int parameters, int keyframes) {
-  static const char* const kEffects[] = {"Dynamics Processing", "Parametric Equalizer",
-                                         "Channel Mixer",       "Flanger",
-                                         "Notch Filter",        "Multiband Compressor",
-                                         "Graphic Equalizer",   "Hard Limiting"};
-  // The old parameter names the shipped templates know, so that the values
-  // and keyframes reach the document; the others get names of their own.
-  std::vector<std::vector<std::string>> names(8);
-  for (std::size_t e = 0; e < 8; ++e) {
-    const std::string path =
-        std::string(KARVEL_SOURCE_DIR) + "/templates/" + kEffects[e] + "30.Zebfx";
-    if (!std::filesystem::exists(path)) continue;
-    for (const TemplateParameter& p : ReadEffectTemplate(path, TemplateKind::Track30, true).Parameters)
-      if (!p.SesParamName.empty() && !p.SesxParamName.empty()) names[e].push_back(p.SesParamName);
-  }
   std::vector<testing::Bytes> objects;
   for (int t = 1; t <= tracks; ++t) {
     testing::TrackObjectLayout layout;
@@ -156,17 +185,15 @@ std::string EffectRackSession(int tracks, int effects, int parameters, int keyfr
     layout.name = "Track " + std::to_string(t);
     std::vector<testing::EffectRecordLayout> rack;
     for (int e = 0; e < effects; ++e) {
-      const std::string half = std::string("DirectX\\") + kEffects[e % 8];
+      const std::string half = std::string("DirectX\\") + kRackEffects[e % kRackEffects.size()];
       testing::EffectRecordLayout effect{half + std::string(half.size(), '~'), "", {}, {}};
-      for (int p = 0; p < parameters; ++p) {
+      for (const RackParameter& stored : rackParameters(e, parameters)) {
         testing::EffectParamLayout param;
-        const std::vector<std::string>& known = names[static_cast<std::size_t>(e % 8)];
-        param.name = p == 0 && e % 8 == 6 ? "Number of Bands"
-                     : static_cast<std::size_t>(p) < known.size()
-                         ? known[static_cast<std::size_t>(p)]
-                         : "Parameter " + std::to_string(p);
-        param.value = 0.1;
-        for (int k = 0; k < keyframes; ++k) param.keyframes.push_back({k * 4410, 0.25 * k + 0.1});
+        param.name = stored.name;
+        param.value = 0.1;  // a Graphic Equalizer's band count: 10 bands
+        if (stored.keyframed) {
+          for (int k = 0; k < keyframes; ++k) param.keyframes.push_back({k * 4410, 0.25 * k + 0.1});
+        }
         effect.params.push_back(std::move(param));
       }
       rack.push_back(std::move(effect));
@@ -180,6 +207,15 @@ std::string EffectRackSession(int tracks, int effects, int parameters, int keyfr
       .chunk("LIST", newestFiles())
       .chunk("TRKS", testing::TracksChunkData(tracks, objects).str())
       .bytes();
+}
+
+long EffectRackKeyframes(int tracks, int effects, int parameters, int keyframes) {
+  if (keyframes < 2) return 0;  // a single keyframe is no automation: none is kept
+  long keyed = 0;
+  for (int e = 0; e < effects; ++e) {
+    for (const RackParameter& stored : rackParameters(e, parameters)) keyed += stored.keyframed;
+  }
+  return keyed * tracks * keyframes;
 }
 
 std::string HugeTrackEffectsSession(int effects) {

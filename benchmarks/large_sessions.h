@@ -24,10 +24,17 @@ std::string SharedIdEnvelopeSession(int blocks, int points);
 // with its fade record.
 std::string SharedIdFadeSession(int blocks);
 
-// The newest version with effect racks: every track holds `effects` template
-// effects (shipped templates, in turn), each with `parameters` parameters of
-// `keyframes` keyframes each.
+// The newest version with effect racks: every track holds `effects` effects
+// (the shipped templates and Hard Limiting of the fallback list, in turn),
+// each storing at most `parameters` of its template's records by the names the
+// session gives them. Every record the document writes is stored with
+// `keyframes` keyframes, so all of them reach the document; the records the
+// document does not write get a value and no keyframe.
 std::string EffectRackSession(int tracks, int effects, int parameters, int keyframes);
+
+// The keyframes that EffectRackSession stores, and so the keyframe elements of
+// its document.
+long EffectRackKeyframes(int tracks, int effects, int parameters, int keyframes);
 
 // A hostile "tkfx" chunk: one entry of `effects` Parametric Equalizers with
 // empty parameter texts on one "trks" track.
