@@ -71,7 +71,8 @@ TEST(TemplateText, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
   EXPECT_EQ(SplitTemplateLines("a\r\n" + mark + "b"), (Lines{"a", mark + "b"}));
   EXPECT_EQ(SplitTemplateLines(" " + mark + "a"), (Lines{mark + "a"}));
   EXPECT_EQ(SplitTemplateLines(mark + mark + "a"), (Lines{mark + "a"}));
-  EXPECT_EQ(SplitTemplateLines("\xEF\xBB" "a"), (Lines{"\xEF\xBB" "a"}));
+  const std::string cut = mark.substr(0, 2);
+  EXPECT_EQ(SplitTemplateLines(cut + "a"), (Lines{cut + "a"}));
 }
 
 TEST(TemplateText, LeadingNumberIsLocaleFree) {
@@ -315,8 +316,7 @@ TEST_F(TemplateFolderTest, FaultyTemplatesFailClearlyAndChangeNothing) {
       ADD_FAILURE() << "not refused";
     } catch (const ProgramDataError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(dir.file("Bad15.Zebfx")), std::string::npos)
-          << e.what();
+      EXPECT_NE(std::string(e.what()).find(dir.file("Bad15.Zebfx")), std::string::npos) << e.what();
     }
     EXPECT_EQ(model.EffectParams.count(), 0u);
     EXPECT_EQ(model.TrackEffects.back().EffectName, "Session Name");
@@ -382,11 +382,12 @@ TEST_F(TemplateFolderTest, AFallbackListWithoutAnEntryIsRefused) {
   } cases[] = {
       {"zero bytes", std::string(4096, '\0')},
       {"random bytes without a separator", random},
-      {"tabs for separators", "confirmed\tAmplify\tf14fee7d-fe5f-4202-b790-f53209e56411\r\n"
-                              "high\tEcho\tGUID-E\r\n"},
+      {"tabs for separators",
+       "confirmed\tAmplify\tf14fee7d-fe5f-4202-b790-f53209e56411\r\n"
+       "high\tEcho\tGUID-E\r\n"},
       {"no line with a name and an id",
        "x|Echo|\r\nx||GUID-E\r\nx|Echo\r\nx| | \t|1|2|3|4\r\n|\r\nEcho GUID-E\r\n"},
-      {"after a byte-order mark", "\xEF\xBB\xBF" "x|Echo\r\n"},
+      {"after a byte-order mark", "\xEF\xBB\xBFx|Echo\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -408,9 +409,9 @@ TEST_F(TemplateFolderTest, AFallbackListWithoutAnEntryIsRefused) {
 // One line that names an effect with its id makes a list: its faulty lines
 // are passed over and their effects dropped, as a line without an id is.
 TEST_F(TemplateFolderTest, AListWithOneEntryPassesOverItsFaultyLines) {
-  write("EverythingElse30.Zebfx",
-        std::string(16, '\0') + "\r\nx|Echo|\r\nx|Wide\r\nhigh\tChorus\tGUID-C\r\n"
-                                "x|Amplify|GUID-A\r\n");
+  write("EverythingElse30.Zebfx", std::string(16, '\0') +
+                                      "\r\nx|Echo|\r\nx|Wide\r\nhigh\tChorus\tGUID-C\r\n"
+                                      "x|Amplify|GUID-A\r\n");
   const std::optional<FallbackEffect> amplify = FindFallbackEffect(model, options, "Amplify");
   ASSERT_TRUE(amplify.has_value());
   EXPECT_EQ(amplify->ComponentId, "GUID-A");

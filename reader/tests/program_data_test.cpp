@@ -267,8 +267,8 @@ TEST(ProgramData, DamagedProgramDataRefusesTheConversion) {
       {"a template without a name",
        "Dynamics Processing30.Zebfx",
        [](const std::string& p) {
-         testing::WriteWholeFile(
-             p, "\r\nGUID\r\n1\r\nA|Attack|0|value#\r\n5\r\n0\r\n0\r\n0\r\n0\r\n");
+         testing::WriteWholeFile(p,
+                                 "\r\nGUID\r\n1\r\nA|Attack|0|value#\r\n5\r\n0\r\n0\r\n0\r\n0\r\n");
        },
        {{TrackEffect("Dynamics Processing")}, {}, {}}},
       {"a fallback list of zero bytes (a crash's leftover)",
