@@ -37,10 +37,6 @@ int patternDecimals(std::string_view pattern) {
 
 }  // namespace
 
-std::string EffectValueText(double value, std::string_view numberFormat) {
-  return FixedPointText(RoundToDecimals(value, 12), patternDecimals(numberFormat));
-}
-
 std::string_view EffectSlotName(std::string_view effectName) {
   const std::size_t slash = effectName.find('\\');
   return slash == std::string_view::npos ? effectName : effectName.substr(slash + 1);
@@ -196,6 +192,8 @@ void writeParameter(WriterState& state, const SessionTrackRecord& track, std::si
                     const EffectParamRecord& param, int index) {
   RackLookup::Parameter& form = parameterOf(state, param.texts());
   BeginParameter(state, index, form.escapedName);
+  // The value rounded to 12 decimals (halves away from zero), then written
+  // with its pattern's decimals.
   const double value = writableValue(param);
   if (form.lastText.empty() || std::bit_cast<uint64_t>(value) != form.lastValue) {
     form.lastValue = std::bit_cast<uint64_t>(value);

@@ -118,8 +118,10 @@ struct EffectTemplate {
 
 // Reads a template file whole. A file that holds nothing but blank lines is
 // a ProgramDataError naming the file; one that ends before the lines its count
-// announces, a negative count, a component id holding a control character or
-// a descriptor without its separators is one naming the file and the line.
+// announces, a blank name, a count that is no number or is negative, a
+// component id holding a control character or a descriptor without its
+// separators is one naming the file and the line. A count is the line's
+// leading number rounded, halves to even ("2.5" reads as 2).
 EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kind,
                                   bool readEditorLines);
 
@@ -173,10 +175,12 @@ std::optional<FallbackEffect> ParseFallbackLine(std::string_view line);
 // The first line of the fallback list whose field 2 equals key exactly (case
 // counts). Nothing when no line matches: the caller then drops the effect. A
 // list that does not exist is a ProgramDataError naming every folder looked
-// in; one that cannot be read, holds nothing but blank lines, or has a line
-// whose component id holds a control character is one naming the file (and
-// the line). A line without a component id names no effect a document can
-// hold: the caller drops its effect.
+// in; one that cannot be read, holds nothing but blank lines, names no
+// effect (no line gives both a name and a component id), or has a line whose
+// component id holds a control character is one naming the file (and the
+// line). In a list that names an effect, a line without a component id names
+// no effect a document can hold (the caller drops its effect), and a line
+// without a "|" is passed over.
 // After a match the caller appends a RackEntry with the session's effect name,
 // ComponentId and the four editor numbers, and no parameter records.
 std::optional<FallbackEffect> FindFallbackEffect(const Options& options, std::string_view key);

@@ -57,11 +57,18 @@ EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kin
     return lines[number - 1];
   };
   t.Name = need(1, "the effect's name");
+  // A blank name would reach the document as a slot without one.
+  if (t.Name.empty()) templateFault(localPath, 1, "the effect's name is blank");
   t.ComponentId = need(2, "the component id");
   if (HoldsControlCharacter(t.ComponentId)) {
     templateFault(localPath, 2, "the component id holds a control character");
   }
   const std::string& countLine = need(3, "the number of parameters");
+  // A count that is no number would read as 0 and drop the effect.
+  if (!BeginsWithNumber(countLine)) {
+    templateFault(localPath, 3,
+                  "the number of parameters \"" + VisibleBytes(countLine) + "\" is not a number");
+  }
   int32_t count = 0;
   try {
     count = LeadingWholeNumber(countLine);

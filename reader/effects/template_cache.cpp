@@ -11,6 +11,7 @@
 #include "platform/read_error.h"
 #include "reader/effects/effect_templates.h"
 #include "reader/effects/template_text.h"
+#include "reader/fixed_text.h"
 
 namespace karvel {
 
@@ -137,6 +138,11 @@ std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Opti
     std::vector<std::string> lines = ReadTemplateLines(*path);
     // An empty list drops every such effect as a missing one would.
     if (AllBlank(lines)) throw ProgramDataError("the effect template " + *path + " is empty");
+    // Whether a line names an effect with its component id. Lines that do
+    // not are passed over (their effects dropped), but a list without one
+    // would drop every effect without a template: what a crash leaves of the
+    // file, or one saved with other separators.
+    bool namesAnEffect = false;
     for (std::size_t number = 1; number <= lines.size(); ++number) {
       std::string& line = lines[number - 1];
       const std::size_t first = line.find('|');
@@ -145,15 +151,22 @@ std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Opti
       std::string name = line.substr(
           first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
       // Field 3, the component id, runs to the next "|" or the line's end.
-      const std::string_view id = second == std::string::npos
-                                      ? std::string_view()
-                                      : std::string_view(line).substr(second + 1);
-      if (HoldsControlCharacter(id.substr(0, id.find('|')))) {
+      const std::string_view rest = second == std::string::npos
+                                        ? std::string_view()
+                                        : std::string_view(line).substr(second + 1);
+      const std::string_view id = rest.substr(0, rest.find('|'));
+      if (HoldsControlCharacter(id)) {
         throw ProgramDataError("the effect template " + *path + " is faulty at line " +
                                std::to_string(number) +
                                ": the component id holds a control character");
       }
+      if (!TrimBlanks(name).empty() && !TrimBlanks(id).empty()) namesAnEffect = true;
       cache.fallbackLines.try_emplace(std::move(name), std::move(line));
+    }
+    if (!namesAnEffect) {
+      throw ProgramDataError("the effect template " + *path +
+                             " names no effect: no line gives a name and a component id "
+                             "(unused|name|component id)");
     }
     cache.fallbackPath = *path;
     cache.fallbackRead = true;

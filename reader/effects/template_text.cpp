@@ -50,6 +50,12 @@ bool isTooSmall(const std::string& number) {
 }  // namespace
 
 std::vector<std::string> SplitTemplateLines(std::string_view text) {
+  // Editors save a UTF-8 byte-order mark before the first line; it would
+  // become part of an effect's name.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -139,6 +145,14 @@ double LeadingNumber(std::string_view text) {
     throw ReadError("the number " + VisibleBytes(text) + " is too large");
   }
   return value;
+}
+
+bool BeginsWithNumber(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  if (text[i] == '+' || text[i] == '-') ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && isDigit(text[i]);
 }
 
 int32_t LeadingWholeNumber(std::string_view text) {

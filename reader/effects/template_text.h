@@ -12,7 +12,8 @@ namespace karvel {
 
 // The lines of a template text: CR LF, CR or LF ends a line (the files ship
 // with CR LF; editors here save LF), a last line without an ending counts,
-// every tab becomes a blank and each line loses its blanks at both ends. An
+// every tab becomes a blank and each line loses its blanks at both ends. A
+// UTF-8 byte-order mark at the very start is no part of the first line. An
 // empty text has no line at all.
 std::vector<std::string> SplitTemplateLines(std::string_view text);
 
@@ -34,6 +35,11 @@ bool HoldsControlCharacter(std::string_view text);
 // begin with a number reads as 0. A number too large for a double is a
 // ReadError.
 double LeadingNumber(std::string_view text);
+
+// Whether LeadingNumber finds a number in the text rather than reading 0
+// for want of one: after blanks and an optional sign, a digit, or a "." and
+// a digit.
+bool BeginsWithNumber(std::string_view text);
 
 // LeadingNumber rounded to a whole number, halves to even; one outside the
 // 32-bit range is a ReadError.

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <limits>
 #include <locale>
+#include <random>
 #include <string>
 
 #include "platform/evaluator.h"
@@ -56,6 +57,22 @@ TEST(TemplateText, LinesEndAtCrLfOrEitherAlone) {
   EXPECT_EQ(SplitTemplateLines("a\nb\nc\n"), (Lines{"a", "b", "c"}));
   EXPECT_EQ(SplitTemplateLines("a\n\nb"), (Lines{"a", "", "b"}));
   EXPECT_EQ(SplitTemplateLines("a\n\r\nb"), (Lines{"a", "", "b"}));
+}
+
+// Editors save a UTF-8 byte-order mark before the first line: it is no part
+// of it. Anywhere else the bytes are the line's.
+TEST(TemplateText, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+  using Lines = std::vector<std::string>;
+  const std::string mark = "\xEF\xBB\xBF";
+  EXPECT_EQ(SplitTemplateLines(mark + "Flanger\r\nGUID"), (Lines{"Flanger", "GUID"}));
+  EXPECT_EQ(SplitTemplateLines(mark + "\tFlanger \n"), (Lines{"Flanger"}));
+  EXPECT_EQ(SplitTemplateLines(mark), Lines{});
+  EXPECT_EQ(SplitTemplateLines(mark + "\r\n"), Lines{""});
+  EXPECT_EQ(SplitTemplateLines("a\r\n" + mark + "b"), (Lines{"a", mark + "b"}));
+  EXPECT_EQ(SplitTemplateLines(" " + mark + "a"), (Lines{mark + "a"}));
+  EXPECT_EQ(SplitTemplateLines(mark + mark + "a"), (Lines{mark + "a"}));
+  const std::string cut = mark.substr(0, 2);
+  EXPECT_EQ(SplitTemplateLines(cut + "a"), (Lines{cut + "a"}));
 }
 
 TEST(TemplateText, LeadingNumberIsLocaleFree) {
@@ -281,18 +298,44 @@ TEST_F(TemplateFolderTest, FaultyTemplatesFailClearlyAndChangeNothing) {
       {"New\r\nGUID\r\n1\r\nA value#\r\n1\r\n0\r\n0\r\n0\r\n0\r\n", "line 4"},
       {"New\r\n", "line 2"},
       {"New\r\nGUID\r\n99999999999\r\n", "line 3"},
+      // A count that is no number would read as 0 and drop the effect.
+      {"New\r\nGUID\r\nnan\r\n0\r\n0\r\n0\r\n0\r\n", "at line 3: the number of parameters"},
+      {"New\r\nGUID\r\ninf\r\n0\r\n0\r\n0\r\n0\r\n", "at line 3: the number of parameters"},
+      {"New\r\nGUID\r\nabc\r\n0\r\n0\r\n0\r\n0\r\n", "at line 3: the number of parameters"},
+      {"New\r\nGUID\r\n-\r\n0\r\n0\r\n0\r\n0\r\n", "at line 3: the number of parameters"},
+      {"New\r\nGUID\r\n\r\n0\r\n0\r\n0\r\n0\r\n", "at line 3: the number of parameters"},
+      // A blank name would write a slot without one.
+      {"\r\nGUID\r\n1\r\nA|1|value#\r\n5\r\n0\r\n0\r\n0\r\n0\r\n", "at line 1: the effect's name"},
+      {" \t \r\nGUID\r\n0\r\n0\r\n0\r\n0\r\n0\r\n", "at line 1: the effect's name"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.content)));
     write("Bad15.Zebfx", c.content);
     try {
       load("Bad15.Zebfx", TemplateKind::Bus15);
-      ADD_FAILURE() << c.content;
-    } catch (const ReadError& e) {
+      ADD_FAILURE() << "not refused";
+    } catch (const ProgramDataError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("Bad15.Zebfx"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(dir.file("Bad15.Zebfx")), std::string::npos) << e.what();
     }
     EXPECT_EQ(model.EffectParams.count(), 0u);
     EXPECT_EQ(model.TrackEffects.back().EffectName, "Session Name");
+  }
+}
+
+// A count is read as the leading number of its line, rounded halves to even,
+// as every count of the templates is.
+TEST_F(TemplateFolderTest, ACountIsItsLinesLeadingNumberRounded) {
+  const struct {
+    const char* count;
+    std::size_t records;
+  } cases[] = {{"2", 2}, {"2.5", 2}, {"1.5", 2}, {" +2 parameters", 2}, {"2E0", 2}, {"-0", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    write("Two15.Zebfx", std::string("Two\r\nGUID\r\n") + c.count +
+                             "\r\nA|1|value#\r\nB|2|value#\r\n5\r\n7\r\n0\r\n0\r\n0\r\n0\r\n");
+    model = SessionModel();
+    EXPECT_EQ(load("Two15.Zebfx", TemplateKind::Bus15, false).size(), c.records);
   }
 }
 
@@ -322,6 +365,60 @@ TEST_F(TemplateFolderTest, FallbackLines) {
   EXPECT_FALSE(FindFallbackEffect(options, "ECHO").has_value());
   EXPECT_FALSE(FindFallbackEffect(options, "Reverb").has_value());
   EXPECT_FALSE(FindFallbackEffect(options, "").has_value());
+}
+
+// A list none of whose lines names an effect with its component id would drop
+// every effect without a template: it is damaged, as an empty one is.
+TEST_F(TemplateFolderTest, AFallbackListWithoutAnEntryIsRefused) {
+  std::string random;
+  std::mt19937 bytes(34);
+  while (random.size() < 4096) {
+    const char c = static_cast<char>(bytes() & 0xFF);
+    if (c != '|') random.push_back(c);
+  }
+  const struct {
+    const char* what;
+    std::string list;
+  } cases[] = {
+      {"zero bytes", std::string(4096, '\0')},
+      {"random bytes without a separator", random},
+      {"tabs for separators",
+       "confirmed\tAmplify\tf14fee7d-fe5f-4202-b790-f53209e56411\r\n"
+       "high\tEcho\tGUID-E\r\n"},
+      {"no line with a name and an id",
+       "x|Echo|\r\nx||GUID-E\r\nx|Echo\r\nx| | \t|1|2|3|4\r\n|\r\nEcho GUID-E\r\n"},
+      {"after a byte-order mark", "\xEF\xBB\xBFx|Echo\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("EverythingElse30.Zebfx", c.list);
+    for (const char* key : {"Echo", "Amplify", ""}) {
+      model = SessionModel();
+      try {
+        FindFallbackEffect(model, options, key);
+        ADD_FAILURE() << "not refused for " << key;
+      } catch (const ProgramDataError& e) {
+        EXPECT_NE(e.message().find(dir.file("EverythingElse30.Zebfx") + " names no effect"),
+                  std::string::npos)
+            << e.message();
+      }
+    }
+  }
+}
+
+// One line that names an effect with its id makes a list: its faulty lines
+// are passed over and their effects dropped, as a line without an id is.
+TEST_F(TemplateFolderTest, AListWithOneEntryPassesOverItsFaultyLines) {
+  write("EverythingElse30.Zebfx", std::string(16, '\0') +
+                                      "\r\nx|Echo|\r\nx|Wide\r\nhigh\tChorus\tGUID-C\r\n"
+                                      "x|Amplify|GUID-A\r\n");
+  const std::optional<FallbackEffect> amplify = FindFallbackEffect(model, options, "Amplify");
+  ASSERT_TRUE(amplify.has_value());
+  EXPECT_EQ(amplify->ComponentId, "GUID-A");
+  const std::optional<FallbackEffect> echo = FindFallbackEffect(model, options, "Echo");
+  ASSERT_TRUE(echo.has_value());
+  EXPECT_EQ(echo->ComponentId, "");  // the rack reader drops it
+  EXPECT_FALSE(FindFallbackEffect(model, options, "Chorus").has_value());
 }
 
 TEST_F(TemplateFolderTest, MissingFolderOrFallbackListIsNamed) {
@@ -374,30 +471,37 @@ TEST(TemplateStore, MissingTemplatesNameEveryFolderLookedIn) {
   const struct {
     std::string programFolder;
     std::function<void()> prepare;
+    // Whether a template lookup is refused too: a folder that exists without
+    // the list holds no template, which is no fault until an effect asks for
+    // the list.
+    bool templateRefused;
   } cases[] = {
-      {prefix.file("bin"), [] {}},     // neither holds them
-      {prefix.file("no bin"), [] {}},  // the program's folder is gone too
+      {prefix.file("bin"), [] {}, false},    // neither holds them
+      {prefix.file("no bin"), [] {}, true},  // the program's folder is gone too
       {prefix.file("bin"),
-       [&] { std::filesystem::create_directories(prefix.file("share/karvel")); }},
+       [&] { std::filesystem::create_directories(prefix.file("share/karvel")); }, false},
+  };
+  const auto expectBothFoldersNamed = [&](const std::string& programFolder,
+                                          const std::function<void()>& lookUp) {
+    try {
+      lookUp();
+      ADD_FAILURE() << "not refused";
+    } catch (const ProgramDataError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(programFolder), std::string::npos) << message;
+      EXPECT_NE(message.find(prefix.file("share/karvel")), std::string::npos) << message;
+    }
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.programFolder);
     c.prepare();
     options.ProgramFolder = c.programFolder;
-    for (const std::function<void()>& lookUp :
-         std::vector<std::function<void()>>{[&] { FindFallbackEffect(options, "Echo"); },
-                                            [&] { FindTemplateFile(options, "Echo15.Zebfx"); }}) {
-      try {
-        lookUp();
-        // A folder that exists without the list finds no template, which is
-        // no fault until an effect asks for the list.
-        continue;
-      } catch (const ProgramDataError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find(c.programFolder), std::string::npos) << message;
-        EXPECT_NE(message.find(prefix.file("share/karvel")), std::string::npos) << message;
-      }
+    expectBothFoldersNamed(c.programFolder, [&] { FindFallbackEffect(options, "Echo"); });
+    if (c.templateRefused) {
+      expectBothFoldersNamed(c.programFolder, [&] { FindTemplateFile(options, "Echo15.Zebfx"); });
+    } else {
+      EXPECT_FALSE(FindTemplateFile(options, "Echo15.Zebfx").has_value());
     }
-    EXPECT_THROW(FindFallbackEffect(options, "Echo"), ProgramDataError) << c.programFolder;
   }
 }
 

@@ -84,9 +84,13 @@ struct Converted {
   std::string document;
 };
 
-Converted Convert(const std::string& session, const std::string& templateFolder) {
+// The conversion of session into a target that holds earlier when that is
+// not empty.
+Converted Convert(const std::string& session, const std::string& templateFolder,
+                  const std::string& earlier = "") {
   TempDir dir;
   testing::WriteWholeFile(dir.file("s.ses"), session);
+  if (!earlier.empty()) testing::WriteWholeFile(dir.file("s.sesx"), earlier);
   SessionModel model;
   Options options;
   options.TemplateFolder = templateFolder;
@@ -100,18 +104,22 @@ Converted Convert(const std::string& session, const std::string& templateFolder)
   c.written = options.LastDocumentWritten;
   c.error = options.LastError;
   if (fs::exists(dir.file("s.sesx"))) c.document = testing::ReadWholeFile(dir.file("s.sesx"));
-  EXPECT_EQ(c.written, !c.document.empty());
+  if (earlier.empty()) {
+    EXPECT_EQ(c.written, !c.document.empty());
+  }
   return c;
 }
 
-// The shipped templates copied into folder, every line end replaced by end.
-void CopyShippedTemplates(const std::string& folder, const std::string& end) {
+// The shipped templates copied into folder, every line end replaced by end,
+// each file starting with start.
+void CopyShippedTemplates(const std::string& folder, const std::string& end,
+                          const std::string& start = "") {
   fs::create_directories(folder);
   for (const fs::directory_entry& file : fs::directory_iterator(kShipped)) {
     if (file.path().extension() != ".Zebfx") continue;
     const std::string text = testing::ReadWholeFile(file.path().string());
     ASSERT_NE(text.find("\r\n"), std::string::npos) << file.path() << " ships CR LF";
-    std::string out;
+    std::string out = start;
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text.compare(i, 2, "\r\n") == 0) {
         out += end;
@@ -156,15 +164,19 @@ TEST(ProgramData, TemplatesSavedWithAnyLineEndsGiveTheSameDocument) {
   EXPECT_EQ(doc.count("//effectsRack/slot"), 7u);
   ExpectSoundComponentIds(doc);
 
+  // Saved by an editor that writes a UTF-8 byte-order mark, or none.
   TempDir copies;
-  for (const char* end : {"\n", "\r", "\r\n"}) {
-    SCOPED_TRACE(::testing::PrintToString(end));
-    const std::string folder = copies.file(std::to_string(static_cast<int>(end[0])) +
-                                           std::to_string(static_cast<int>(end[1])));
-    CopyShippedTemplates(folder, end);
-    const Converted c = Convert(session, folder);
-    ASSERT_TRUE(c.written) << c.error;
-    EXPECT_EQ(c.document, shipped.document);
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+      SCOPED_TRACE(::testing::PrintToString(mark + end));
+      const std::string folder =
+          copies.file(std::to_string(mark.size()) + std::to_string(static_cast<int>(end[0])) +
+                      std::to_string(static_cast<int>(end[1])));
+      CopyShippedTemplates(folder, end, mark);
+      const Converted c = Convert(session, folder);
+      ASSERT_TRUE(c.written) << c.error;
+      EXPECT_EQ(c.document, shipped.document);
+    }
   }
 }
 
@@ -246,6 +258,37 @@ TEST(ProgramData, DamagedProgramDataRefusesTheConversion) {
        "EverythingElse30.Zebfx",
        [](const std::string& p) { testing::WriteWholeFile(p, "\r\n"); },
        {{TrackEffect("Hard Limiting")}, {}, {}}},
+      {"a template whose count is no number",
+       "Parametric Equalizer15.Zebfx",
+       [](const std::string& p) {
+         testing::WriteWholeFile(p, "Parametric Equalizer\r\nGUID\r\nnan\r\n0\r\n0\r\n0\r\n0\r\n");
+       },
+       {{}, {BusEffect("Parametric Equalizer", "2,1000,0,")}, {}}},
+      {"a template without a name",
+       "Dynamics Processing30.Zebfx",
+       [](const std::string& p) {
+         testing::WriteWholeFile(p,
+                                 "\r\nGUID\r\n1\r\nA|Attack|0|value#\r\n5\r\n0\r\n0\r\n0\r\n0\r\n");
+       },
+       {{TrackEffect("Dynamics Processing")}, {}, {}}},
+      {"a fallback list of zero bytes (a crash's leftover)",
+       "EverythingElse30.Zebfx",
+       [](const std::string& p) { testing::WriteWholeFile(p, std::string(4096, '\0')); },
+       {{TrackEffect("Hard Limiting")}, {BusEffect("Amplify")}, {}}},
+      {"a fallback list with tabs for separators",
+       "EverythingElse30.Zebfx",
+       [](const std::string& p) {
+         std::string list = testing::ReadWholeFile(kShipped + "/EverythingElse30.Zebfx");
+         std::replace(list.begin(), list.end(), '|', '\t');
+         testing::WriteWholeFile(p, list);
+       },
+       {{}, {BusEffect("Amplify")}, {{"FX\\Pitch Shifter", std::string("0\0", 2)}}}},
+      {"a fallback list of names without ids",
+       "EverythingElse30.Zebfx",
+       [](const std::string& p) {
+         testing::WriteWholeFile(p, "x|Hard Limiting|\r\nx|Amplify\r\nx||GUID\r\n");
+       },
+       {{TrackEffect("Hard Limiting")}, {BusEffect("Amplify")}, {}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -253,10 +296,33 @@ TEST(ProgramData, DamagedProgramDataRefusesTheConversion) {
     CopyShippedTemplates(dir.path(), "\r\n");
     fs::remove(dir.file(c.file));
     c.damage(dir.file(c.file));
-    const Converted converted = Convert(SessionBytes(c.racks), dir.path());
+    // The sound templates write the effects: the damaged file refuses them.
+    TempDir soundFolder;
+    CopyShippedTemplates(soundFolder.path(), "\r\n");
+    const Converted sound = Convert(SessionBytes(c.racks), soundFolder.path());
+    ASSERT_TRUE(sound.written) << sound.error;
+    const Converted converted = Convert(SessionBytes(c.racks), dir.path(), "<earlier/>");
     EXPECT_FALSE(converted.written);
     EXPECT_NE(converted.error.find(dir.file(c.file)), std::string::npos) << converted.error;
+    EXPECT_EQ(converted.document, "<earlier/>");
   }
+}
+
+// A bus rack's effect arrives with its parameters, each with the value the
+// session gives it through the template.
+TEST(ProgramData, ABusEffectWritesItsParameters) {
+  Racks racks;
+  racks.bus = {BusEffect("Parametric Equalizer", "2,1000,0,")};
+  const Converted c = Convert(SessionBytes(racks), kShipped);
+  ASSERT_TRUE(c.written) << c.error;
+  XmlDocument doc(c.document);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  const std::string slot = "//busTrack/effectsRack/slot[component/@name='Parametric Equalizer']";
+  EXPECT_EQ(doc.count(slot), 1u);
+  EXPECT_EQ(doc.count(slot + "/component/parameter"), 45u);
+  // Value 2, the low shelf at 1000 Hz: (1000 - 20) / (22050 - 20).
+  EXPECT_EQ(doc.values(slot + "/component/parameter[@name='Low Shelf Frequency']/@parameterValue"),
+            std::vector<std::string>{"0.044484793463"});
 }
 
 // The templates are looked for when an effect is met: a session without

@@ -23,36 +23,6 @@ using Strings = std::vector<std::string>;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// ---- Number patterns -----------------------------------------------------------
-
-TEST(EffectValueTextTest, PatternsAndRounding) {
-  struct Case {
-    double value;
-    const char* pattern;
-    const char* text;
-  };
-  for (const Case& c : {
-           Case{0.5, "0.000000000000", "0.500000000000"},  // the reader's default
-           Case{0.1234567890125, "0.000000000000", "0.123456789013"},
-           Case{-0.25, "0.000000000000", "-0.250000000000"},
-           Case{0.25, "", "0.2500000000"},
-           Case{0.25, "0.00*", "0.2500000000"},
-           Case{0.25, "*", "0.2500000000"},
-           Case{0.25, "#.##", "0.2500000000"},  // not a form the templates use
-           Case{0.25, "0.", "0.2500000000"},
-           Case{0.25, "0,00", "0.2500000000"},
-           Case{2.5, "0", "3"},
-           Case{-2.5, "0", "-3"},
-           Case{0.4999999999996, "0", "1"},  // rounded to 12 decimals first
-           Case{1.005, "0.00", "1.01"},
-           Case{-0.25, "0.0", "-0.3"},
-           Case{12345.678, " 0.0 ", "12345.7"},
-           Case{1e20, "0", "100000000000000000000"},
-       }) {
-    EXPECT_EQ(EffectValueText(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
-  }
-}
-
 TEST(EffectSlotNameTest, TextAfterTheFirstBackslash) {
   EXPECT_EQ(EffectSlotName("Echo"), "Echo");
   EXPECT_EQ(EffectSlotName("VST\\PSP\\NobleQex"), "PSP\\NobleQex");
@@ -98,6 +68,18 @@ class EffectsRackTest : public ::testing::Test {
     p.Value = value;
     return p;
   }
+  // A record of a template whose texts another record already holds, as the
+  // reader makes every record of one template point at the same texts.
+  EffectParamRecord& addSharedParam(int32_t owner, int32_t slot, std::string_view effect,
+                                    const ParameterTexts& shared, double value) {
+    EffectParamRecord& p = model.EffectParams.append();
+    p.TrackId = owner;
+    p.SlotIndex = slot;
+    p.EffectName = effect;
+    p.Texts = &shared;
+    p.Value = value;
+    return p;
+  }
   // The texts of a record made by addParam, as its template would hold them.
   static ParameterTexts& textsOf(const EffectParamRecord& p) {
     return const_cast<ParameterTexts&>(*p.Texts);
@@ -129,6 +111,20 @@ class EffectsRackTest : public ::testing::Test {
       EXPECT_TRUE(doc->ok()) << doc->error();
     }
     return state->out;
+  }
+  // The racks of several track rows written one after the other into one
+  // document, as the writer writes a session; each rack's values.
+  std::vector<Strings> valuesInOneDocument(const std::vector<std::size_t>& trackRows) {
+    state = std::make_unique<WriterState>(model, options, "x.sesx");
+    std::vector<Strings> racks;
+    for (const std::size_t row : trackRows) {
+      const std::size_t from = state->out.size();
+      WriteEffectsRack(*state, model.SessionTracks[row]);
+      XmlDocument rack(state->out.substr(from));
+      EXPECT_TRUE(rack.ok()) << rack.error();
+      racks.push_back(rack.values("/effectsRack/slot/component/parameter/@parameterValue"));
+    }
+    return racks;
   }
   Strings values(const std::string& xpath) const { return doc->values(xpath); }
   static std::string slot(int n) {
@@ -375,6 +371,69 @@ TEST_F(EffectsRackTest, ValueThatIsNotFiniteBecomesTheTemplatesDefault) {
   write(1);
   EXPECT_EQ(values(slot(0) + "/component/parameter/@parameterValue"),
             (Strings{"0.25", "0.50", "0.00"}));
+}
+
+// The value texts as the templates' number patterns give them: rounded to 12
+// decimals (halves away from zero), then to the pattern's decimals; a pattern
+// that is not "0" or "0." with zeros gives ten.
+TEST_F(EffectsRackTest, ParameterValuesInTheirTemplatesPattern) {
+  struct Case {
+    double value;
+    const char* pattern;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.5, "0.000000000000", "0.500000000000"},  // the reader's default
+      {0.1234567890125, "0.000000000000", "0.123456789013"},
+      {-0.25, "0.000000000000", "-0.250000000000"},
+      {0.25, "", "0.2500000000"},
+      {0.25, "0.00*", "0.2500000000"},
+      {0.25, "*", "0.2500000000"},
+      {0.25, "#.##", "0.2500000000"},  // not a form the templates use
+      {0.25, "0.", "0.2500000000"},
+      {0.25, "0,00", "0.2500000000"},
+      {2.5, "0", "3"},
+      {-2.5, "0", "-3"},
+      {0.4999999999996, "0", "1"},  // rounded to 12 decimals first
+      {1.005, "0.00", "1.01"},
+      {-0.25, "0.0", "-0.3"},
+      {12345.678, " 0.0 ", "12345.7"},
+      {1e20, "0", "100000000000000000000"},
+  };
+  addTrack(10001);
+  addEffect(10001, 0, "Amplify");
+  Strings expected;
+  for (const Case& c : cases) {
+    addParam(10001, 0, "Amplify", "p" + std::to_string(expected.size()), c.value, c.pattern);
+    expected.push_back(c.text);
+  }
+  write(1);
+  EXPECT_EQ(values(slot(0) + "/component/parameter/@parameterValue"), expected);
+}
+
+// The records of one template share its texts: every track, bus and slot
+// writes the values its own records hold, whichever was written before.
+TEST_F(EffectsRackTest, RecordsOfOneTemplateEachWriteTheirOwnValue) {
+  addTrack(10001);
+  addTrack(10002);
+  addTrack(10003, 20001);
+  const ParameterTexts& gain = addParam(10001, 0, "EQ", "Gain", 0.25, "0.00").texts();
+  const ParameterTexts& mix = addParam(10001, 0, "EQ", "Mix", 0.5, "0.0").texts();
+  addEffect(10001, 0, "EQ");
+  addEffect(10001, 1, "EQ");  // the same effect again on the same track
+  addSharedParam(10001, 1, "EQ", gain, 0.75);
+  addSharedParam(10001, 1, "EQ", mix, 0.5);
+  addEffect(10002, 0, "EQ");
+  addSharedParam(10002, 0, "EQ", gain, 0.125);
+  addSharedParam(10002, 0, "EQ", mix, 0.25);
+  addBusEffect(20001, 0, "EQ");
+  addSharedParam(20001, 0, "EQ", gain, 0.25).OfBus = true;
+  addSharedParam(20001, 0, "EQ", mix, 1).OfBus = true;
+  EXPECT_EQ(valuesInOneDocument({1, 2, 3, 1}),
+            (std::vector<Strings>{{"0.25", "0.5", "0.75", "0.5"},
+                                  {"0.13", "0.3"},
+                                  {"0.25", "1.0"},
+                                  {"0.25", "0.5", "0.75", "0.5"}}));
 }
 
 // ---- In the document -------------------------------------------------------------
