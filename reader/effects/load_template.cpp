@@ -59,6 +59,10 @@ EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kin
   t.Name = need(1, "the effect's name");
   // A blank name would reach the document as a slot without one.
   if (t.Name.empty()) templateFault(localPath, 1, "the effect's name is blank");
+  // The document drops control characters: a name of them would be blank too.
+  if (HoldsControlCharacter(t.Name)) {
+    templateFault(localPath, 1, "the effect's name holds a control character");
+  }
   t.ComponentId = need(2, "the component id");
   if (HoldsControlCharacter(t.ComponentId)) {
     templateFault(localPath, 2, "the component id holds a control character");

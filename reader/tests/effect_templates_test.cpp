@@ -289,7 +289,7 @@ TEST_F(TemplateFolderTest, AComponentIdWithAControlCharacterIsRefused) {
 
 TEST_F(TemplateFolderTest, FaultyTemplatesFailClearlyAndChangeNothing) {
   const struct {
-    const char* content;
+    std::string content;
     const char* message;
   } cases[] = {
       {"New\r\nGUID\r\n2\r\nA|1|value#\r\nB|2|value#\r\n1\r\n", "line 7"},
@@ -307,9 +307,10 @@ TEST_F(TemplateFolderTest, FaultyTemplatesFailClearlyAndChangeNothing) {
       // A blank name would write a slot without one.
       {"\r\nGUID\r\n1\r\nA|1|value#\r\n5\r\n0\r\n0\r\n0\r\n0\r\n", "at line 1: the effect's name"},
       {" \t \r\nGUID\r\n0\r\n0\r\n0\r\n0\r\n0\r\n", "at line 1: the effect's name"},
+      {std::string("\0\0\0", 3) + "\r\nGUID\r\n0\r\n0\r\n0\r\n0\r\n0\r\n", "at line 1: the effect's name"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(std::string(c.content)));
+    SCOPED_TRACE(::testing::PrintToString(c.content));
     write("Bad15.Zebfx", c.content);
     try {
       load("Bad15.Zebfx", TemplateKind::Bus15);
