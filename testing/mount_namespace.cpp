@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace karvel::testing {
 namespace {
@@ -41,8 +43,10 @@ NamespaceRun RunInMountNamespace(const std::function<bool()>& body, int limitSec
   return WEXITSTATUS(status) == 0 ? NamespaceRun::Passed : NamespaceRun::Failed;
 }
 
-void MountTmpfs(const std::string& folder) {
-  if (::mount("karvel-test", folder.c_str(), "tmpfs", 0, nullptr) != 0) ::_exit(kSkipped);
+void MountTmpfs(const std::string& folder, const std::string& options) {
+  if (::mount("karvel-test", folder.c_str(), "tmpfs", 0,
+              options.empty() ? nullptr : options.c_str()) != 0)
+    ::_exit(kSkipped);
 }
 
 void MountDeadShare(const std::string& folder, const std::string& fileSystem) {
@@ -56,6 +60,21 @@ void MountDeadShare(const std::string& folder, const std::string& fileSystem) {
   if (::mount("server:/share", folder.c_str(), fileSystem.c_str(), MS_NOSUID | MS_NODEV,
               options.c_str()) != 0)
     ::_exit(kSkipped);
+}
+
+ThreadTmpfs::ThreadTmpfs(std::string folder, const std::string& options)
+    : folder_(std::move(folder)) {
+  // A mount namespace belongs to the thread that unshares it; the others
+  // keep the process's.
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return;
+  mounted_ = ::mount("karvel-test", folder_.c_str(), "tmpfs", 0,
+                     options.empty() ? nullptr : options.c_str()) == 0;
+}
+
+ThreadTmpfs::~ThreadTmpfs() {
+  if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
 }
 
 }  // namespace karvel::testing

@@ -20,11 +20,30 @@ enum class NamespaceRun {
 // be made ends the child as Skipped.
 NamespaceRun RunInMountNamespace(const std::function<bool()>& body, int limitSeconds = 20);
 
-// In RunInMountNamespace's body: a fresh tmpfs at folder.
-void MountTmpfs(const std::string& folder);
+// In RunInMountNamespace's body: a fresh tmpfs at folder, with the mount
+// options given ("size=1m").
+void MountTmpfs(const std::string& folder, const std::string& options = {});
 // In RunInMountNamespace's body: a network share at folder whose server
 // never answers (a user-space file system of type fileSystem that nobody
 // serves): every call on a path at or below folder blocks.
 void MountDeadShare(const std::string& folder, const std::string& fileSystem = "fuse.sshfs");
+
+// A tmpfs at folder (with mount options such as "size=1m") for the calling
+// thread only, while the object lives: the thread first moves into a mount
+// namespace of its own, where it stays. For tests whose window cannot run in
+// a forked child. mounted() is false where the sandbox allows no such mount.
+class ThreadTmpfs {
+ public:
+  ThreadTmpfs(std::string folder, const std::string& options);
+  ~ThreadTmpfs();
+  ThreadTmpfs(const ThreadTmpfs&) = delete;
+  ThreadTmpfs& operator=(const ThreadTmpfs&) = delete;
+
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
 
 }  // namespace karvel::testing
