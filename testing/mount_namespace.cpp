@@ -43,10 +43,8 @@ NamespaceRun RunInMountNamespace(const std::function<bool()>& body, int limitSec
   return WEXITSTATUS(status) == 0 ? NamespaceRun::Passed : NamespaceRun::Failed;
 }
 
-void MountTmpfs(const std::string& folder, const std::string& options) {
-  if (::mount("karvel-test", folder.c_str(), "tmpfs", 0,
-              options.empty() ? nullptr : options.c_str()) != 0)
-    ::_exit(kSkipped);
+void MountTmpfs(const std::string& folder) {
+  if (::mount("karvel-test", folder.c_str(), "tmpfs", 0, nullptr) != 0) ::_exit(kSkipped);
 }
 
 void MountDeadShare(const std::string& folder, const std::string& fileSystem) {

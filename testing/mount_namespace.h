@@ -20,9 +20,8 @@ enum class NamespaceRun {
 // be made ends the child as Skipped.
 NamespaceRun RunInMountNamespace(const std::function<bool()>& body, int limitSeconds = 20);
 
-// In RunInMountNamespace's body: a fresh tmpfs at folder, with the mount
-// options given ("size=1m").
-void MountTmpfs(const std::string& folder, const std::string& options = {});
+// In RunInMountNamespace's body: a fresh tmpfs at folder.
+void MountTmpfs(const std::string& folder);
 // In RunInMountNamespace's body: a network share at folder whose server
 // never answers (a user-space file system of type fileSystem that nobody
 // serves): every call on a path at or below folder blocks.
@@ -30,8 +29,9 @@ void MountDeadShare(const std::string& folder, const std::string& fileSystem = "
 
 // A tmpfs at folder (with mount options such as "size=1m") for the calling
 // thread only, while the object lives: the thread first moves into a mount
-// namespace of its own, where it stays. For tests whose window cannot run in
-// a forked child. mounted() is false where the sandbox allows no such mount.
+// namespace of its own, where it stays. For window tests: a forked child of a
+// process whose Qt threads may hold a lock at the fork can hang in the first
+// call that needs it. mounted() is false where no such mount can be made here.
 class ThreadTmpfs {
  public:
   ThreadTmpfs(std::string folder, const std::string& options);
