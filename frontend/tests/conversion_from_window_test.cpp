@@ -368,8 +368,9 @@ TEST_F(FromWindowTest, TheBatchStopsWhenItsTargetFillsUpOrBecomesReadOnly) {
       // Something else changes the target once the first document is in it.
       if (!identifyOnly && ++converted == 1) {
         if (c.change == Change::Fill) FillUp(out);
-        if (c.change == Change::RemountReadOnly)
+        if (c.change == Change::RemountReadOnly) {
           EXPECT_EQ(::mount(nullptr, out.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        }
         if (c.change == Change::TakeAccess) readOnly.emplace(out);
       }
       return r;
