@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
@@ -216,7 +217,23 @@ class FolderTreeView : public QTreeWidget {
     bar->setValue(value);
   }
 
+  // Arrows, Home, End, Page keys and type-ahead move the selection in here.
+  void keyPressEvent(QKeyEvent* event) override {
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    owner_->onKeyPressed(before);
+  }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    QTreeWidget::keyReleaseEvent(event);
+    if (!event->isAutoRepeat()) owner_->onKeysReleased();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QTreeWidget::focusOutEvent(event);
+    owner_->onKeysReleased();  // a release that goes elsewhere never arrives here
+  }
+
   void mousePressEvent(QMouseEvent* event) override {
+    owner_->keyMove_.reset();  // a click decides; an earlier key move no longer counts
     const QPoint point = event->position().toPoint();
     QTreeWidgetItem* node = itemAt(point);
     if (node) setCurrentItem(node);
@@ -265,6 +282,9 @@ FolderTree::FolderTree(QWidget* parent) : QWidget(parent), view_(new FolderTreeV
   connect(view_, &QTreeWidget::itemCollapsed, this, &FolderTree::onCollapsed);
   connect(view_, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* node, int) { onNodeClicked(node); });
+  keySettle_.setSingleShot(true);
+  keySettle_.setInterval(QApplication::keyboardInputInterval());
+  connect(&keySettle_, &QTimer::timeout, this, &FolderTree::onKeysSettled);
 
   // A new control shows the volume of the current folder.
   const QString current = QDir::currentPath();
@@ -417,6 +437,39 @@ void FolderTree::onNodeClicked(QTreeWidgetItem* node) {
       onCollapsed(node);
   }
   emit NodeClick(node);
+}
+
+// A node the user moves to with the keyboard is chosen as a click chooses
+// it, once the keys have come to rest: no key is down and none has been
+// pressed for the platform's interval of keys typed together (so type-ahead
+// of a whole name chooses the name). Holding an arrow key passes folders by
+// without reading any of them.
+void FolderTree::onKeyPressed(QTreeWidgetItem* before) {
+  if (!keyMove_) {
+    if (view_->currentItem() == before) return;  // nothing moved (an expansion, say)
+    keyMove_ = KeyMove{QPersistentModelIndex(view_->IndexOf(before)), true};
+  }
+  keyMove_->held = true;
+  keySettle_.stop();
+}
+
+void FolderTree::onKeysReleased() {
+  if (!keyMove_) return;
+  keyMove_->held = false;
+  keySettle_.start();
+}
+
+void FolderTree::onKeysSettled() {
+  if (!keyMove_ || keyMove_->held) return;  // the release starts the wait again
+  const QPersistentModelIndex start = keyMove_->start;
+  keyMove_.reset();
+  // A tree disabled meanwhile (the host is busy) or a window that holds the
+  // input now: the move is not taken as a choice.
+  if (!view_->isEnabled() || QApplication::activeModalWidget()) return;
+  QTreeWidgetItem* node = view_->currentItem();
+  // Back where the keys started: nothing new was chosen.
+  if (!node || IsPlaceholder(node) || view_->IndexOf(node) == start) return;
+  onNodeClicked(node);
 }
 
 void FolderTree::SetNodeExpanded(QTreeWidgetItem* node, bool expanded) {

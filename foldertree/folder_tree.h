@@ -15,8 +15,10 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <optional>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -130,11 +132,13 @@ class FolderTree : public QWidget {
   PropertyBag WriteProperties() const;
 
  signals:
-  void NodeClick(QTreeWidgetItem* node);  // after Path is set and the click's work is done
-  void Click();                           // a click anywhere in the tree view
-  void Collapse(QTreeWidgetItem* node);   // before the node's children are dropped
-  void DblClick();                        // a double click in the tree view
-  void Expand(QTreeWidgetItem* node);     // before the node is read
+  // After Path is set and the click's work is done. A node moved to with the
+  // keyboard counts as clicked once the keys are at rest.
+  void NodeClick(QTreeWidgetItem* node);
+  void Click();                          // a click anywhere in the tree view
+  void Collapse(QTreeWidgetItem* node);  // before the node's children are dropped
+  void DblClick();                       // a double click in the tree view
+  void Expand(QTreeWidgetItem* node);    // before the node is read
   // Mouse events in viewport pixels; a press first selects the node it hits.
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint point);
   void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, QPoint point);
@@ -147,6 +151,9 @@ class FolderTree : public QWidget {
   void onExpanded(QTreeWidgetItem* node);
   void onCollapsed(QTreeWidgetItem* node);
   void onNodeClicked(QTreeWidgetItem* node);
+  void onKeyPressed(QTreeWidgetItem* before);
+  void onKeysReleased();
+  void onKeysSettled();
   // Fills node (a new root when null) from the folder of key.
   QTreeWidgetItem* FillNode(QTreeWidgetItem* node, const QString& key, const QString& pattern,
                             int attribs, bool isSorted);
@@ -175,6 +182,14 @@ class FolderTree : public QWidget {
   int appearance_ = 1;
   QPixmap mouseIcon_;
   QPersistentModelIndex dropHighlight_;
+  // The selection moved by keys and not yet chosen: where it started, and
+  // whether a key is still down.
+  struct KeyMove {
+    QPersistentModelIndex start;
+    bool held = false;
+  };
+  std::optional<KeyMove> keyMove_;
+  QTimer keySettle_;
   int quiet_ = 0;         // > 0 while the control changes a node's state for itself
   bool reading_ = false;  // persisted properties are being read: no change marks
 };

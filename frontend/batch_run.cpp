@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,12 @@ QString MissingFolderReason(const QString& folder) {
   return {};
 }
 
+// The folder a file lies in, without a trailing "/" except for the root.
+QString FolderOf(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
 // The folders the ticked rows would be written to that exist but cannot be
 // written, each with its reason. A folder that is gone is left to the
 // failure of each of its files.
@@ -124,9 +131,7 @@ QList<UnwritableFolder> UnwritableTargetFolders(const MainWindow& w,
     for (int i = 0; i < w.FileList->topLevelItemCount(); ++i) {
       const QTreeWidgetItem* row = w.FileList->topLevelItem(i);
       if (row->checkState(0) != Qt::Checked) continue;
-      const QString path = FileListView::RowPath(*row);
-      const qsizetype slash = path.lastIndexOf(u'/');
-      const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+      const QString folder = FolderOf(FileListView::RowPath(*row));
       if (!seen.contains(folder)) {
         seen.insert(folder);
         folders << folder;
@@ -164,6 +169,65 @@ class ProgressShown {
   HookClock::time_point lastShown_;
   int value_ = 0;
 };
+
+// The sentence of the final message about one lost folder.
+QString LostFolderText(const LostFolder& lost) {
+  QString text;
+  switch (lost.loss) {
+    case LostFolder::Loss::TargetGone:
+      text = QStringLiteral("The folder \"%1\" is gone (%2)");
+      break;
+    case LostFolder::Loss::TargetFull:
+      text = QStringLiteral("The folder \"%1\" has no room for more documents (%2)");
+      break;
+    case LostFolder::Loss::TargetReadOnly:
+      text = QStringLiteral("The folder \"%1\" cannot be written any more (%2)");
+      break;
+    case LostFolder::Loss::SourceGone:
+      return QStringLiteral(
+                 "The source folder \"%1\" is gone (%2); its files were not converted "
+                 "and keep their ticks.")
+          .arg(DisplayName(lost.folder), lost.reason);
+    case LostFolder::Loss::SourceUnwritable:
+      return QStringLiteral(
+                 "The source folder \"%1\" cannot be written any more (%2); its files "
+                 "were not converted and keep their ticks.")
+          .arg(DisplayName(lost.folder), lost.reason);
+  }
+  return text.arg(DisplayName(lost.folder), lost.reason) +
+         QStringLiteral(", so the batch stopped; the files not converted keep their ticks.");
+}
+
+// What keeps a folder from taking any more documents after a file failed to
+// be written into it, from the system's error behind the failure, or nothing
+// when the failure was the file's own. A full file system, a quota used up
+// and a read-only mount stop every later write there alike; a permission
+// refused counts only when the folder itself now refuses a new file, since a
+// read-only document in the way is refused the same way. sourceFolder: the
+// folder is the file's own (documents beside their sources).
+std::optional<LostFolder> WriteFailureOfFolder(const Options& options, const QString& folder,
+                                               bool sourceFolder) {
+  const int err = options.LastWriteErrno;
+  const QString reason = QString::fromLocal8Bit(std::strerror(err));
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+      return LostFolder{LostFolder::Loss::TargetFull, folder, reason};
+    case EROFS:
+      return LostFolder{LostFolder::Loss::TargetReadOnly, folder, reason};
+    case EACCES:
+    case EPERM: {
+      const QString refused = FolderWriteFailure(folder);
+      if (refused.isEmpty()) return std::nullopt;
+      // Access to one folder: the sources' other folders may still be written.
+      return LostFolder{
+          sourceFolder ? LostFolder::Loss::SourceUnwritable : LostFolder::Loss::TargetReadOnly,
+          folder, refused};
+    }
+    default:
+      return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -224,14 +288,12 @@ QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool sp
 }
 
 QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures,
-                          const UnwritableFolder& targetGone) {
+                          const QList<LostFolder>& lost) {
   QString text =
       QStringLiteral("There were %1 of %2 files successfully converted.").arg(written).arg(ticked);
-  if (!targetGone.folder.isEmpty()) {
-    text += QStringLiteral(
-                "\n\nThe folder \"%1\" is gone (%2), so the batch stopped; the files not "
-                "converted keep their ticks.")
-                .arg(DisplayName(targetGone.folder), targetGone.reason);
+  for (qsizetype i = 0; i < lost.size(); ++i) {
+    text += i == 0 ? QStringLiteral("\n\n") : QStringLiteral("\n");
+    text += LostFolderText(lost[i]);
   }
   if (failures.isEmpty()) return text;
   text += failures.size() == 1
@@ -315,7 +377,8 @@ void RunBatchConversion(MainWindow& w) {
 
   bool yesToAll = false;
   QStringList failures;
-  UnwritableFolder targetGone;
+  QList<LostFolder> lost;
+  QSet<QString> passedOver;  // source folders whose files are no longer tried
   ProgressShown progress(*w.ProgressBar);
   const int rows = w.FileList->topLevelItemCount();
   // A close of the window asked for meanwhile (a signal to end among them)
@@ -324,6 +387,8 @@ void RunBatchConversion(MainWindow& w) {
     QTreeWidgetItem* row = w.FileList->topLevelItem(i);
     if (row->checkState(0) != Qt::Checked) continue;
     const QString source = FileListView::RowPath(*row);
+    const QString sourceFolder = FolderOf(source);
+    if (passedOver.contains(sourceFolder)) continue;
     const QString target = ConversionTarget(source, beside ? QString() : chosen);
 
     if (!yesToAll && IsLocalFile(target)) {
@@ -353,14 +418,31 @@ void RunBatchConversion(MainWindow& w) {
     } catch (const std::exception& error) {
       reason = LocalPathText(FailureReason(sourcePath, error));
     }
-    // The chosen folder gone (removed, unmounted) fails every file left the
-    // same way: the batch stops and says so once, and this file, whose
-    // failure is the folder's, keeps its tick with the others.
-    if (!written && !beside) {
-      const QString gone = MissingFolderReason(chosen);
-      if (!gone.isEmpty()) {
-        targetGone = {chosen, gone};
-        break;
+    // A failure that is the folder's and not the file's would fail every
+    // file left there the same way: it is told once, and this file keeps its
+    // tick with the others. The chosen folder gone (removed, unmounted), or
+    // any target that is full or can no longer be written, stops the batch;
+    // a source folder gone, or one that as the target no longer lets a file
+    // in, passes over the rest of its files, and the other folders go on.
+    if (!written) {
+      std::optional<LostFolder> loss;
+      if (!beside) {
+        if (const QString gone = MissingFolderReason(chosen); !gone.isEmpty())
+          loss = LostFolder{LostFolder::Loss::TargetGone, chosen, gone};
+      }
+      if (!loss) {
+        if (const QString gone = MissingFolderReason(sourceFolder); !gone.isEmpty())
+          loss = LostFolder{LostFolder::Loss::SourceGone, sourceFolder, gone};
+      }
+      if (!loss) loss = WriteFailureOfFolder(options, beside ? sourceFolder : chosen, beside);
+      if (loss) {
+        SetBusyPointer(false);
+        lost << *loss;
+        if (loss->loss != LostFolder::Loss::SourceGone &&
+            loss->loss != LostFolder::Loss::SourceUnwritable)
+          break;
+        passedOver.insert(sourceFolder);
+        continue;
       }
     }
     row->setCheckState(0, Qt::Unchecked);
@@ -375,7 +457,7 @@ void RunBatchConversion(MainWindow& w) {
   progress.Finish();
   w.ProgressFrame->hide();
   // Nobody waits for the count once the window is closing.
-  if (!w.ClosePending()) Tell(kConvertTitle, FinalCountMessage(count, n, failures, targetGone));
+  if (!w.ClosePending()) Tell(kConvertTitle, FinalCountMessage(count, n, failures, lost));
 }
 
 }  // namespace karvel

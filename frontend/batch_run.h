@@ -31,11 +31,26 @@ struct UnwritableFolder {
 // folder, or the source folders.
 QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder);
 
-// The final message: documents written of those ticked, the chosen target
-// folder whose loss stopped the batch (none when its folder is empty), then
-// each file that failed with its reason ("path: reason").
+// A folder the batch stopped writing to, or whose files it stopped
+// converting, told once in the final message.
+struct LostFolder {
+  enum class Loss {
+    TargetGone,        // the target folder is gone: the batch stopped
+    TargetFull,        // no space or quota left: the batch stopped
+    TargetReadOnly,    // it cannot be written any more: the batch stopped
+    SourceGone,        // a source folder is gone: its files were passed over
+    SourceUnwritable,  // a source folder as target lost its write access: likewise
+  };
+  Loss loss;
+  QString folder;
+  QString reason;  // the system's
+};
+
+// The final message: documents written of those ticked, the folders lost
+// during the batch, then each file that failed with its reason
+// ("path: reason").
 QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures,
-                          const UnwritableFolder& targetGone = {});
+                          const QList<LostFolder>& lost = {});
 
 // Runs the whole batch from the Convert button.
 void RunBatchConversion(MainWindow& window);

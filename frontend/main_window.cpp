@@ -367,6 +367,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       mnuFileExit_Click();
       return true;
     }
+    // Return (or Enter) on a focused button presses it, as Space does and as
+    // the dialogs' buttons do; outside a dialog Qt's buttons ignore it.
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      auto* button = qobject_cast<QAbstractButton*>(watched);
+      if (button && button->isEnabled() &&
+          (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) {
+        if (!key->isAutoRepeat()) button->click();  // a held key presses once
+        return true;
+      }
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }

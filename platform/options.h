@@ -23,6 +23,7 @@ struct Options {
   // How the last full read ended, for a batch to count written documents.
   bool LastDocumentWritten = false;
   int LastWriteResult = 0;  // the writer's result; 0 when written
+  int LastWriteErrno = 0;   // the system's error behind a failed write (errno), else 0
   std::string LastError;    // what stopped the last read or write, empty when none
 };
 

@@ -127,6 +127,7 @@ int32_t readAndBuild(SessionModel& model, Options& options, const std::string& s
   }
   options.LastDocumentWritten = false;
   options.LastWriteResult = 0;
+  options.LastWriteErrno = 0;
   options.LastError.clear();
 
   int32_t walk = 0;

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace karvel::testing {
 namespace {
@@ -56,6 +58,21 @@ void MountDeadShare(const std::string& folder, const std::string& fileSystem) {
   if (::mount("server:/share", folder.c_str(), fileSystem.c_str(), MS_NOSUID | MS_NODEV,
               options.c_str()) != 0)
     ::_exit(kSkipped);
+}
+
+ThreadTmpfs::ThreadTmpfs(std::string folder, const std::string& options)
+    : folder_(std::move(folder)) {
+  // A mount namespace belongs to the thread that unshares it; the others
+  // keep the process's.
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return;
+  mounted_ = ::mount("karvel-test", folder_.c_str(), "tmpfs", 0,
+                     options.empty() ? nullptr : options.c_str()) == 0;
+}
+
+ThreadTmpfs::~ThreadTmpfs() {
+  if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
 }
 
 }  // namespace karvel::testing

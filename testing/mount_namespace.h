@@ -27,4 +27,23 @@ void MountTmpfs(const std::string& folder);
 // serves): every call on a path at or below folder blocks.
 void MountDeadShare(const std::string& folder, const std::string& fileSystem = "fuse.sshfs");
 
+// A tmpfs at folder (with mount options such as "size=1m") for the calling
+// thread only, while the object lives: the thread first moves into a mount
+// namespace of its own, where it stays. For window tests: a forked child of a
+// process whose Qt threads may hold a lock at the fork can hang in the first
+// call that needs it. mounted() is false where no such mount can be made here.
+class ThreadTmpfs {
+ public:
+  ThreadTmpfs(std::string folder, const std::string& options);
+  ~ThreadTmpfs();
+  ThreadTmpfs(const ThreadTmpfs&) = delete;
+  ThreadTmpfs& operator=(const ThreadTmpfs&) = delete;
+
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
 }  // namespace karvel::testing

@@ -43,7 +43,7 @@ namespace {
     default:
       break;
   }
-  throw WriteError(number, std::string(std::strerror(err)) + ": '" + path + "'");
+  throw WriteError(number, std::string(std::strerror(err)) + ": '" + path + "'", err);
 }
 
 std::string folderOf(const std::string& path) {

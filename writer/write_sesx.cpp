@@ -122,6 +122,7 @@ int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::stri
   state.masterTrackFound = PrepareModelForWriting(model);
   int32_t result = 0;
   options.LastError.clear();
+  options.LastWriteErrno = 0;
   try {
     CheckTargetWritable(targetPath);
     // The document streams through a buffer of fixed size into a temporary
@@ -137,6 +138,7 @@ int32_t WriteSESXDocument(SessionModel& model, Options& options, const std::stri
   } catch (const WriteError& error) {
     result = error.number();
     options.LastError = error.message();
+    options.LastWriteErrno = error.systemError();
     if (result == kErrorPermissionDenied) reportPermissionDenied(run, targetPath, error);
   } catch (const lib::LibraryError& error) {
     result = error.missingExport() ? kErrorEntryPointNotFound : kErrorFileNotFound;

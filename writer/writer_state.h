@@ -19,15 +19,18 @@
 
 namespace karvel {
 
-// A failure that stops the writer; number is the result WriteSESXFile gives.
+// A failure that stops the writer; number is the result WriteSESXFile gives,
+// systemError the errno behind it (0 when the system reported nothing).
 class WriteError : public MessageError {
  public:
-  WriteError(int32_t number, const std::string& description)
-      : MessageError(description), number_(number) {}
+  WriteError(int32_t number, const std::string& description, int systemError = 0)
+      : MessageError(description), number_(number), systemError_(systemError) {}
   int32_t number() const { return number_; }
+  int systemError() const { return systemError_; }
 
  private:
   int32_t number_;
+  int systemError_;
 };
 
 // Result numbers of the writer's failures.

@@ -305,5 +305,25 @@ TEST(BatchTexts, TargetsAndQuestions) {
   EXPECT_FALSE(text.contains(QStringLiteral("f10")));
 }
 
+// Folders lost during a batch come after the count, one line each, before
+// the files that failed.
+TEST(BatchTexts, LostFoldersAreToldOnceEach) {
+  using Loss = LostFolder::Loss;
+  const QString text =
+      FinalCountMessage(2, 7, {QStringLiteral("/s3/f.ses: bad")},
+                        {{Loss::SourceGone, QStringLiteral("/s1"), QStringLiteral("gone")},
+                         {Loss::SourceUnwritable, QStringLiteral("/s2"), QStringLiteral("no")},
+                         {Loss::TargetFull, QStringLiteral("/s4"), QStringLiteral("full")}});
+  EXPECT_EQ(text,
+            "There were 2 of 7 files successfully converted.\n\n"
+            "The source folder \"/s1\" is gone (gone); its files were not converted and keep "
+            "their ticks.\n"
+            "The source folder \"/s2\" cannot be written any more (no); its files were not "
+            "converted and keep their ticks.\n"
+            "The folder \"/s4\" has no room for more documents (full), so the batch stopped; the "
+            "files not converted keep their ticks.\n\n"
+            "1 file could not be converted:\n/s3/f.ses: bad");
+}
+
 }  // namespace
 }  // namespace karvel

@@ -1,20 +1,27 @@
 // From the window to the documents on disk, with the real reader and writer:
 // a scan, a batch, the re-encoding by language, and a damaged session.
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 #include "foldertree/folder_tree.h"
 #include "frontend/file_list_view.h"
 #include "frontend/tests/window_fixture.h"
 #include "frontend/window_services.h"
 #include "platform/options.h"
+#include "testing/mount_namespace.h"
 #include "testing/session_builder.h"
 #include "testing/session_fixtures.h"
 #include "testing/xml_check.h"
@@ -302,6 +309,152 @@ TEST_F(FromWindowTest, TheBatchStopsWhenItsTargetFolderIsGone) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.file("sessions")),
                           std::filesystem::directory_iterator()),
             5);
+}
+
+// Answers the next question box with a key, as the user does, once it is up.
+void AnswerNextBoxWith(Qt::Key key) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, key] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    QTest::keyClick(box, key);
+  });
+  poll->start(10);
+}
+
+// Uses up the space of the file system that holds folder.
+void FillUp(const std::string& folder) {
+  const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+  const std::string block(64 * 1024, 'f');
+  while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+// The chosen target fills up, becomes read-only, or stops letting this
+// process in, once the first document is in it: the batch stops there and
+// says why once; the files not converted keep their ticks. The target is a
+// small file system of its own (a tmpfs in the test thread's own mount
+// namespace).
+TEST_F(FromWindowTest, TheBatchStopsWhenItsTargetFillsUpOrBecomesReadOnly) {
+  const char* names[] = {"a.ses", "b.ses", "c.ses", "d.ses", "e.ses"};
+  for (const char* name : names) {
+    WriteWholeFile(temp.file("sessions/") + name, testing::RichSessionBytes("Audition 3.0"));
+  }
+  const std::string out = temp.file("out");
+  std::filesystem::create_directories(out);
+  enum class Change { Fill, RemountReadOnly, TakeAccess };
+  const struct {
+    Change change;
+    std::string sentence;
+  } cases[] = {
+      {Change::Fill, "has no room for more documents (No space left on device)"},
+      {Change::RemountReadOnly, "cannot be written any more (Read-only file system)"},
+      {Change::TakeAccess, "cannot be written any more (Permission denied)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    testing::ThreadTmpfs tmpfs(out, "size=1m");
+    if (!tmpfs.mounted()) GTEST_SKIP() << "no mount namespace here";
+    Services().askYesNo = DefaultServices().askYesNo;  // answered with keys
+    std::optional<testing::ReadOnlyFolder> readOnly;
+    int converted = 0;
+    Services().importSESFile = [&](const std::string& source, std::string& version,
+                                   const std::string& target, int32_t identifyOnly,
+                                   const RunHooks& run) {
+      const int32_t r = DefaultServices().importSESFile(source, version, target, identifyOnly, run);
+      // Something else changes the target once the first document is in it.
+      if (!identifyOnly && ++converted == 1) {
+        if (c.change == Change::Fill) FillUp(out);
+        if (c.change == Change::RemountReadOnly) {
+          EXPECT_EQ(::mount(nullptr, out.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        }
+        if (c.change == Change::TakeAccess) readOnly.emplace(out);
+      }
+      return r;
+    };
+    messages.clear();
+    MainWindow& w = StartAtSessions();
+    Click(w.RefreshNowButton);
+    Click(w.FileActionButton[0]);
+    ChooseTargetFolder(w, out);
+    AnswerNextBoxWith(Qt::Key_Y);
+    Click(w.ConvertButton);
+    const bool blocked = !readOnly || readOnly->blocked();
+    readOnly.reset();
+    // Root that may not drop CAP_DAC_OVERRIDE passes over the folder's bits.
+    if (!blocked) continue;
+    ASSERT_EQ(messages.size(), 1u) << Shown();
+    EXPECT_EQ(messages[0].text,
+              "There were 1 of 5 files successfully converted.\n\nThe folder \"" + out + "\" " +
+                  c.sentence + ", so the batch stopped; the files not converted keep their ticks.");
+    EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, true, true, true, true}));
+    std::vector<std::string> left;  // no temporary file among them
+    for (const auto& e : std::filesystem::directory_iterator(out)) {
+      left.push_back(e.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    const std::vector<std::string> expected = c.change == Change::Fill
+                                                  ? std::vector<std::string>{"a.sesx", "filler"}
+                                                  : std::vector<std::string>{"a.sesx"};
+    EXPECT_EQ(left, expected);
+    window.reset();
+  }
+}
+
+// With documents beside their sources, a source folder that goes away, or
+// that stops letting this process in, is named once and its other files are
+// passed over with their ticks; the other folders go on.
+TEST_F(FromWindowTest, ASourceFolderLostDuringTheBatchIsNamedOnce) {
+  const char* names[] = {"s1/a.ses", "s1/b.ses", "s1/c.ses", "s2/d.ses", "s2/e.ses"};
+  enum class Change { Remove, TakeAccess };
+  for (Change change : {Change::Remove, Change::TakeAccess}) {
+    SCOPED_TRACE(change == Change::Remove ? "removed" : "no access");
+    std::filesystem::remove_all(temp.file("sessions"));
+    for (const char* name : names) {
+      std::filesystem::create_directories(
+          std::filesystem::path(temp.file("sessions/") + name).parent_path());
+      WriteWholeFile(temp.file("sessions/") + name, testing::RichSessionBytes("Audition 3.0"));
+    }
+    const std::string s1 = temp.file("sessions/s1");
+    std::optional<testing::ReadOnlyFolder> readOnly;
+    int converted = 0;
+    Services().askYesNo = DefaultServices().askYesNo;
+    Services().importSESFile = [&](const std::string& source, std::string& version,
+                                   const std::string& target, int32_t identifyOnly,
+                                   const RunHooks& run) {
+      const int32_t r = DefaultServices().importSESFile(source, version, target, identifyOnly, run);
+      if (!identifyOnly && ++converted == 1) {
+        if (change == Change::Remove) std::filesystem::remove_all(s1);
+        if (change == Change::TakeAccess) readOnly.emplace(s1);
+      }
+      return r;
+    };
+    messages.clear();
+    MainWindow& w = StartAtSessions();
+    if (!w.ScanSubfoldersCheck->isChecked()) Click(w.ScanSubfoldersCheck);
+    Click(w.RefreshNowButton);
+    ASSERT_EQ(w.FileList->topLevelItemCount(), 5);
+    Click(w.FileActionButton[0]);
+    AnswerNextBoxWith(Qt::Key_Y);
+    Click(w.ConvertButton);
+    const bool blocked = !readOnly || readOnly->blocked();
+    readOnly.reset();
+    if (!blocked) GTEST_SKIP() << "no way to make a folder read-only here";
+    const std::string sentence = change == Change::Remove
+                                     ? "\" is gone (No such file or directory)"
+                                     : "\" cannot be written any more (Permission denied)";
+    ASSERT_EQ(messages.size(), 1u) << Shown();
+    EXPECT_EQ(messages[0].text,
+              "There were 3 of 5 files successfully converted.\n\nThe source folder \"" + s1 +
+                  sentence + "; its files were not converted and keep their ticks.");
+    EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, true, true, false, false}));
+    EXPECT_TRUE(std::filesystem::exists(temp.file("sessions/s2/d.sesx")));
+    EXPECT_TRUE(std::filesystem::exists(temp.file("sessions/s2/e.sesx")));
+    window.reset();
+  }
 }
 
 }  // namespace

@@ -180,6 +180,90 @@ TEST_F(ScanTest, AutoRefreshAndTheTreeEvents) {
   }
 }
 
+// With Auto Refresh, a folder the user moves to with the keys is listed once
+// the keys are at rest, as a click lists it: a held arrow passes folders by
+// without reading them, and typing a name lists only the folder it names.
+TEST_F(ScanTest, TheKeysListTheFolderTheyStopAt) {
+  for (const char* name : {"k1", "k2", "k3"}) {
+    std::filesystem::create_directories(temp.file("tree/") + name);
+    put(std::string("tree/") + name + "/" + name + ".ses", Session("Audition 3.0"));
+  }
+  std::vector<std::string> scanned;  // the folders whose sessions were identified
+  Services().importSESFile = [&](const std::string& source, std::string& version,
+                                 const std::string& target, int32_t identifyOnly,
+                                 const RunHooks& run) {
+    if (identifyOnly) scanned.push_back(std::filesystem::path(source).parent_path().string());
+    return DefaultServices().importSESFile(source, version, target, identifyOnly, run);
+  };
+  ASSERT_NO_FATAL_FAILURE(StartAt("tree"));
+  MainWindow& w = *window;
+  QTreeWidget* view = w.FolderTree->TreeView();
+  Click(w.AutoRefreshCheck);
+  ClickItem(view, NodeOf(w, "tree/k1"));
+  ASSERT_EQ(Rows(w), (std::vector<std::string>{"k1.ses Audition 3.0"}));
+  ASSERT_EQ(QApplication::focusWidget(), view);
+  const int rest = QApplication::keyboardInputInterval();
+  const auto listedAfterRest = [&] {
+    return QTest::qWaitFor([&] { return !scanned.empty(); }, 20 * rest);
+  };
+
+  // Down held (pressed again and again, not released) passes k2 by.
+  scanned.clear();
+  QTest::keyPress(view, Qt::Key_Down);
+  QTest::keyPress(view, Qt::Key_Down);
+  ASSERT_EQ(view->currentItem(), NodeOf(w, "tree/k3"));
+  QTest::qWait(2 * rest);
+  EXPECT_TRUE(scanned.empty());
+  EXPECT_EQ(Rows(w), (std::vector<std::string>{"k1.ses Audition 3.0"}));
+  QTest::keyRelease(view, Qt::Key_Down);
+  ASSERT_TRUE(listedAfterRest());
+  EXPECT_EQ(scanned, (std::vector<std::string>{temp.file("tree/k3")}));
+  EXPECT_EQ(Rows(w), (std::vector<std::string>{"k3.ses Audition 3.0"}));
+  EXPECT_EQ(w.LastDir, QString::fromStdString(temp.file("tree/k3")));
+  EXPECT_EQ(w.FolderTree->Path(), QString::fromStdString(temp.file("tree/k3/")));
+  EXPECT_EQ(QApplication::focusWidget(), view);
+
+  // A name typed whole lists that folder only, not the one its first letter
+  // passed through.
+  scanned.clear();
+  QTest::keyClicks(view, QStringLiteral("k2"));
+  ASSERT_EQ(view->currentItem(), NodeOf(w, "tree/k2"));
+  ASSERT_TRUE(listedAfterRest());
+  EXPECT_EQ(scanned, (std::vector<std::string>{temp.file("tree/k2")}));
+
+  // Away and back again before the keys rest: nothing new is chosen.
+  scanned.clear();
+  QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_Up);
+  QTest::qWait(2 * rest);
+  EXPECT_TRUE(scanned.empty());
+  EXPECT_EQ(Rows(w), (std::vector<std::string>{"k2.ses Audition 3.0"}));
+
+  // End and Home: the last node (the subfolder, whose damaged session is
+  // told once) and the volume's root (no sessions of its own).
+  QTest::keyClick(view, Qt::Key_End);
+  ASSERT_TRUE(listedAfterRest());
+  EXPECT_EQ(w.LastDir, QString::fromStdString(temp.file("tree/sub")));
+  EXPECT_EQ(Rows(w), (std::vector<std::string>{"g.ses Cool Edit Pro 2.1", "z.ses Audition 1.5"}));
+  QTest::keyClick(view, Qt::Key_Home);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.LastDir == Folder(); }, 20 * rest));
+  EXPECT_TRUE(Rows(w).empty());
+  EXPECT_TRUE(asked.empty());  // Include Subfolders is off: no question for the root
+
+  // Without Auto Refresh a key move empties the list, as a click does, and
+  // Refresh Now lists the folder the keys came to.
+  Click(w.AutoRefreshCheck);
+  ClickItem(view, NodeOf(w, "tree/k1"));
+  Click(w.RefreshNowButton);
+  ASSERT_EQ(Rows(w), (std::vector<std::string>{"k1.ses Audition 3.0"}));
+  view->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Rows(w).empty(); }, 20 * rest));
+  EXPECT_EQ(w.LastDir, QString::fromStdString(temp.file("tree/k1")));
+  Click(w.RefreshNowButton);
+  EXPECT_EQ(Rows(w), (std::vector<std::string>{"k2.ses Audition 3.0"}));
+}
+
 TEST_F(ScanTest, TheRootOfAVolumeAsksFirst) {
   MainWindow& w = Start();
   ASSERT_TRUE(ShowActive(w));

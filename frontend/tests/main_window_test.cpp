@@ -11,12 +11,14 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QToolButton>
 #include <cstdlib>
 
 #include "foldertree/folder_tree.h"
 #include "frontend/check_list_view.h"
 #include "frontend/file_list_view.h"
 #include "frontend/tests/window_fixture.h"
+#include "frontend/window_services.h"
 #include "platform/options.h"
 
 namespace karvel {
@@ -157,6 +159,40 @@ TEST_F(WindowTest, EveryWayOutSavesTheSettings) {
     EXPECT_FALSE(w.isVisible()) << i;
     EXPECT_EQ(Stored(QStringLiteral("SETTINGS/AutoRefresh")), QStringLiteral("1")) << i;
   }
+}
+
+// Return, and Enter on the keypad, press the main window's focused button as
+// Space does; on a check box they change nothing.
+TEST_F(WindowTest, ReturnPressesTheFocusedButton) {
+  MainWindow& w = Start();
+  ASSERT_TRUE(ShowActive(w));
+  for (const char* path : {"/x/a.ses", "/x/b.ses"}) {
+    w.FileList->AddRow(ReadFileRow(QString::fromLatin1(path), QStringLiteral("Audition 3.0")));
+  }
+  const auto pressOn = [](QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), control);
+    QTest::keyClick(control, key, modifiers);
+  };
+  pressOn(w.FileActionButton[0], Qt::Key_Return);  // Select All
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{true, true}));
+  pressOn(w.FileActionButton[2], Qt::Key_Enter, Qt::KeypadModifier);  // Invert
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, false}));
+  pressOn(w.FileActionButton[2], Qt::Key_Space);  // as Space does
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{true, true}));
+
+  int browsed = 0;
+  Services().browseForFolder = [&](QWidget*, const QString&, const QString&) {
+    ++browsed;
+    return QString();
+  };
+  pressOn(w.FileButton, Qt::Key_Return);
+  EXPECT_EQ(browsed, 1);
+
+  const bool autoRefresh = w.AutoRefreshCheck->isChecked();
+  pressOn(w.AutoRefreshCheck, Qt::Key_Return);
+  EXPECT_EQ(w.AutoRefreshCheck->isChecked(), autoRefresh);
+  EXPECT_TRUE(w.isVisible());
 }
 
 // A close asked for while work runs waits for the work to end.

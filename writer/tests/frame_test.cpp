@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -221,16 +222,20 @@ TEST_F(WriteTest, FailuresNameTheirCauseAndPath) {
   std::filesystem::create_directory(dir.file("folder.sesx"));
   std::filesystem::create_directory(dir.file("ro"));
   const std::string longName = dir.file(std::string(251, 'n') + ".sesx");  // 256 bytes
+  // The system's error number goes with it, for a batch to tell a target
+  // that can take no more files from one file's failure.
   const struct {
     std::string target;
     int32_t number;
     std::string reason;
+    int err;
   } cases[] = {
-      {longName, 52, "File name too long: '" + longName + "'"},
-      {dir.file("no/such/x.sesx"), 76, "No such file or directory: '" + dir.file("no/such") + "'"},
-      {dir.file("plain/x.sesx"), 76, "Not a directory: '" + dir.file("plain") + "'"},
-      {dir.file("folder.sesx"), 75, "Is a directory: '" + dir.file("folder.sesx") + "'"},
-      {dir.file("ro/x.sesx"), 70, "Permission denied: '" + dir.file("ro") + "'"},
+      {longName, 52, "File name too long: '" + longName + "'", ENAMETOOLONG},
+      {dir.file("no/such/x.sesx"), 76, "No such file or directory: '" + dir.file("no/such") + "'",
+       ENOENT},
+      {dir.file("plain/x.sesx"), 76, "Not a directory: '" + dir.file("plain") + "'", ENOTDIR},
+      {dir.file("folder.sesx"), 75, "Is a directory: '" + dir.file("folder.sesx") + "'", EISDIR},
+      {dir.file("ro/x.sesx"), 70, "Permission denied: '" + dir.file("ro") + "'", EACCES},
   };
   bool readOnlySkipped = false;
   for (const auto& c : cases) {
@@ -246,7 +251,11 @@ TEST_F(WriteTest, FailuresNameTheirCauseAndPath) {
     }
     EXPECT_EQ(WriteSESXDocument(model, options, c.target), c.number) << c.target;
     EXPECT_EQ(options.LastError, c.reason);
+    EXPECT_EQ(options.LastWriteErrno, c.err) << c.target;
   }
+  ASSERT_EQ(WriteSESXDocument(model, options, dir.file("x.sesx")), 0);
+  EXPECT_EQ(options.LastWriteErrno, 0);
+  std::filesystem::remove(dir.file("x.sesx"));
   std::error_code ec;
   EXPECT_FALSE(std::filesystem::exists(longName, ec));
   std::size_t entries = 0;
