@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace karvel {
@@ -57,8 +58,15 @@ class BlockRows {
     for (std::size_t i = 0; i < other.size(); ++i) emplace_back(other[i]);
     return *this;
   }
-  BlockRows(BlockRows&&) noexcept = default;
-  BlockRows& operator=(BlockRows&&) noexcept = default;
+  // A moved-from table is empty and holds no block, so it can grow again.
+  BlockRows(BlockRows&& other) noexcept
+      : blocks_(std::exchange(other.blocks_, {})), size_(std::exchange(other.size_, 0)) {}
+  BlockRows& operator=(BlockRows&& other) noexcept {
+    if (this == &other) return *this;
+    blocks_ = std::exchange(other.blocks_, {});
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+  }
 
   std::size_t size() const { return size_; }
 

@@ -415,6 +415,11 @@ struct SessionModel {
   // Set by the file build when the file list named a video file; only then is
   // a clip of a video file made the video clip.
   bool VideoFileListed = false;
+  // Set by the "TRKS" walk, whose video object alone holds the video track's
+  // id: the id that the first ordinary track object stored with that id
+  // carries instead; 0 when none did. The clips stored on the video track's
+  // id that are no video clips are that track's.
+  int32_t VideoIdTrackId = 0;
 
   // Texts prepared for the writer at the end of a full read.
   std::string BeatsPerBarText;

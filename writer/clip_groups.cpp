@@ -33,21 +33,39 @@ std::string groupHue(int32_t hue) {
 }
 
 // The member clips of every group number, in clip-table order. A clip is a
-// member only where its track and file let it be written: the id the clip
-// section stored is the only one that names it, and an unwritten clip would
-// otherwise name whichever clip was written with id 0.
+// member only where the document holds its element under ids that name it
+// alone: an audio clip written on its track (its track and file let it be
+// written) by the id the clip section stored; a video clip only when it is
+// the one video clip the video track writes, since every video clip is
+// written with id 0 on the video track's id 0. Any other grouped clip would
+// name a clip the document does not hold, or several.
 std::unordered_map<int32_t, std::vector<const SessionClipRecord*>> membersByGroup(
     WriterState& state) {
   const SessionModel& model = state.model;
   std::unordered_set<int32_t> trackIds;
   for (const SessionTrackRecord& track : model.SessionTracks) trackIds.insert(track.Id);
+  const auto written = [&](const SessionClipRecord& clip) {
+    return trackIds.contains(clip.TrackId) && FileRowOf(state, clip.FileId) != 0;
+  };
+  std::size_t videoClips = 0;
+  for (const SessionClipRecord& clip : model.SessionClips) {
+    if (clip.TrackId == kVideoTrackId && written(clip)) ++videoClips;
+  }
   std::unordered_map<int32_t, std::vector<const SessionClipRecord*>> members;
   for (const SessionClipRecord& clip : model.SessionClips) {
-    if (clip.GroupId <= 0) continue;
-    if (!trackIds.contains(clip.TrackId) || FileRowOf(state, clip.FileId) == 0) continue;
+    if (clip.GroupId <= 0 || !written(clip)) continue;
+    if (clip.TrackId == kVideoTrackId && videoClips != 1) continue;
     members[clip.GroupId].push_back(&clip);
   }
   return members;
+}
+
+// The ids an item names its clip by: the clip's within its track, and the
+// track's, as the document writes them.
+std::string itemLine(const SessionClipRecord& clip) {
+  if (clip.TrackId == kVideoTrackId) return R"(<item clipID="0" trackID="0"/>)";
+  return R"(<item clipID=")" + PlainNumberText(clip.SesxClipId) + R"(" trackID=")" +
+         PlainNumberText(clip.TrackId) + R"("/>)";
 }
 
 }  // namespace
@@ -68,10 +86,7 @@ void WriteClipGroups(WriterState& state) {
                R"(">)");
     state.line("<name>Group " + PlainNumberText(group.GroupId) + "</name>");
     if (const auto it = members.find(group.GroupId); it != members.end()) {
-      for (const SessionClipRecord* clip : it->second) {
-        state.line(R"(<item clipID=")" + PlainNumberText(clip->SesxClipId) + R"(" trackID=")" +
-                   PlainNumberText(clip->TrackId) + R"("/>)");
-      }
+      for (const SessionClipRecord* clip : it->second) state.line(itemLine(*clip));
     }
     state.line("</clipGroup>");
   }

@@ -88,6 +88,15 @@ struct ClipBuild {
     }
   }
 
+  // The track of a clip stored on the video track's id that is no clip of a
+  // video file: the ordinary track that stored that id, under the id it
+  // carries instead; 0 for any other clip, and when no track stored it.
+  int32_t videoIdTrackOf(int64_t trackId, std::size_t fileRow) const {
+    if (model.VideoIdTrackId == 0 || trackId != kVideoTrackId) return 0;
+    if (fileRow != 0 && model.SessionFiles[fileRow].Kind == 3) return 0;
+    return model.VideoIdTrackId;
+  }
+
   // 0 when no record colours the clip.
   int32_t block2Colour(int32_t clipId) const {
     const auto it = block2Colours.find(clipId);
@@ -144,21 +153,24 @@ void buildFromBlockTable(ClipBuild& build, Table<Row>& rows) {
       }
     }
 
-    if (const std::size_t t = build.tracks.find(c.TrackId)) {
-      c.TrackNumber = model.SessionTracks[t].TrackNumber;
-    }
-
     // Blocks that store file 0 against a list that starts at the raised id 0
     // are looked up with the offset.
     const bool lookupRaised = rows[1].FileId == 0 && !model.SessionFiles.empty() &&
                               model.SessionFiles[1].Id == kFileIdOffset;
     const int64_t lookupId = int64_t{row.FileId} + (lookupRaised ? kFileIdOffset : 0);
-    if (const std::size_t f = build.findFile(lookupId, storedFileId)) {
+    const std::size_t f = build.findFile(lookupId, storedFileId);
+    const int32_t videoIdTrack = build.videoIdTrackOf(c.TrackId, f);
+    if (videoIdTrack != 0) c.TrackId = videoIdTrack;
+
+    if (const std::size_t t = build.tracks.find(c.TrackId)) {
+      c.TrackNumber = model.SessionTracks[t].TrackNumber;
+    }
+    if (f != 0) {
       SessionFileRecord& file = model.SessionFiles[f];
       // The clip names the file it was matched with, so the writer finds it.
       c.FileId = file.Id;
       c.FileKind = file.Kind;
-      if (row.TrackId == kVideoTrackId) {
+      if (row.TrackId == kVideoTrackId && videoIdTrack == 0) {
         file.Kind = 3;
         c.FileKind = 3;
       }
@@ -208,7 +220,9 @@ void buildFromBlock25List(ClipBuild& build) {
         }
       }
     }
-    if (const std::size_t t = build.tracks.find(int64_t{row.TrackId} + trackOffset(v))) {
+    const int64_t storedTrack = int64_t{row.TrackId} + trackOffset(v);
+    const int32_t videoIdTrack = build.videoIdTrackOf(storedTrack, f);
+    if (const std::size_t t = build.tracks.find(videoIdTrack != 0 ? videoIdTrack : storedTrack)) {
       // The clip takes the id of the track it was found on: the writer places
       // clips by that id.
       const SessionTrackRecord& track = model.SessionTracks[t];
@@ -216,7 +230,7 @@ void buildFromBlock25List(ClipBuild& build) {
       c.TrackId = track.Id;
     }
     setFlags(c, row.Flags);
-    if (f != 0 && row.TrackId == kVideoTrackId) {
+    if (f != 0 && row.TrackId == kVideoTrackId && videoIdTrack == 0) {
       model.SessionFiles[f].Kind = 3;
       c.FileKind = 3;
     }

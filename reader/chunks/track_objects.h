@@ -41,6 +41,10 @@ class TrackIdClaims {
   // claim.
   explicit TrackIdClaims(std::unordered_set<int32_t> stored) : stored_(std::move(stored)) {}
 
+  // An id that no track of the list keeps: one that claims it gets an id of
+  // its own, as a second track with it would.
+  void hold(int32_t id) { held_.insert(id); }
+
   // The id the track gets: its own, or, when it is held, the highest id at or
   // below ceiling that is neither held nor stored. Linear over a list: the
   // count-down never goes back.
@@ -62,6 +66,13 @@ class TrackIdClaims {
 // once the version's offset is added.
 inline int32_t SharedTrackIdCeiling(std::string_view version) {
   return kVideoTrackId - 1 - (RaisesTrackIds(version) ? kTrackIdOffset : 0);
+}
+
+// Whether a track stored with this id would carry the video track's id in
+// the session's tracks (SessionTrackId).
+inline bool GivesVideoTrackId(int32_t stored, std::string_view version) {
+  return stored == kVideoTrackId ||
+         (RaisesTrackIds(version) && stored == kVideoTrackId - kTrackIdOffset);
 }
 
 // The state of one track list chunk, passed through its steps.

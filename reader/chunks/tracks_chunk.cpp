@@ -186,11 +186,14 @@ void ReadRecordFields(ObjectRead& r) {
     v.id = c.i32();
     r.p = c.pos();
   });
-  const std::string& version = r.object.model.SessionVersion;
+  SessionModel& model = r.object.model;
+  const std::string& version = model.SessionVersion;
+  const bool storedVideoId = GivesVideoTrackId(v.id, version);
   v.id = r.state.trackIds.claim(v.id, SharedTrackIdCeiling(version));
   // The record keeps the stored id (the track build raises it); the rows read
   // from the object take the id the track will carry.
   r.object.id = SessionTrackId(v.id, version);
+  if (storedVideoId && model.VideoIdTrackId == 0) model.VideoIdTrackId = r.object.id;
   RunTrackStep(r.state, [&] {
     Cursor c = ObjectCursor(r.object, r.p);
     v.name = ReadCountedText(c, r.charset);
@@ -286,114 +289,129 @@ void ReadRackMixAndSends(ObjectRead& r) {
   }
 }
 
-// Reads the ordinary track object at `at` and appends its record; `at` moves
-// to the object's end. Returns false when the walk cannot go on: with failed
-// steps passed over, an object whose end cannot be found.
-bool ReadOrdinaryObject(ChunkContext& ctx, TrackListState& state, Cursor& chunk, int64_t& at,
+// Reads the ordinary track object [o, end) and appends its record.
+void ReadOrdinaryObject(ChunkContext& ctx, TrackListState& state, int64_t o, int64_t end,
                         TrackValues& v) {
-  const int64_t o = at;
-  ObjectRead r{TextCharset(ctx.options), state, {ctx.file, ctx.model, o, 0, v.id}, v, o + 34};
-  const bool found = RunTrackStep(state, [&] {
-    chunk.seek(o + 30);
-    const int32_t objectSize = chunk.i32();
-    r.object.end = SkipSized(chunk, objectSize, "a track object");
-  });
-  if (!found) return false;
-
+  ObjectRead r{TextCharset(ctx.options), state, {ctx.file, ctx.model, o, end, v.id}, v, o + 34};
   ReadRecordFields(r);
   ReadSections(r);
   ReadRackMixAndSends(r);
   RunTrackStep(state, [&] { ReadTrackEffectRack(r.object, ctx.options, state, r.p); });
-
-  // The next object begins at this one's end, whatever its parts covered.
-  at = r.object.end;
   AppendTrack(ctx, v);
-  return true;
 }
 
-// Reads the object at `at` (with the ordinary object that follows a video
-// object); `at` moves past what was read. Returns false when the walk ends.
-bool ReadTrackObject(ChunkContext& ctx, TrackListState& state, Cursor& chunk, int64_t& at,
-                     int32_t& i, TrackValues& v) {
-  const int64_t o = at;
-  int32_t kind = 0;
-  if (!RunTrackStep(state, [&] {
-        chunk.seek(o + 4);
-        kind = chunk.i32();
-      })) {
-    return false;
-  }
-  ProcessPendingEvents();
-  if (kind == kVideoTrackId || IsSkippedKind(kind)) {
-    std::string name;
-    int64_t next = 0;
+// Walks the objects of the chunk from the cursor's position on, framing each
+// one as the reader reads it: a short object (the video object or one that is
+// no track) by its counted name, an ordinary object by its size. The ordinary
+// object after a video object belongs to the video object's step and counts
+// as no object of its own, unless the video object ends the chunk. The
+// framing steps run under state, so a frame that cannot be found fails the
+// read, or, with failures passed over, ends the walk. The visitor sees
+// kindRead() after each kind, video(name) for each video object (the cursor
+// at its counted name), ordinary(start, end) for each ordinary object and
+// stepDone() after each step. Returns where the next object would begin.
+template <class Visitor>
+int64_t WalkTrackObjects(Cursor& chunk, int32_t count, TrackListState& state, Visitor& visit) {
+  int64_t at = chunk.pos();
+  const auto step = [&](int32_t& i) {
+    const int64_t o = at;
+    int32_t kind = 0;
     if (!RunTrackStep(state, [&] {
-          name = ReadCountedText(chunk, TextCharset(ctx.options));
-          chunk.skip(12);
-          next = chunk.pos();
+          chunk.seek(o + 4);
+          kind = chunk.i32();
         })) {
       return false;
     }
-    at = next;
-    if (IsSkippedKind(kind)) return true;
-    AppendVideoTrack(ctx, name);
-    ++i;
-    // The ordinary object that follows it is read in the same step, unless the
-    // video object ends the chunk.
-    if (at == chunk.end()) return true;
+    visit.kindRead();
+    if (kind == kVideoTrackId || IsSkippedKind(kind)) {
+      const Cursor name = chunk;
+      int64_t next = 0;
+      if (!RunTrackStep(state, [&] {
+            SkipCountedText(chunk);
+            chunk.skip(12);
+            next = chunk.pos();
+          })) {
+        return false;
+      }
+      at = next;
+      if (IsSkippedKind(kind)) return true;
+      visit.video(name);
+      ++i;
+      if (at == chunk.end()) return true;
+    }
+    const int64_t start = at;
+    int64_t end = 0;
+    if (!RunTrackStep(state, [&] {
+          chunk.seek(start + 30);
+          end = SkipSized(chunk, chunk.i32(), "a track object");
+        })) {
+      return false;
+    }
+    // The next object begins at this one's end, whatever its parts cover.
+    at = end;
+    visit.ordinary(start, end);
+    return true;
+  };
+  for (int32_t i = 1; i <= count && at < chunk.end(); ++i) {
+    const bool goOn = step(i);
+    visit.stepDone();
+    if (!goOn) break;
   }
-  return ReadOrdinaryObject(ctx, state, chunk, at, v);
+  return at;
 }
 
-// The ids the ordinary objects of the walk store, found by the walk's own
-// framing before any object is read, so that an id handed to a sharer is none
-// that a later object stores. Where the framing fails, the walk ends too.
+// The ids the ordinary objects of the chunk store, found by the walk before
+// any object is read, so that an id handed to a sharer is none that a later
+// object stores. The look-ahead passes failed framing steps over: it ends
+// where the reading walk would end with failures passed over (before the
+// switch, that walk fails the read there instead).
 std::unordered_set<int32_t> StoredObjectIds(Cursor chunk, int32_t count) {
-  std::unordered_set<int32_t> ids;
-  int64_t at = chunk.pos();
-  try {
-    for (int32_t i = 1; i <= count && at < chunk.end(); ++i) {
-      chunk.seek(at + 4);
-      const int32_t kind = chunk.i32();
-      if (kind == kVideoTrackId || IsSkippedKind(kind)) {
-        SkipCountedText(chunk);
-        chunk.skip(12);
-        at = chunk.pos();
-        if (IsSkippedKind(kind)) continue;
-        ++i;  // the ordinary object after it is read in the same step
-        if (at == chunk.end()) break;
-      }
-      chunk.seek(at + 30);
-      const int64_t end = SkipSized(chunk, chunk.i32(), "a track object");
-      if (at + 38 <= end) {
-        chunk.seek(at + 34);
-        ids.insert(chunk.i32());
-      }
-      at = end;
+  struct Ids {
+    std::unordered_set<int32_t> stored;
+    BinaryReader& file;
+    void kindRead() {}
+    void video(const Cursor&) {}
+    void ordinary(int64_t start, int64_t end) {
+      if (start + 38 > end) return;  // no room for the id: the reading walk passes it over
+      Cursor c(file, start, end);
+      c.seek(start + 34);
+      stored.insert(c.i32());
     }
-  } catch (const ReadError&) {
-  }
-  return ids;
+    void stepDone() {}
+  } ids{{}, chunk.file()};
+  TrackListState lookAhead;
+  lookAhead.skipFailures = true;
+  WalkTrackObjects(chunk, count, lookAhead, ids);
+  return std::move(ids.stored);
 }
 
 void ReadObjectWalk(ChunkContext& ctx, int64_t& pos, int32_t size, TrackListState& state) {
   Cursor chunk = ChunkData(ctx, pos, size);
+  const std::string& version = ctx.model.SessionVersion;
   const int32_t storedCount = chunk.i32();
-  if (HasSecondCountWord(ctx.model.SessionVersion)) chunk.skip(4);
+  if (HasSecondCountWord(version)) chunk.skip(4);
   // A count beyond the objects the chunk holds ends the walk at the chunk's
   // end, keeping the tracks read.
   const int32_t count = WholeRecordsUpTo(chunk, storedCount, kMinObjectBytes);
   state.trackIds = TrackIdClaims(StoredObjectIds(chunk, count));
+  // The chunk marks its video object, which alone holds the video track's id:
+  // an ordinary object stored with it is a track of its own.
+  state.trackIds.hold(kVideoTrackId);
+  if (RaisesTrackIds(version)) state.trackIds.hold(kVideoTrackId - kTrackIdOffset);
 
-  TrackValues v;
-  int64_t at = chunk.pos();
-  for (int32_t i = 1; i <= count && at < chunk.end(); ++i) {
-    v.clearForTrack();
-    const bool goOn = ReadTrackObject(ctx, state, chunk, at, i, v);
-    ProcessPendingEvents();
-    if (!goOn) break;
-  }
-  pos = at;
+  struct Reading {
+    ChunkContext& ctx;
+    TrackListState& state;
+    TrackValues v;
+    void kindRead() { ProcessPendingEvents(); }
+    void video(Cursor name) { AppendVideoTrack(ctx, ReadCountedText(name, TextCharset(ctx.options))); }
+    void ordinary(int64_t start, int64_t end) {
+      v.clearForTrack();
+      ReadOrdinaryObject(ctx, state, start, end, v);
+    }
+    void stepDone() { ProcessPendingEvents(); }
+  } reading{ctx, state, {}};
+  pos = WalkTrackObjects(chunk, count, state, reading);
 }
 
 }  // namespace
@@ -402,6 +420,7 @@ void ReadTracksChunkWith(ChunkContext& ctx, int64_t& pos, int32_t& size, TrackLi
   // The track list is that of the last track chunk; the other tables collect
   // the rows of every such chunk.
   ctx.model.RawTrackList.clear();
+  ctx.model.VideoIdTrackId = 0;
   if (ctx.id == "trks") {
     ReadTrksRecords(ctx, pos, size);
     pos += size;

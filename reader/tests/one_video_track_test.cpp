@@ -2,9 +2,12 @@
 // an ordinary object stored with the video track's id, and old layouts whose
 // video clips lie on many tracks. The document holds one video track, the
 // first row that carries its id, and every video clip once on it, so it grows
-// with the session and never with the square of its video rows.
+// with the session and never with the square of its video rows. Where the
+// track list marks its video objects, only they carry the video track's id:
+// an ordinary object stored with it is a track of its own with its clips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "testing/block_builder.h"
 #include "testing/bytes.h"
 #include "testing/converted_document.h"
+#include "testing/effects_builder.h"
 #include "testing/file_list_builder.h"
 #include "testing/session_builder.h"
 #include "testing/tracks_builder.h"
@@ -117,26 +121,109 @@ TEST(OneVideoTrack, SeveralVideoObjectsGiveOneVideoTrack) {
 }
 
 TEST(OneVideoTrack, AnOrdinaryObjectStoredWithTheVideoIdIsNoSecondVideoTrack) {
-  // The first row with the id is the video track, whichever object it came from.
+  // The video object is the video track, before or after the ordinary object
+  // stored with its id, which is an audio track of its own.
   const struct {
     std::vector<testing::Bytes> objects;
-    const char* videoTrackName;
+    const char* order;
   } cases[] = {
       {{testing::ShortObjectBytes(kVideoTrackId, "Video"), ordinaryObject(kVideoTrackId, "Stored"),
         ordinaryObject(10001, "Track")},
-       "Video"},
+       "video object first"},
       {{ordinaryObject(kVideoTrackId, "Stored"), testing::ShortObjectBytes(kVideoTrackId, "Video"),
         ordinaryObject(10001, "Track")},
-       "Stored"},
+       "ordinary object first"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.videoTrackName);
+    SCOPED_TRACE(c.order);
     XmlDocument doc(testing::ConvertedDocument(audition30Session(c.objects, 3)));
     ASSERT_TRUE(doc.ok()) << doc.error();
-    EXPECT_EQ(doc.values("//videoTrack/trackParameters/name"),
-              std::vector<std::string>{c.videoTrackName});
+    EXPECT_EQ(doc.values("//videoTrack/trackParameters/name"), std::vector<std::string>{"Video"});
     EXPECT_EQ(doc.count("//videoClip"), 3u);
-    EXPECT_EQ(doc.values("//audioTrack/@id"), std::vector<std::string>{"10001"});
+    EXPECT_EQ(doc.values("//audioTrack/trackParameters/name"),
+              (std::vector<std::string>{"Stored", "Track"}));
+    const std::vector<std::string> ids = doc.values("//audioTrack/@id");
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_NE(ids[0], "490000");
+    EXPECT_EQ(ids[1], "10001");
+  }
+}
+
+// A track "Vocals" stored with the video track's id, with an effect of its
+// own, after a video object or without one, and two clips stored on that id:
+// one of the video file, one of an audio file.
+std::string vocalsSession(const std::string& version, bool videoObject) {
+  std::vector<testing::Bytes> objects;
+  if (videoObject) objects.push_back(testing::ShortObjectBytes(kVideoTrackId, "Video"));
+  testing::TrackObjectLayout vocals;
+  vocals.id = kVideoTrackId;
+  vocals.name = "Vocals";
+  vocals.volume = {{0, 0.5}};
+  const std::string effect = "FX\\Hard Limiting";
+  vocals.effectRack =
+      testing::EffectRackBytes({{effect + std::string(effect.size(), '~'), "", {}, {}}}).str();
+  objects.push_back(testing::TrackObjectBytes(vocals));
+  objects.push_back(ordinaryObject(10001, "Track"));
+
+  constexpr int32_t kAudioFile = 100002;
+  std::string blocks;
+  for (const int32_t file : {kVideoFile, kAudioFile}) {
+    BlockRecord72 b;
+    b.ClipId = file;
+    b.FileId = file;
+    b.GainLeft = b.GainRight = 1;
+    b.Length = 500;
+    b.TrackId = kVideoTrackId;
+    blocks += testing::StoredBlock72Bytes(b);
+    // Audition 3.0 frames every block on the video track's id as a video block.
+    if (version == "Audition 3.0") blocks += std::string(kVideoBlockTail, '\0');
+  }
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(version)
+      .chunk("LIST",
+             testing::FileListData(testing::NewerFileListEntry("VDEO", kVideoFile, "C:\\v.avi", 0) +
+                                   testing::NewerFileListEntry("wav ", kAudioFile,
+                                                               "C:\\vocals.wav", 960000) +
+                                   testing::FileListEndMarker()))
+      .chunk("TRKS", testing::TracksChunkData(static_cast<int32_t>(objects.size()), objects).str())
+      .chunk("bk25", testing::Block25ChunkData(2, 72, blocks))
+      .bytes();
+}
+
+TEST(OneVideoTrack, AnOrdinaryObjectStoredWithTheVideoIdKeepsItsTrackAndAudioClips) {
+  for (const std::string version : {"Audition 2.0", "Audition 3.0"}) {
+    for (const bool videoObject : {true, false}) {
+      SCOPED_TRACE(version + (videoObject ? ", after a video object" : ", no video object"));
+      XmlDocument doc(testing::ConvertedDocument(vocalsSession(version, videoObject)));
+      ASSERT_TRUE(doc.ok()) << doc.error();
+      // The track keeps its name, its effect and its level under an id of
+      // its own, and holds the audio clip, as an audio clip.
+      const std::string vocals = "//audioTrack[trackParameters/name='Vocals']";
+      const std::vector<std::string> id = doc.values(vocals + "/@id");
+      EXPECT_EQ(id.size(), 1u);
+      for (const char* taken : {"490000", "10001"}) {
+        EXPECT_EQ(std::count(id.begin(), id.end(), taken), 0) << taken;
+      }
+      EXPECT_EQ(doc.values(vocals + "/effectsRack/slot/component/@name"),
+                std::vector<std::string>{"Hard Limiting"});
+      EXPECT_EQ(doc.values(vocals + "/trackAudioParameters/component[@id='trackFader']/"
+                                    "parameter[@index='0']/@parameterValue"),
+                std::vector<std::string>{".5"});
+      EXPECT_EQ(doc.values(vocals + "/audioClip/@fileID"),
+                doc.values("//files/file[contains(@absolutePath, 'vocals.wav')]/@id"));
+      EXPECT_EQ(doc.count("//audioClip"), 1u);
+      EXPECT_EQ(doc.count("//videoClip[@name='vocals.wav']"), 0u);
+      // Only the video object holds the video track's id: without it the
+      // session has no video track, and the video clip stays out.
+      if (videoObject) {
+        EXPECT_EQ(doc.values("//videoTrack/trackParameters/name"),
+                  std::vector<std::string>{"Video"});
+        EXPECT_EQ(doc.values("//videoClip/@name"), std::vector<std::string>{"v.avi"});
+      } else {
+        EXPECT_EQ(doc.count("//videoTrack"), 0u);
+      }
+    }
   }
 }
 

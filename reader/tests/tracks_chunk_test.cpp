@@ -323,6 +323,92 @@ TEST(TrksObjects, VideoObjectAtTheChunksEndStopsThere) {
   EXPECT_EQ(m.RawTrackList[2].Id, kVideoTrackId);
 }
 
+// Objects stored with the video track's id: in "TRKS" only the video object
+// carries it, an ordinary one gets an id of its own (the model notes which);
+// "trks" records, which mark no video track, keep it.
+TEST(TrksObjects, OnlyTheVideoObjectCarriesTheVideoTrackId) {
+  const auto object = [](int32_t id, const std::string& name) {
+    TrackObjectLayout t;
+    t.id = id;
+    t.name = name;
+    return TrackObjectBytes(t);
+  };
+  const struct {
+    const char* version;
+    int32_t storedId;  // as the object stores it
+    bool videoObject;
+  } cases[] = {
+      {"Audition 3.0", kVideoTrackId, true},
+      {"Audition 3.0", kVideoTrackId, false},
+      {"Audition 2.0", kVideoTrackId, false},
+      // Raised by the version's offset into the video track's id.
+      {"Audition 1.5", kVideoTrackId - 10000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + (c.videoObject ? ", video object" : ""));
+    std::vector<Bytes> objects;
+    if (c.videoObject) objects.push_back(ShortObjectBytes(kVideoTrackId, "Video"));
+    objects.push_back(object(c.storedId, "Vocals"));
+    objects.push_back(object(c.storedId, "Second"));
+    SessionModel m = ModelFor(c.version);
+    ReadTracksData(m, "TRKS",
+                   TracksChunkData(static_cast<int32_t>(objects.size()), objects,
+                                   std::string_view(c.version) != "Audition 1.5"));
+    ASSERT_EQ(m.RawTrackList.count(), objects.size());
+    const TrackRecord& vocals = m.RawTrackList[c.videoObject ? 2 : 1];
+    const TrackRecord& second = m.RawTrackList[c.videoObject ? 3 : 2];
+    EXPECT_EQ(vocals.Name.str(), "Vocals");
+    EXPECT_NE(vocals.Id, c.storedId);
+    EXPECT_NE(second.Id, c.storedId);
+    EXPECT_NE(second.Id, vocals.Id);
+    // The first of them takes the clips stored on the video track's id.
+    const int32_t offset = std::string_view(c.version) == "Audition 1.5" ? 10000 : 0;
+    EXPECT_EQ(m.VideoIdTrackId, vocals.Id + offset);
+    if (c.videoObject) {
+      EXPECT_EQ(m.RawTrackList[1].Id, kVideoTrackId);
+    }
+  }
+
+  std::vector<TrksRecordLayout> records(1);
+  records[0].storedId = kVideoTrackId;
+  SessionModel old = ModelFor("Audition 1.0");
+  ReadTracksData(old, "trks", TrksChunkData("Audition 1.0", records));
+  ASSERT_EQ(old.RawTrackList.count(), 1u);
+  EXPECT_EQ(old.RawTrackList[1].Id, kVideoTrackId);
+  EXPECT_EQ(old.VideoIdTrackId, 0);
+}
+
+// The ids handed to sharers skip every id an ordinary object stores, also
+// behind short objects and in the object a video object brings along; where
+// the framing fails with failures passed over, the look-ahead ends where the
+// walk does.
+TEST(TrksObjects, HandedOutIdsSkipTheIdsOfTheObjectsTheWalkReads) {
+  const auto object = [](int32_t id) {
+    TrackObjectLayout t;
+    t.id = id;
+    return TrackObjectBytes(t);
+  };
+  Bytes unframed = object(489997);
+  std::string cut = unframed.str();
+  Put(cut, 30, -1);  // its size: the walk cannot find its end
+  const std::vector<Bytes> objects = {
+      object(10001),
+      object(10001),  // the sharer
+      ShortObjectBytes(251234, "not a track"),
+      object(489999),
+      ShortObjectBytes(kVideoTrackId, "Video"),
+      object(489998),  // read in the video object's step
+      Bytes(cut),
+      object(489996),  // never reached
+  };
+  SessionModel m = ModelFor("Audition 3.0");
+  ReadTracksData(m, "TRKS", TracksChunkData(static_cast<int32_t>(objects.size()), objects), "",
+                 true);
+  std::vector<int32_t> ids;
+  for (const TrackRecord& t : m.RawTrackList) ids.push_back(t.Id);
+  EXPECT_EQ(ids, (std::vector<int32_t>{10001, 489997, 489999, kVideoTrackId, 489998}));
+}
+
 // "TRKS" data of a video object and an ordinary object, both named by the
 // UTF-16 code units given.
 std::string ObjectsNamed(const std::u16string& name) {

@@ -95,6 +95,29 @@ TEST_F(ClipGroupsTest, MembersAreTheWrittenClipsOfTheGroupInClipOrder) {
             (std::vector<std::string>{"10002", "10001"}));
 }
 
+TEST_F(ClipGroupsTest, AVideoClipIsNamedByTheVideoTracksIdsWhenItIsTheOnlyOne) {
+  // The video track is written with id 0, each of its clips with id 0.
+  model.SessionTracks.append().Id = kVideoTrackId;
+  addGroup(10, 1);
+  addGroup(20, 2);
+  addClip(kVideoTrackId, 1, 0);
+  addClip(kVideoTrackId, 2, 0, 99);  // no file: not written, and no member
+  addClip(10001, 1, 0);
+  EXPECT_EQ(items("trackID"), (std::vector<std::string>{"0", "10001"}));
+  testing::XmlDocument one(state.out);
+  EXPECT_EQ(one.values("//item/@clipID"), (std::vector<std::string>{"0", "0"}));
+
+  // A second written video clip (grouped or not): each item of them would
+  // name both, so neither is a member.
+  for (const int32_t group : {2, 0}) {
+    SCOPED_TRACE(group);
+    state.out.clear();
+    SessionClipRecord& second = addClip(kVideoTrackId, group, 0);
+    EXPECT_EQ(items("trackID"), std::vector<std::string>{"10001"});
+    second.TrackId = 10009;  // on no track: the next round adds its own
+  }
+}
+
 TEST_F(ClipGroupsTest, RowsOfOneNumberGrowTheGroupsLinearly) {
   // n rows and n clips of one group: one group of n items, not n times n.
   for (const int n : {100, 200}) {

@@ -1,0 +1,139 @@
+// Clip groups of sessions whose tracks each hold a video clip and an audio
+// clip in one group: every item of a group names one clip element of the
+// document, by the track id and clip id the document writes, and no item
+// repeats. The document writes every video clip with id 0 on its video track
+// (id 0), so only the first of them can be named.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "reader/model.h"
+#include "testing/block_builder.h"
+#include "testing/bytes.h"
+#include "testing/converted_document.h"
+#include "testing/file_list_builder.h"
+#include "testing/session_builder.h"
+#include "testing/tracks_builder.h"
+#include "testing/xml_check.h"
+
+namespace karvel {
+namespace {
+
+using testing::XmlDocument;
+
+constexpr int32_t kAudioFile = 100001;
+constexpr int32_t kVideoFile = 100002;
+
+std::string trackList(const std::string& version, int tracks) {
+  if (version == "Audition 1.5") {
+    std::vector<testing::TrksRecordLayout> records(static_cast<std::size_t>(tracks));
+    for (int i = 0; i < tracks; ++i) {
+      records[i].name = "Track " + std::to_string(i + 1);
+      records[i].storedId = i + 1;
+    }
+    return testing::TrksChunkData(version, records).str();
+  }
+  std::vector<testing::Bytes> objects;
+  for (int i = 1; i <= tracks; ++i) {
+    testing::TrackObjectLayout t;
+    t.id = 10000 + i;
+    t.name = "Track " + std::to_string(i);
+    objects.push_back(testing::TrackObjectBytes(t));
+  }
+  return testing::TracksChunkData(tracks, objects).str();
+}
+
+// Track i (from 1) holds an audio clip of group i, and the first videoClips
+// tracks a video clip of that group too.
+std::string groupedSession(const std::string& version, int tracks, int videoClips) {
+  const bool audition15 = version == "Audition 1.5";
+  const bool audition30 = version == "Audition 3.0";
+  std::string blocks;
+  int32_t blockCount = 0;
+  testing::Bytes groups;
+  groups.i32(tracks);
+  for (int i = 1; i <= tracks; ++i) {
+    for (const int32_t file : {kAudioFile, kVideoFile}) {
+      if (file == kVideoFile && i > videoClips) continue;
+      ++blockCount;
+      BlockRecord72 b;
+      b.ClipId = 100000 + 2 * i + (file == kVideoFile ? 1 : 0);
+      b.FileId = file;
+      b.GainLeft = b.GainRight = 1;
+      b.Start = i * 10000;
+      b.Length = 5000;
+      b.TrackId = audition15 ? i : 10000 + i;  // Audition 1.5 names the track's place
+      b.GroupId = i;
+      blocks += testing::StoredBlock72Bytes(b);
+      if (audition30) blocks += testing::BlockFadeRecordBytes(BlockFadeRecord{});
+    }
+    groups.i32(i).i32(10 * i).zeros(8);
+  }
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(version)
+      .chunk("LIST",
+             testing::FileListData(
+                 testing::NewerFileListEntry("VDEO", kVideoFile, "C:\\picture.avi", 0) +
+                 testing::NewerFileListEntry("wav ", kAudioFile, "C:\\take.wav", 960000) +
+                 testing::FileListEndMarker()))
+      .chunk(audition15 ? "trks" : "TRKS", trackList(version, tracks))
+      .chunk("bk25", testing::Block25ChunkData(blockCount, 72, blocks))
+      .chunk("grps", groups.str())
+      .bytes();
+}
+
+// Every item names exactly one clip element of the document, and no two
+// items the same one; returns the items as (trackID, clipID).
+std::set<std::pair<std::string, std::string>> NamedClips(const XmlDocument& doc) {
+  const std::vector<std::string> tracks = doc.values("//item/@trackID");
+  const std::vector<std::string> clips = doc.values("//item/@clipID");
+  EXPECT_EQ(tracks.size(), clips.size());
+  std::set<std::pair<std::string, std::string>> named;
+  for (std::size_t i = 0; i < tracks.size() && i < clips.size(); ++i) {
+    SCOPED_TRACE("item trackID=" + tracks[i] + " clipID=" + clips[i]);
+    EXPECT_TRUE(named.emplace(tracks[i], clips[i]).second) << "the item repeats";
+    EXPECT_EQ(doc.count("//*[self::audioTrack or self::busTrack or self::masterTrack or "
+                        "self::videoTrack][@id='" +
+                        tracks[i] + "']/*[self::audioClip or self::videoClip][@id='" + clips[i] +
+                        "']"),
+              1u)
+        << "the item names no clip element, or several";
+  }
+  return named;
+}
+
+TEST(GroupedVideoClips, EveryItemNamesOneClipElementOnce) {
+  constexpr int kTracks = 3;
+  for (const std::string version : {"Audition 1.5", "Audition 2.0", "Audition 3.0"}) {
+    for (const int videoClips : {kTracks, 1}) {
+      SCOPED_TRACE(version + ", video clips: " + std::to_string(videoClips));
+      XmlDocument doc(testing::ConvertedDocument(groupedSession(version, kTracks, videoClips)));
+      ASSERT_TRUE(doc.ok()) << doc.error();
+      ASSERT_EQ(doc.count("//videoTrack"), 1u);
+      ASSERT_EQ(doc.count("//videoClip"), static_cast<std::size_t>(videoClips));
+      ASSERT_EQ(doc.count("//audioClip"), static_cast<std::size_t>(kTracks));
+      const auto named = NamedClips(doc);
+      EXPECT_EQ(doc.count("//item[@trackID='490000']"), 0u);
+      // Every audio clip is named. A lone video clip is named by the ids the
+      // document writes for it; of several, each would name them all.
+      const std::vector<std::string> videoItems =
+          doc.values("//clipGroup[name='Group 1']/item[@trackID='0']/@clipID");
+      if (videoClips == 1) {
+        EXPECT_EQ(named.size(), static_cast<std::size_t>(kTracks + 1));
+        EXPECT_EQ(videoItems, std::vector<std::string>{"0"});
+      } else {
+        EXPECT_EQ(named.size(), static_cast<std::size_t>(kTracks));
+        EXPECT_TRUE(videoItems.empty());
+      }
+    }
+    testing::ExpectDocumentGrowsLinearly(
+        [&](int n) { return groupedSession(version, n, n); }, 50);
+  }
+}
+
+}  // namespace
+}  // namespace karvel
