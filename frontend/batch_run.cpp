@@ -32,8 +32,7 @@ namespace {
 
 constexpr char kConvertTitle[] = "Convert";
 constexpr char kConvertItemsTitle[] = "Convert Items";
-constexpr int kFailuresNamed = 10;  // the final message names this many failures at most
-constexpr int kFoldersNamed = 10;   // so many unwritable folders are named at most
+constexpr int kFoldersNamed = 10;  // so many unwritable folders are named at most
 // Drawing the bar is synchronous; it is redrawn at most this often.
 constexpr std::chrono::milliseconds kProgressInterval{40};
 
@@ -223,27 +222,27 @@ QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool sp
                     "untick the files in these folders.");
 }
 
-QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures,
-                          const UnwritableFolder& targetGone) {
-  QString text =
+ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<ListedItem>& failures,
+                              const UnwritableFolder& targetGone) {
+  ListMessage message;
+  message.title = QString::fromLatin1(kConvertTitle);
+  message.text =
       QStringLiteral("There were %1 of %2 files successfully converted.").arg(written).arg(ticked);
   if (!targetGone.folder.isEmpty()) {
-    text += QStringLiteral(
-                "\n\nThe folder \"%1\" is gone (%2), so the batch stopped; the files not "
-                "converted keep their ticks.")
-                .arg(DisplayName(targetGone.folder), targetGone.reason);
+    message.text += QStringLiteral(
+                        "\n\nThe folder \"%1\" is gone (%2), so the batch stopped; the files not "
+                        "converted keep their ticks.")
+                        .arg(DisplayName(targetGone.folder), targetGone.reason);
   }
-  if (failures.isEmpty()) return text;
-  text += failures.size() == 1
-              ? QStringLiteral("\n\n1 file could not be converted:")
-              : QStringLiteral("\n\n%1 files could not be converted:").arg(failures.size());
-  for (qsizetype i = 0; i < failures.size() && i < kFailuresNamed; ++i) {
-    text += u'\n' + failures[i];
-  }
-  if (failures.size() > kFailuresNamed) {
-    text += QStringLiteral("\n... and %1 more.").arg(failures.size() - kFailuresNamed);
-  }
-  return text;
+  if (failures.isEmpty()) return message;
+  // The ticks are what finds them in the list once the box is closed.
+  message.text +=
+      failures.size() == 1
+          ? QStringLiteral("\n\n1 file could not be converted; it keeps its tick:")
+          : QStringLiteral("\n\n%1 files could not be converted; they keep their ticks:")
+                .arg(failures.size());
+  message.items = failures;
+  return message;
 }
 
 void RunBatchConversion(MainWindow& w) {
@@ -295,7 +294,7 @@ void RunBatchConversion(MainWindow& w) {
   // it) ends the program here: nobody waits for a count of nothing.
   if (w.ClosePending()) return;
   if (!proceed) {
-    Tell(kConvertTitle, FinalCountMessage(0, n, {}));
+    services.showList(&w, FinalCountMessage(0, n, {}));
     return;
   }
 
@@ -314,7 +313,7 @@ void RunBatchConversion(MainWindow& w) {
   ProcessPendingEventsNow();
 
   bool yesToAll = false;
-  QStringList failures;
+  QList<ListedItem> failures;
   UnwritableFolder targetGone;
   ProgressShown progress(*w.ProgressBar);
   const int rows = w.FileList->topLevelItemCount();
@@ -363,11 +362,13 @@ void RunBatchConversion(MainWindow& w) {
         break;
       }
     }
-    row->setCheckState(0, Qt::Unchecked);
+    // A file that failed keeps its tick, as one not reached does: the ticks
+    // left are the files that have no document.
     if (written) {
+      row->setCheckState(0, Qt::Unchecked);
       ++count;
     } else {
-      failures << DisplayName(source) + QStringLiteral(": ") + DisplayName(reason);
+      failures.append({DisplayName(source), DisplayName(reason)});
     }
     SetBusyPointer(false);
   }
@@ -375,7 +376,7 @@ void RunBatchConversion(MainWindow& w) {
   progress.Finish();
   w.ProgressFrame->hide();
   // Nobody waits for the count once the window is closing.
-  if (!w.ClosePending()) Tell(kConvertTitle, FinalCountMessage(count, n, failures, targetGone));
+  if (!w.ClosePending()) services.showList(&w, FinalCountMessage(count, n, failures, targetGone));
 }
 
 }  // namespace karvel

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "frontend/list_message.h"
+
 namespace karvel {
 
 class MainWindow;
@@ -33,9 +35,9 @@ QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool sp
 
 // The final message: documents written of those ticked, the chosen target
 // folder whose loss stopped the batch (none when its folder is empty), then
-// each file that failed with its reason ("path: reason").
-QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures,
-                          const UnwritableFolder& targetGone = {});
+// the files that failed, each with its reason.
+ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<ListedItem>& failures,
+                              const UnwritableFolder& targetGone = {});
 
 // Runs the whole batch from the Convert button.
 void RunBatchConversion(MainWindow& window);

@@ -32,6 +32,7 @@ WindowServices DefaultServices() {
   s.askOverwrite = [](QWidget* owner, const QString& message, OverwriteAnswer& last) {
     return AskOverwrite(owner, TwipScale::OfScreen(), kProgramTitle, message, last);
   };
+  s.showList = ShowListMessage;
   s.browseForFolder = [](QWidget* owner, const QString& prompt, const QString& initial) {
     return QFileDialog::getExistingDirectory(owner, prompt, initial, QFileDialog::ShowDirsOnly);
   };

@@ -214,11 +214,12 @@ TEST_F(BatchTest, FailuresAreNamedAndTheBatchGoesOn) {
   MainWindow& w = StartWithRows({"a.ses", "damaged.ses", "unwritable.ses", "d.ses"});
   Convert(w);
   EXPECT_EQ(calls.size(), 4u);
-  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, false, false, false}));
+  // The files that failed keep their ticks, the converted ones lose theirs.
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, true, true, false}));
   EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(LastMessage(),
             "There were 2 of 4 files successfully converted.\n\n"
-            "2 files could not be converted:\n" +
+            "2 files could not be converted; they keep their ticks:\n" +
                 temp.file("damaged.ses") + ": the file ends inside a chunk header\n" +
                 temp.file("unwritable.ses") + ": Permission denied: '" +
                 temp.file("unwritable.sesx") + "'");
@@ -295,14 +296,21 @@ TEST(BatchTexts, TargetsAndQuestions) {
   ASSERT_EQ(p59.size(), 59);
   EXPECT_TRUE(OverwriteQuestion(p59).contains(QStringLiteral("Exists.\n\nOverwrite")));
   EXPECT_TRUE(OverwriteQuestion(u'y' + p59).contains(QStringLiteral("Exists.\nOverwrite")));
-  // Many failures: ten are named.
-  QStringList failures;
-  for (int i = 0; i < 12; ++i) failures << QStringLiteral("f%1: bad").arg(i);
-  const QString text = FinalCountMessage(1, 13, failures);
-  EXPECT_TRUE(text.startsWith(QStringLiteral(
-      "There were 1 of 13 files successfully converted.\n\n12 files could not be converted:\n")));
-  EXPECT_TRUE(text.contains(QStringLiteral("\nf9: bad\n... and 2 more.")));
+  // Many failures: ten are named in the text, every one in the details.
+  QList<ListedItem> failures;
+  for (int i = 0; i < 12; ++i)
+    failures.append({QStringLiteral("f%1").arg(i), QStringLiteral("bad")});
+  const ListMessage message = FinalCountMessage(1, 13, failures);
+  const QString text = ListMessageText(message);
+  EXPECT_TRUE(text.startsWith(
+      QStringLiteral("There were 1 of 13 files successfully converted.\n\n12 files could not be "
+                     "converted; they keep their ticks:\nf0: bad\n")));
+  EXPECT_TRUE(text.endsWith(
+      QStringLiteral("\nf9: bad\n... and 2 more (Show Details... lists every one).")));
   EXPECT_FALSE(text.contains(QStringLiteral("f10")));
+  const QString details = ListMessageDetails(message);
+  EXPECT_TRUE(details.startsWith(QStringLiteral("f0: bad\nf1: bad\n")));
+  EXPECT_TRUE(details.endsWith(QStringLiteral("\nf10: bad\nf11: bad")));
 }
 
 }  // namespace
