@@ -40,7 +40,7 @@ QString OneLine(const QString& text, const QFontMetrics& metrics, int width) {
 }
 
 // The item on one line no wider than width: the reason keeps the room it
-// needs up to half the line, the path takes the rest; each is shortened in
+// needs up to two thirds of the line, the path takes the rest; each is shortened in
 // its middle, the path before its last "/" so that the file's name stays.
 QString FittedItemLine(const ListedItem& item, const QFontMetrics& metrics, int width) {
   const QString whole = ItemLine(item);
@@ -50,7 +50,7 @@ QString FittedItemLine(const ListedItem& item, const QFontMetrics& metrics, int 
   const int room = width - metrics.horizontalAdvance(separator);
   const int pathWidth = metrics.horizontalAdvance(item.path);
   const int reasonRoom =
-      std::min(metrics.horizontalAdvance(item.reason), std::max(room / 2, room - pathWidth));
+      std::min(metrics.horizontalAdvance(item.reason), std::max(room * 2 / 3, room - pathWidth));
   const QString reason = OneLine(item.reason, metrics, reasonRoom);
   const QString path = OneLine(item.path, metrics, room - metrics.horizontalAdvance(reason));
   const QString line = path + separator + reason;
@@ -121,7 +121,22 @@ QString ListMessageText(const ListMessage& message, qsizetype named) {
 
 QString ListMessageDetails(const ListMessage& message) {
   QStringList lines;
-  for (const ListedItem& item : message.items) lines << ItemLine(item);
+  QString heading;  // the folder of the lines that follow
+  for (const ListedItem& item : message.items) {
+    const qsizetype slash = item.path.lastIndexOf(u'/');
+    const QString folder = item.path.left(slash + 1);
+    const QString name = item.path.sliced(slash + 1);
+    if (folder.isEmpty() || name.isEmpty()) {
+      lines << ItemLine(item);
+      heading.clear();
+      continue;
+    }
+    if (folder != heading) {
+      lines << folder;
+      heading = folder;
+    }
+    lines << QStringLiteral("    ") + ItemLine({name, item.reason});
+  }
   return lines.join(u'\n');
 }
 

@@ -4,7 +4,8 @@
 // button in sight: its text names the first items, each on one line and
 // shortened in the middle where it is too wide, and gives the number of the
 // others; its details, a part of the box that scrolls, list every item in
-// full. Every other message of the program is fitted the same way.
+// full, under its folder. Every other message of the program is fitted the
+// same way.
 
 #include <QList>
 #include <QString>
@@ -36,7 +37,9 @@ QString ItemLine(const ListedItem& item);
 // The text with the first named items, whole, and the number of the others.
 QString ListMessageText(const ListMessage& message, qsizetype named = kItemsNamed);
 
-// Every item, one a line; empty when there are none.
+// Every item, one a line: a folder on a line of its own, then the names in
+// it that follow one another, indented, each with its reason; empty when
+// there are no items.
 QString ListMessageDetails(const ListMessage& message);
 
 // Shows the box modally over owner (the active window when none).

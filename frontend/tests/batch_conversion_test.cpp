@@ -311,6 +311,12 @@ TEST(BatchTexts, TargetsAndQuestions) {
   const QString details = ListMessageDetails(message);
   EXPECT_TRUE(details.startsWith(QStringLiteral("f0: bad\nf1: bad\n")));
   EXPECT_TRUE(details.endsWith(QStringLiteral("\nf10: bad\nf11: bad")));
+  // The details name each folder once, above the names in it.
+  EXPECT_EQ(
+      ListMessageDetails(FinalCountMessage(
+          0, 4,
+          {{"/a/one.ses", "bad"}, {"/a/two.ses", "worse"}, {"/b/", "gone"}, {"/a/c.ses", "x"}})),
+      QStringLiteral("/a/\n    one.ses: bad\n    two.ses: worse\n/b/: gone\n/a/\n    c.ses: x"));
 }
 
 }  // namespace

@@ -137,12 +137,12 @@ TEST_F(MessageFitTest, TheFinalMessageOfManyFailuresInALongFolderFitsTheScreen) 
             ASSERT_NE(edit, nullptr);
             EXPECT_TRUE(edit->isVisible());
             const QStringList all = edit->toPlainText().split(u'\n');
-            ASSERT_EQ(all.size(), 12);
+            ASSERT_EQ(all.size(), 13);
+            EXPECT_EQ(all[0], QString::fromStdString(folder + "/"));
             for (int i = 0; i < 12; ++i) {
-              EXPECT_TRUE(all[i].startsWith(
-                  QString::fromStdString(folder + "/take " + std::to_string(i + 10) + ".ses: ")))
-                  << all[i].toStdString();
-              EXPECT_GT(all[i].size(), qsizetype(folder.size() + 20));  // a reason follows
+              EXPECT_TRUE(
+                  all[i + 1].startsWith(QStringLiteral("    take %1.ses: chunk \"").arg(i + 10)))
+                  << all[i + 1].toStdString();
             }
             {
               SCOPED_TRACE("details open");
@@ -181,8 +181,9 @@ TEST_F(MessageFitTest, TheScanNoteOfManyUnreadableFilesFitsTheScreen) {
         ExpectFits(box);
         const auto* edit = box.findChild<QTextEdit*>();
         ASSERT_NE(edit, nullptr);
-        EXPECT_EQ(edit->toPlainText().split(u'\n').size(), 12);
-        EXPECT_TRUE(edit->toPlainText().contains(QString::fromStdString(folder + "/bad 21.ses: ")));
+        EXPECT_TRUE(
+            edit->toPlainText().startsWith(QString::fromStdString(folder + "/\n    bad 10.ses: ")));
+        EXPECT_EQ(edit->toPlainText().split(u'\n').size(), 13);
         QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
       });
   EXPECT_EQ(w.FileList->topLevelItemCount(), 0);
