@@ -140,6 +140,10 @@ QString ListMessageDetails(const ListMessage& message) {
   return lines.join(u'\n');
 }
 
+void SetFittedText(QMessageBox& box, const QString& text) {
+  box.setText(BoxText(box, {box.windowTitle(), MessageIcon::Information, text, {}}));
+}
+
 void ShowListMessage(QWidget* owner, const ListMessage& message) {
   if (!owner) owner = QApplication::activeWindow();
   QMessageBox box(BoxIcon(message.icon), message.title, QString(), QMessageBox::Ok, owner);

@@ -12,6 +12,7 @@
 
 #include "platform/hooks.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace karvel {
@@ -44,5 +45,8 @@ QString ListMessageDetails(const ListMessage& message);
 
 // Shows the box modally over owner (the active window when none).
 void ShowListMessage(QWidget* owner, const ListMessage& message);
+
+// Gives a box built elsewhere (a question) its text fitted as above.
+void SetFittedText(QMessageBox& box, const QString& text);
 
 }  // namespace karvel

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "frontend/file_list_view.h"
@@ -187,6 +188,32 @@ TEST_F(MessageFitTest, TheScanNoteOfManyUnreadableFilesFitsTheScreen) {
         QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
       });
   EXPECT_EQ(w.FileList->topLevelItemCount(), 0);
+}
+
+// The question before a batch names the chosen folder, however long; it is
+// fitted the same way, and No touches nothing.
+TEST_F(MessageFitTest, TheConfirmationOfALongTargetFolderFitsTheScreen) {
+  const std::string folder = DamagedSessions(100, 1);
+  const std::string out = testing::MakeFolderOfLength(temp.file("o"), 3000);
+  Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(folder));
+  MainWindow& w = Start();
+  ASSERT_TRUE(ShowActive(w));
+  Click(w.RefreshNowButton);
+  Click(w.FileActionButton[0]);  // Select All
+  Services().browseForFolder = [&](QWidget*, const QString&, const QString&) {
+    return QString::fromStdString(out);
+  };
+  QTest::mouseClick(w.FileButton, Qt::LeftButton);
+  Services().askYesNo = DefaultServices().askYesNo;
+  Services().showList = [](QWidget*, const ListMessage&) {};  // the count after No
+  WithBox([&] { Click(w.ConvertButton); },
+          [&](QMessageBox& box) {
+            ExpectFits(box);
+            EXPECT_TRUE(box.text().startsWith(QStringLiteral("1 file(s) will be converted to ")));
+            EXPECT_TRUE(box.text().endsWith(QStringLiteral("Are you sure you wish to proceed?")));
+            QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+          });
+  EXPECT_EQ(Ticks(*w.FileList), std::vector<bool>{true});
 }
 
 }  // namespace
