@@ -65,10 +65,12 @@ QRect AvailableScreen(const QWidget* widget) {
 }
 
 // The box's text: as much of the message as the screen has room for, with
-// the box's icon, button and (once shown) details.
+// the box's icon, button and (once shown) details. The text before the
+// items, when it had to be shortened, is the label's tool tip (the items are
+// whole in the details).
 QString BoxText(QMessageBox& box, const ListMessage& message) {
   const QRect screen = AvailableScreen(box.parentWidget());
-  const QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   const QLabel* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
   const QFontMetrics metrics(label ? label->font() : box.font());
 
@@ -94,9 +96,10 @@ QString BoxText(QMessageBox& box, const ListMessage& message) {
   const qsizetype items = message.items.size();
   qsizetype named = std::min<qsizetype>(items, kItemsNamed);
   const auto moreLine = [&] { return items > named ? 1 : 0; };
-  const QStringList text =
-      FitText(message.text, metrics, width, int(std::max<qsizetype>(1, lines - named - moreLine())))
-          .lines;
+  const FittedText fitted = FitText(message.text, metrics, width,
+                                    int(std::max<qsizetype>(1, lines - named - moreLine())));
+  const QStringList& text = fitted.lines;
+  if (label) label->setToolTip(fitted.shortened ? message.text : QString());
   if (text.size() + named + moreLine() > lines) {
     named = std::max<qsizetype>(0, lines - text.size() - 1);
   }
@@ -150,13 +153,7 @@ void ShowListMessage(QWidget* owner, const ListMessage& message) {
   box.setTextFormat(Qt::PlainText);
   const QString details = ListMessageDetails(message);
   if (!details.isEmpty()) box.setDetailedText(details);
-  const QString text = BoxText(box, message);
-  box.setText(text);
-  // The whole text stays at hand when a part of it could not be shown.
-  if (QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-      label && text != ListMessageText(message)) {
-    label->setToolTip(ListMessageText(message, message.items.size()));
-  }
+  box.setText(BoxText(box, message));
   box.exec();
 }
 
