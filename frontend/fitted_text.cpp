@@ -161,4 +161,10 @@ FittedText FitText(const QString& text, const QFontMetrics& metrics, int width, 
   return fitted;
 }
 
+QString LeftToRightText(const QStringList& lines) {
+  QStringList shown;
+  for (const QString& line : lines) shown << (line.isRightToLeft() ? QChar(0x200E) + line : line);
+  return shown.join(u'\n');
+}
+
 }  // namespace karvel

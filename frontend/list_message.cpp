@@ -106,7 +106,7 @@ QString BoxText(QMessageBox& box, const ListMessage& message) {
   QStringList itemLines;
   for (qsizetype i = 0; i < named; ++i)
     itemLines << FittedItemLine(message.items[i], metrics, width);
-  return Composed(text.join(u'\n'), itemLines, items - named);
+  return LeftToRightText(Composed(text.join(u'\n'), itemLines, items - named).split(u'\n'));
 }
 
 }  // namespace

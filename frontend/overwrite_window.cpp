@@ -82,7 +82,7 @@ void OverwriteWindow::FitMessage(const TwipScale& t, const QString& message) {
   const int lines = std::max((mostHeight - aboveAndBelow) / metrics.lineSpacing(),
                              t.Px(kLeastMessageHeight) / metrics.lineSpacing());
   const FittedText fitted = FitText(message, metrics, mostWidth - besideMessage, lines);
-  MessageLabel->setText(fitted.lines.join(u'\n'));
+  MessageLabel->setText(LeftToRightText(fitted.lines));
   // The whole message stays at hand when a part of it could not be shown.
   MessageLabel->setToolTip(fitted.shortened ? message : QString());
 

@@ -155,5 +155,42 @@ TEST_F(DirectionControlsTest, NamesThatReorderTextAreWrittenOutEverywhere) {
   EXPECT_EQ(row->text(FileListView::Folder), QString::fromStdString(hebrew + "/"));
 }
 
+// A long path of Hebrew folders wraps in the Overwrite question: every line
+// is drawn from the left (none takes the direction of a Hebrew name that
+// begins it), and the names show as they are.
+TEST_F(DirectionControlsTest, AQuestionWrappedAtAHebrewNameReadsFromTheLeft) {
+  std::string folder = temp.path();
+  for (int i = 0; i < 12; ++i) folder += std::string("/") + kHebrew + kHebrew + kHebrew;
+  fs::create_directories(folder);
+  WriteWholeFile(folder + "/take.ses", testing::RichSessionBytes("Audition 3.0"));
+  WriteWholeFile(folder + "/take.sesx", "kept");
+  Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(folder));
+  MainWindow& w = Start();
+  ASSERT_TRUE(ShowActive(w));
+  ASSERT_EQ(w.FileList->topLevelItemCount(), 1);  // listed at start-up (Auto Refresh)
+  Click(w.FileActionButton[0]);                   // Select All
+  Services().askOverwrite = DefaultServices().askOverwrite;
+  bool asked = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* o = qobject_cast<OverwriteWindow*>(QApplication::activeModalWidget());
+    if (!o || !o->isVisible()) return;
+    poll.stop();
+    asked = true;
+    const QStringList lines = o->MessageLabel->text().split(u'\n');
+    EXPECT_GE(lines.size(), 3);
+    for (const QString& line : lines) EXPECT_FALSE(line.isRightToLeft()) << line.toStdString();
+    QString shown = o->MessageLabel->text();
+    shown.remove(u'\n').remove(QChar(0x200E));
+    EXPECT_TRUE(shown.contains(QString::fromStdString(folder + "/take.sesx' Already Exists.")))
+        << shown.toStdString();
+    Click(o->AnswerButton[3]);  // Cancel
+  });
+  poll.start(10);
+  Click(w.ConvertButton);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(testing::ReadWholeFile(folder + "/take.sesx"), "kept");
+}
+
 }  // namespace
 }  // namespace karvel

@@ -107,5 +107,17 @@ TEST_F(FittedTextTest, AQuestionKeepsItsSentencesAndShortensItsPath) {
   }
 }
 
+// A line that begins with a Hebrew letter gets a left-to-right mark, so that
+// it is drawn from the left; the others stay as they are.
+TEST_F(FittedTextTest, LinesThatBeginRightToLeftAreMarkedToReadFromTheLeft) {
+  const QString hebrew = QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d");
+  const QString lrm(QChar(0x200E));
+  EXPECT_EQ(LeftToRightText({QStringLiteral("File '/a/") + hebrew + u'/', hebrew + "/b' Exists.",
+                             u'/' + hebrew, QString(), QStringLiteral("Overwrite?")}),
+            QStringLiteral("File '/a/") + hebrew + QStringLiteral("/\n") + lrm + hebrew +
+                QStringLiteral("/b' Exists.\n") + lrm + u'/' + hebrew +
+                QStringLiteral("\n\nOverwrite?"));
+}
+
 }  // namespace
 }  // namespace karvel
