@@ -139,8 +139,18 @@ QString DisplayPath(const QString& text) {
 
 namespace {
 
+// The marks, embeddings, overrides and isolates that change the order in
+// which the text around them is drawn: in a name they would turn the
+// program's own text around it ("Invoice" U+202E "drow.ses" shows as
+// "Invoiceses.word"), so they are written out like the controls.
+bool IsDirectionControl(char16_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
+         c == 0x200F || c == 0x061C;
+}
+
 bool IsControl(char16_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+         IsDirectionControl(c);
 }
 
 QString Escape(char16_t c) {
@@ -157,21 +167,31 @@ QString Escape(char16_t c) {
   }
 }
 
-}  // namespace
-
-QString DisplayName(const QString& text) {
+// DisplayPath with the characters for which written(c) holds written out.
+template <class Written>
+QString WrittenOut(const QString& text, Written written) {
   const QString shown = DisplayPath(text);
-  if (std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return IsControl(c.unicode()); }))
+  if (std::none_of(shown.cbegin(), shown.cend(), [&](QChar c) { return written(c.unicode()); }))
     return shown;
   QString escaped;
   escaped.reserve(shown.size() + 8);
   for (const QChar c : shown) {
-    if (IsControl(c.unicode()))
+    if (written(c.unicode()))
       escaped += Escape(c.unicode());
     else
       escaped += c;
   }
   return escaped;
+}
+
+}  // namespace
+
+QString DisplayName(const QString& text) {
+  return WrittenOut(text, IsControl);
+}
+
+QString DisplayText(const QString& text) {
+  return WrittenOut(text, [](char16_t c) { return c != u'\n' && IsControl(c); });
 }
 
 }  // namespace karvel

@@ -44,9 +44,18 @@ QString DisplayPath(const QString& text);
 // feed in a name neither breaks the line nor hides what follows it. Tab, line
 // feed and carriage return show as "\t", "\n" and "\r" ("two\nlines.ses"),
 // the other C0 controls, DEL and the C1 controls as "\x" and two hex digits
-// ("\x1B"), the line and paragraph separators as "\u2028" and "\u2029". A
-// backslash of the name stays as it is. (Plain characters, because the
-// pictures of control characters are missing from many fonts.)
+// ("\x1B"), the line and paragraph separators as "\u2028" and "\u2029", and
+// the characters that reorder the text drawn around them (the marks U+200E,
+// U+200F and U+061C, the embeddings and overrides U+202A to U+202E, the
+// isolates U+2066 to U+2069) as "\u" and four hex digits, so that a name
+// can neither pass for another nor turn the message around it. Letters of a
+// right-to-left script show as they are. A backslash of the name stays as it
+// is. (Plain characters, because the pictures of control characters are
+// missing from many fonts.)
 QString DisplayName(const QString& text);
+
+// A message of several lines that may name paths, as it is shown: DisplayName,
+// but its line feeds break its lines.
+QString DisplayText(const QString& text);
 
 }  // namespace karvel

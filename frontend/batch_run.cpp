@@ -33,8 +33,7 @@ namespace {
 
 constexpr char kConvertTitle[] = "Convert";
 constexpr char kConvertItemsTitle[] = "Convert Items";
-constexpr int kFailuresNamed = 10;  // the final message names this many failures at most
-constexpr int kFoldersNamed = 10;   // so many unwritable folders are named at most
+constexpr int kFoldersNamed = 10;  // so many unwritable folders are named at most
 // Drawing the bar is synchronous; it is redrawn at most this often.
 constexpr std::chrono::milliseconds kProgressInterval{40};
 
@@ -287,25 +286,25 @@ QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool sp
                     "untick the files in these folders.");
 }
 
-QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures,
-                          const QList<LostFolder>& lost) {
-  QString text =
+ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<ListedItem>& failures,
+                              const QList<LostFolder>& lost) {
+  ListMessage message;
+  message.title = QString::fromLatin1(kConvertTitle);
+  message.text =
       QStringLiteral("There were %1 of %2 files successfully converted.").arg(written).arg(ticked);
   for (qsizetype i = 0; i < lost.size(); ++i) {
-    text += i == 0 ? QStringLiteral("\n\n") : QStringLiteral("\n");
-    text += LostFolderText(lost[i]);
+    message.text += i == 0 ? QStringLiteral("\n\n") : QStringLiteral("\n");
+    message.text += LostFolderText(lost[i]);
   }
-  if (failures.isEmpty()) return text;
-  text += failures.size() == 1
-              ? QStringLiteral("\n\n1 file could not be converted:")
-              : QStringLiteral("\n\n%1 files could not be converted:").arg(failures.size());
-  for (qsizetype i = 0; i < failures.size() && i < kFailuresNamed; ++i) {
-    text += u'\n' + failures[i];
-  }
-  if (failures.size() > kFailuresNamed) {
-    text += QStringLiteral("\n... and %1 more.").arg(failures.size() - kFailuresNamed);
-  }
-  return text;
+  if (failures.isEmpty()) return message;
+  // The ticks are what finds them in the list once the box is closed.
+  message.text +=
+      failures.size() == 1
+          ? QStringLiteral("\n\n1 file could not be converted; it keeps its tick:")
+          : QStringLiteral("\n\n%1 files could not be converted; they keep their ticks:")
+                .arg(failures.size());
+  message.items = failures;
+  return message;
 }
 
 void RunBatchConversion(MainWindow& w) {
@@ -357,7 +356,7 @@ void RunBatchConversion(MainWindow& w) {
   // it) ends the program here: nobody waits for a count of nothing.
   if (w.ClosePending()) return;
   if (!proceed) {
-    Tell(kConvertTitle, FinalCountMessage(0, n, {}));
+    services.showList(&w, FinalCountMessage(0, n, {}));
     return;
   }
 
@@ -376,7 +375,7 @@ void RunBatchConversion(MainWindow& w) {
   ProcessPendingEventsNow();
 
   bool yesToAll = false;
-  QStringList failures;
+  QList<ListedItem> failures;
   QList<LostFolder> lost;
   QSet<QString> passedOver;  // source folders whose files are no longer tried
   ProgressShown progress(*w.ProgressBar);
@@ -445,11 +444,13 @@ void RunBatchConversion(MainWindow& w) {
         continue;
       }
     }
-    row->setCheckState(0, Qt::Unchecked);
+    // A file that failed keeps its tick, as one not reached does: the ticks
+    // left are the files that have no document.
     if (written) {
+      row->setCheckState(0, Qt::Unchecked);
       ++count;
     } else {
-      failures << DisplayName(source) + QStringLiteral(": ") + DisplayName(reason);
+      failures.append({DisplayName(source), DisplayName(reason)});
     }
     SetBusyPointer(false);
   }
@@ -457,7 +458,7 @@ void RunBatchConversion(MainWindow& w) {
   progress.Finish();
   w.ProgressFrame->hide();
   // Nobody waits for the count once the window is closing.
-  if (!w.ClosePending()) Tell(kConvertTitle, FinalCountMessage(count, n, failures, lost));
+  if (!w.ClosePending()) services.showList(&w, FinalCountMessage(count, n, failures, lost));
 }
 
 }  // namespace karvel

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "frontend/list_message.h"
+
 namespace karvel {
 
 class MainWindow;
@@ -47,10 +49,9 @@ struct LostFolder {
 };
 
 // The final message: documents written of those ticked, the folders lost
-// during the batch, then each file that failed with its reason
-// ("path: reason").
-QString FinalCountMessage(int32_t written, int32_t ticked, const QStringList& failures,
-                          const QList<LostFolder>& lost = {});
+// during the batch, then the files that failed, each with its reason.
+ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<ListedItem>& failures,
+                              const QList<LostFolder>& lost = {});
 
 // Runs the whole batch from the Convert button.
 void RunBatchConversion(MainWindow& window);

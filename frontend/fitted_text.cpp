@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace karvel {
@@ -60,28 +62,62 @@ qsizetype LineCount(const QList<QStringList>& paragraphs) {
   return n;
 }
 
-// The paragraph shortened in the middle of its part before the last "/" (or
-// of the whole when that part is too short to take the cut), so that it
-// wraps into at most lines lines.
-QStringList Shortened(const QString& paragraph, const QFontMetrics& metrics, int width,
-                      qsizetype lines) {
-  const qsizetype slash = paragraph.lastIndexOf(u'/');
-  QString head = slash > 0 ? paragraph.left(slash) : paragraph;
-  QString tail = slash > 0 ? paragraph.sliced(slash) : QString();
-  if (Wrap(tail, metrics, width).size() >= lines) {
-    head = paragraph;
-    tail.clear();
+// Where the cut of a paragraph goes: between its first and last quote of one
+// kind, where the program's messages put a path ("File '/a/b.sesx' Already
+// Exists."), so that the words around the path stay whole; the whole
+// paragraph when it quotes nothing.
+std::pair<qsizetype, qsizetype> CutPart(const QString& paragraph) {
+  for (const QChar quote : {QChar(u'\''), QChar(u'"')}) {
+    const qsizetype open = paragraph.indexOf(quote);
+    const qsizetype close = paragraph.lastIndexOf(quote);
+    if (open >= 0 && close > open + 1) return {open + 1, close};
   }
+  return {0, paragraph.size()};
+}
+
+// before + part shortened in its middle + after, wrapped into at most lines
+// lines, or nothing when even the shortest form is too long. The cut goes
+// into the part's text before its last "/", so that the name after it stays
+// whole, or into the whole part when the name leaves no room.
+std::optional<QStringList> ShortenedPart(const QString& before, const QString& part,
+                                         const QString& after, const QFontMetrics& metrics,
+                                         int width, qsizetype lines) {
   const QString ellipsis(QChar(0x2026));
+  const auto fits = [&](const QString& text, QStringList& wrapped) {
+    wrapped = Wrap(text, metrics, width);
+    return wrapped.size() <= lines;
+  };
   QStringList wrapped;
+  if (!fits(before + ellipsis + after, wrapped)) return std::nullopt;
+  const qsizetype slash = part.lastIndexOf(u'/');
+  QString head = slash > 0 ? part.left(slash) : part;
+  QString tail = (slash > 0 ? part.sliced(slash) : QString()) + after;
+  if (!fits(before + ellipsis + tail, wrapped)) {
+    head = part;
+    tail = after;
+  }
   // Less room each time: a wrap at "/" leaves some of every line unused.
   for (qint64 room = qint64(width) * lines; room > 0; room -= std::max(1, width / 4)) {
     const int budget = int(std::min<qint64>(room, 1 << 30));
-    wrapped = Wrap(metrics.elidedText(head, Qt::ElideMiddle, budget) + tail, metrics, width);
-    if (wrapped.size() <= lines) return wrapped;
+    if (fits(before + metrics.elidedText(head, Qt::ElideMiddle, budget) + tail, wrapped))
+      return wrapped;
   }
-  wrapped = Wrap(ellipsis + tail, metrics, width);
-  return wrapped.size() <= lines ? wrapped : QStringList{ellipsis};
+  fits(before + ellipsis + tail, wrapped);
+  return wrapped;
+}
+
+// The paragraph shortened so that it wraps into at most lines lines: in its
+// quoted path when it has one and the words around it leave room, else as a
+// whole.
+QStringList Shortened(const QString& paragraph, const QFontMetrics& metrics, int width,
+                      qsizetype lines) {
+  const auto [start, end] = CutPart(paragraph);
+  if (const auto cut = ShortenedPart(paragraph.left(start), paragraph.sliced(start, end - start),
+                                     paragraph.sliced(end), metrics, width, lines)) {
+    return *cut;
+  }
+  if (const auto cut = ShortenedPart({}, paragraph, {}, metrics, width, lines)) return *cut;
+  return {QString(QChar(0x2026))};
 }
 
 }  // namespace
@@ -89,27 +125,46 @@ QStringList Shortened(const QString& paragraph, const QFontMetrics& metrics, int
 FittedText FitText(const QString& text, const QFontMetrics& metrics, int width, int lines) {
   width = std::max(width, 1);
   lines = std::max(lines, 1);
-  const QStringList paragraphs = text.split(u'\n');
+  QStringList paragraphs = text.split(u'\n');
   QList<QStringList> wrapped;
   for (const QString& p : paragraphs) wrapped << Wrap(p, metrics, width);
   FittedText fitted;
   if (LineCount(wrapped) > lines) {
-    qsizetype longest = 0;
-    for (qsizetype i = 1; i < paragraphs.size(); ++i) {
-      if (paragraphs[i].size() > paragraphs[longest].size()) longest = i;
-    }
-    const qsizetype others = LineCount(wrapped) - wrapped[longest].size();
-    wrapped[longest] =
-        Shortened(paragraphs[longest], metrics, width, std::max<qsizetype>(1, lines - others));
     fitted.shortened = true;
-    // Too many other paragraphs even so: the last lines go.
-    while (LineCount(wrapped) > lines) {
-      wrapped.last().removeLast();
-      if (wrapped.last().isEmpty()) wrapped.removeLast();
+    // The empty lines between paragraphs go first.
+    for (qsizetype i = paragraphs.size() - 1; i >= 0 && paragraphs.size() > 1; --i) {
+      if (paragraphs[i].isEmpty()) {
+        paragraphs.removeAt(i);
+        wrapped.removeAt(i);
+      }
     }
+    // Then the paragraphs that take more than one line are shortened, the
+    // one with the most lines first, each to what the others leave it.
+    while (LineCount(wrapped) > lines) {
+      qsizetype longest = -1;
+      for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        if (wrapped[i].size() < 2) continue;
+        if (longest < 0 || wrapped[i].size() > wrapped[longest].size() ||
+            (wrapped[i].size() == wrapped[longest].size() &&
+             paragraphs[i].size() > paragraphs[longest].size()))
+          longest = i;
+      }
+      if (longest < 0) break;
+      const qsizetype others = LineCount(wrapped) - wrapped[longest].size();
+      wrapped[longest] =
+          Shortened(paragraphs[longest], metrics, width, std::max<qsizetype>(1, lines - others));
+    }
+    // More paragraphs than lines even so: the last ones go.
+    while (LineCount(wrapped) > lines) wrapped.removeLast();
   }
   for (const QStringList& p : wrapped) fitted.lines << p;
   return fitted;
+}
+
+QString LeftToRightText(const QStringList& lines) {
+  QStringList shown;
+  for (const QString& line : lines) shown << (line.isRightToLeft() ? QChar(0x200E) + line : line);
+  return shown.join(u'\n');
 }
 
 }  // namespace karvel

@@ -36,7 +36,7 @@ void MainWindow::FolderTree_NodeClick(QTreeWidgetItem* node) {
     if (ScanSubfoldersCheck->isChecked() && IsVolumeRoot(LastDir)) {
       scan =
           Services().askYesNo(this, kProgramTitle,
-                              QStringLiteral("The root folder of Drive ") + DisplayPath(LastDir) +
+                              QStringLiteral("The root folder of Drive ") + DisplayName(LastDir) +
                                   QStringLiteral(" is selected and might take some time to scan.\n"
                                                  "Are you sure you wish to scan the entire Drive?"),
                               MessageIcon::Question, false);

@@ -233,8 +233,7 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
     std::vector<Entry> entries;
     std::string reason;
     OpenFolder open;
-    if (!ListFolder(folder, open, entries, reason))
-      result.unreadable.push_back(folder + ": " + reason);
+    if (!ListFolder(folder, open, entries, reason)) result.unreadable.push_back({folder, reason});
 
     std::vector<std::string> subfolders;
     for (const Entry& entry : entries) {
@@ -253,7 +252,7 @@ WalkResult WalkFolder(const std::string& start, const FolderWalk& walk) {
       try {
         if (walk.identify(path, version) < 0 || version.empty()) continue;
       } catch (const std::exception& error) {
-        result.unreadable.push_back(path + ": " + FailureReason(path, error));
+        result.unreadable.push_back({path, FailureReason(path, error)});
         continue;
       }
       const std::string type = SessionTypeName(version);

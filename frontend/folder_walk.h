@@ -62,10 +62,16 @@ struct FolderWalk {
   std::vector<std::string> mountsLeftOut;
 };
 
+// What could not be read and was passed over.
+struct UnreadableItem {
+  std::string path;
+  std::string reason;
+  bool operator==(const UnreadableItem&) const = default;
+};
+
 struct WalkResult {
   int32_t folders = 0;  // subfolders met at any depth
-  // What could not be read and was passed over: a path, ": " and the reason.
-  std::vector<std::string> unreadable;
+  std::vector<UnreadableItem> unreadable;
   bool stopped = false;  // enterFolder asked to end the walk
 };
 

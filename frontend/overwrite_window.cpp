@@ -78,9 +78,11 @@ void OverwriteWindow::FitMessage(const TwipScale& t, const QString& message) {
   const int aboveAndBelow =
       t.Px(kFrameTop + kMessageTop + kGapAboveButtons + kButtonHeight + kBelowButtons);
   const QFontMetrics metrics(MessageLabel->font());
-  const FittedText fitted = FitText(message, metrics, mostWidth - besideMessage,
-                                    (mostHeight - aboveAndBelow) / metrics.lineSpacing());
-  MessageLabel->setText(fitted.lines.join(u'\n'));
+  // However small the screen, the message has the lines of its smallest box.
+  const int lines = std::max((mostHeight - aboveAndBelow) / metrics.lineSpacing(),
+                             t.Px(kLeastMessageHeight) / metrics.lineSpacing());
+  const FittedText fitted = FitText(message, metrics, mostWidth - besideMessage, lines);
+  MessageLabel->setText(LeftToRightText(fitted.lines));
   // The whole message stays at hand when a part of it could not be shown.
   MessageLabel->setToolTip(fitted.shortened ? message : QString());
 

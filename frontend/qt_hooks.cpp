@@ -4,19 +4,19 @@
 #include <QMessageBox>
 
 #include "foldertree/local_path.h"
+#include "frontend/list_message.h"
 #include "platform/hooks.h"
 
 namespace karvel {
 
 namespace {
 
-// A message may name a local path whose bytes are not UTF-8: they show as
-// their windows-1252 characters.
+// A message may name a local path whose bytes are not UTF-8 (they show as
+// their windows-1252 characters) or that holds controls (written out); the
+// box fits the screen.
 void ShowQtMessage(const std::string& title, const std::string& text, MessageIcon icon) {
-  QMessageBox box(BoxIcon(icon), QString::fromStdString(title), DisplayPath(LocalPathText(text)),
-                  QMessageBox::Ok, QApplication::activeWindow());
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  ShowListMessage(QApplication::activeWindow(),
+                  {QString::fromStdString(title), icon, DisplayText(LocalPathText(text)), {}});
 }
 
 // The pointer is either busy or not; setting it twice does not stack.

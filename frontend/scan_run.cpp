@@ -23,16 +23,10 @@ namespace karvel {
 
 namespace {
 
-constexpr int kItemsNamed = 10;          // the note names this many items at most
 constexpr qint64 kRowBatchMillis = 100;  // rows wait this long at most before they are shown
 
 bool scanning = false;
 bool rescanRequested = false;
-
-// A local path as the user reads it.
-std::string ShownPath(const std::string& path) {
-  return DisplayPath(LocalPathText(path)).toStdString();
-}
 
 // The ticks of the type list by type name: the first row with a name decides.
 std::unordered_map<std::string, bool> TypeTicks(const CheckListView& types) {
@@ -44,15 +38,17 @@ std::unordered_map<std::string, bool> TypeTicks(const CheckListView& types) {
   return ticks;
 }
 
-void NoteUnreadable(const std::vector<std::string>& items) {
+void NoteUnreadable(MainWindow& w, const std::vector<UnreadableItem>& items) {
   if (items.empty()) return;
-  std::string text = "Some items could not be read and were passed over:";
-  for (std::size_t i = 0; i < items.size() && i < kItemsNamed; ++i)
-    text += "\n" + ShownPath(items[i]);
-  if (items.size() > kItemsNamed) {
-    text += "\n... and " + std::to_string(items.size() - kItemsNamed) + " more.";
+  ListMessage note{QStringLiteral("Error"),
+                   MessageIcon::Exclamation,
+                   QStringLiteral("Some items could not be read and were passed over:"),
+                   {}};
+  for (const UnreadableItem& item : items) {
+    note.items.append(
+        {DisplayName(LocalPathText(item.path)), DisplayName(LocalPathText(item.reason))});
   }
-  ShowMessage("Error", text, MessageIcon::Exclamation);
+  Services().showList(&w, note);
 }
 
 }  // namespace
@@ -135,7 +131,7 @@ int32_t ListSessionsInto(MainWindow& w, const QString& path, const QString& patt
   const WalkResult result = WalkFolder(LocalPathString(path), walk);
   show();
   w.setWindowTitle(caption);
-  if (!result.stopped) NoteUnreadable(result.unreadable);
+  if (!result.stopped) NoteUnreadable(w, result.unreadable);
   return result.folders;
 }
 

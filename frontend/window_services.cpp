@@ -14,8 +14,9 @@ namespace {
 
 bool AskYesNo(QWidget* owner, const QString& title, const QString& text, MessageIcon icon,
               bool defaultNo) {
-  QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, owner);
+  QMessageBox box(BoxIcon(icon), title, QString(), QMessageBox::Yes | QMessageBox::No, owner);
   box.setTextFormat(Qt::PlainText);
+  SetFittedText(box, text);
   box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
 }
@@ -32,6 +33,7 @@ WindowServices DefaultServices() {
   s.askOverwrite = [](QWidget* owner, const QString& message, OverwriteAnswer& last) {
     return AskOverwrite(owner, TwipScale::OfScreen(), kProgramTitle, message, last);
   };
+  s.showList = ShowListMessage;
   s.browseForFolder = [](QWidget* owner, const QString& prompt, const QString& initial) {
     return QFileDialog::getExistingDirectory(owner, prompt, initial, QFileDialog::ShowDirsOnly);
   };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "frontend/list_message.h"
 #include "frontend/overwrite_window.h"
 #include "platform/hooks.h"
 
@@ -30,6 +31,9 @@ struct WindowServices {
   std::function<OverwriteAnswer(QWidget* owner, const QString& message,
                                 OverwriteAnswer& lastAnswer)>
       askOverwrite;
+  // A message that names many items (a batch's final count, a scan's note),
+  // fitted to the screen, with every item in its details.
+  std::function<void(QWidget* owner, const ListMessage& message)> showList;
   // The folder picker: the chosen folder, or empty when cancelled.
   std::function<QString(QWidget* owner, const QString& prompt, const QString& initialFolder)>
       browseForFolder;

@@ -60,6 +60,33 @@ TEST(LocalPath, NamesWriteControlCharactersOut) {
   }
 }
 
+// The characters that reorder the text around them are written out, each of
+// them; letters of a right-to-left script are not, nor are other format
+// characters such as the zero-width joiner.
+TEST(LocalPath, NamesWriteDirectionControlsOut) {
+  const char16_t written[] = {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066,
+                              0x2067, 0x2068, 0x2069, 0x200E, 0x200F, 0x061C};
+  for (const char16_t c : written) {
+    const QString name = QStringLiteral("Invoice") + QChar(c) + QStringLiteral("drow.ses");
+    const QString hex = QString::number(unsigned(c), 16).toUpper().rightJustified(4, u'0');
+    EXPECT_EQ(DisplayName(name), QStringLiteral("Invoice\\u") + hex + QStringLiteral("drow.ses"));
+    EXPECT_EQ(DisplayText(name + u'\n' + name), DisplayName(name) + u'\n' + DisplayName(name));
+  }
+  const QString asTheyAre[] = {
+      QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.ses"),    // Hebrew
+      QString::fromUtf8("/\xd9\x85\xd9\x84\xd9\x81/\xd8\xa7.ses"),  // Arabic
+      QString::fromUtf8("a\xe2\x80\x8d"
+                        "b\xe2\x80\x8b"
+                        "c.ses"),  // ZWJ, zero-width space
+  };
+  for (const QString& name : asTheyAre) {
+    EXPECT_EQ(DisplayName(name), name);
+    EXPECT_EQ(DisplayText(name), name);
+  }
+  // A message keeps its line feeds and writes out every other control.
+  EXPECT_EQ(DisplayText(QStringLiteral("one\ntwo\tthree\r")), "one\ntwo\\tthree\\r");
+}
+
 // Two names that differ only in how é is stored stay two paths.
 TEST(LocalPath, LatinAndUtf8NamesStayApart) {
   EXPECT_NE(LocalPathText(QByteArray("caf\xe9")), LocalPathText(QByteArray("caf\xc3\xa9")));

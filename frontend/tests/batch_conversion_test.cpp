@@ -214,11 +214,12 @@ TEST_F(BatchTest, FailuresAreNamedAndTheBatchGoesOn) {
   MainWindow& w = StartWithRows({"a.ses", "damaged.ses", "unwritable.ses", "d.ses"});
   Convert(w);
   EXPECT_EQ(calls.size(), 4u);
-  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, false, false, false}));
+  // The files that failed keep their ticks, the converted ones lose theirs.
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, true, true, false}));
   EXPECT_EQ(progress, (std::vector<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(LastMessage(),
             "There were 2 of 4 files successfully converted.\n\n"
-            "2 files could not be converted:\n" +
+            "2 files could not be converted; they keep their ticks:\n" +
                 temp.file("damaged.ses") + ": the file ends inside a chunk header\n" +
                 temp.file("unwritable.ses") + ": Permission denied: '" +
                 temp.file("unwritable.sesx") + "'");
@@ -295,25 +296,38 @@ TEST(BatchTexts, TargetsAndQuestions) {
   ASSERT_EQ(p59.size(), 59);
   EXPECT_TRUE(OverwriteQuestion(p59).contains(QStringLiteral("Exists.\n\nOverwrite")));
   EXPECT_TRUE(OverwriteQuestion(u'y' + p59).contains(QStringLiteral("Exists.\nOverwrite")));
-  // Many failures: ten are named.
-  QStringList failures;
-  for (int i = 0; i < 12; ++i) failures << QStringLiteral("f%1: bad").arg(i);
-  const QString text = FinalCountMessage(1, 13, failures);
-  EXPECT_TRUE(text.startsWith(QStringLiteral(
-      "There were 1 of 13 files successfully converted.\n\n12 files could not be converted:\n")));
-  EXPECT_TRUE(text.contains(QStringLiteral("\nf9: bad\n... and 2 more.")));
+  // Many failures: ten are named in the text, every one in the details.
+  QList<ListedItem> failures;
+  for (int i = 0; i < 12; ++i)
+    failures.append({QStringLiteral("f%1").arg(i), QStringLiteral("bad")});
+  const ListMessage message = FinalCountMessage(1, 13, failures);
+  const QString text = ListMessageText(message);
+  EXPECT_TRUE(text.startsWith(
+      QStringLiteral("There were 1 of 13 files successfully converted.\n\n12 files could not be "
+                     "converted; they keep their ticks:\nf0: bad\n")));
+  EXPECT_TRUE(text.endsWith(
+      QStringLiteral("\nf9: bad\n... and 2 more (Show Details... lists every one).")));
   EXPECT_FALSE(text.contains(QStringLiteral("f10")));
+  const QString details = ListMessageDetails(message);
+  EXPECT_TRUE(details.startsWith(QStringLiteral("f0: bad\nf1: bad\n")));
+  EXPECT_TRUE(details.endsWith(QStringLiteral("\nf10: bad\nf11: bad")));
+  // The details name each folder once, above the names in it.
+  EXPECT_EQ(
+      ListMessageDetails(FinalCountMessage(
+          0, 4,
+          {{"/a/one.ses", "bad"}, {"/a/two.ses", "worse"}, {"/b/", "gone"}, {"/a/c.ses", "x"}})),
+      QStringLiteral("/a/\n    one.ses: bad\n    two.ses: worse\n/b/: gone\n/a/\n    c.ses: x"));
 }
 
 // Folders lost during a batch come after the count, one line each, before
 // the files that failed.
 TEST(BatchTexts, LostFoldersAreToldOnceEach) {
   using Loss = LostFolder::Loss;
-  const QString text =
-      FinalCountMessage(2, 7, {QStringLiteral("/s3/f.ses: bad")},
+  const QString text = ListMessageText(
+      FinalCountMessage(2, 7, {{QStringLiteral("/s3/f.ses"), QStringLiteral("bad")}},
                         {{Loss::SourceGone, QStringLiteral("/s1"), QStringLiteral("gone")},
                          {Loss::SourceUnwritable, QStringLiteral("/s2"), QStringLiteral("no")},
-                         {Loss::TargetFull, QStringLiteral("/s4"), QStringLiteral("full")}});
+                         {Loss::TargetFull, QStringLiteral("/s4"), QStringLiteral("full")}}));
   EXPECT_EQ(text,
             "There were 2 of 7 files successfully converted.\n\n"
             "The source folder \"/s1\" is gone (gone); its files were not converted and keep "
@@ -322,7 +336,7 @@ TEST(BatchTexts, LostFoldersAreToldOnceEach) {
             "converted and keep their ticks.\n"
             "The folder \"/s4\" has no room for more documents (full), so the batch stopped; the "
             "files not converted keep their ticks.\n\n"
-            "1 file could not be converted:\n/s3/f.ses: bad");
+            "1 file could not be converted; it keeps its tick:\n/s3/f.ses: bad");
 }
 
 }  // namespace

@@ -186,7 +186,8 @@ TEST_F(FromWindowTest, AFailingFileIsToldOnlyInTheFinalMessage) {
   ScanAndConvert();
   ASSERT_EQ(messages.size(), 1u) << Shown();
   EXPECT_EQ(messages[0].text,
-            "There were 2 of 3 files successfully converted.\n\n1 file could not be converted:\n" +
+            "There were 2 of 3 files successfully converted.\n\n1 file could not be converted; it "
+            "keeps its tick:\n" +
                 temp.file("sessions/b.ses") + ": Permission denied: '" + locked + "'");
   EXPECT_EQ(ReadWholeFile(locked), "kept");
 }
@@ -242,12 +243,14 @@ TEST_F(FromWindowTest, ADamagedSessionLeavesItsDocumentAsItWas) {
   MainWindow& w = ScanAndConvert();
   EXPECT_EQ(Column(w, FileListView::File), (std::vector<std::string>{"a.ses", "b.ses", "c.ses"}));
   EXPECT_EQ(ReadWholeFile(temp.file("sessions/b.sesx")), "the user's document");
+  // The file that failed keeps its tick: the user finds it in the list.
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, true, false}));
   EXPECT_TRUE(XmlDocument(ReadWholeFile(temp.file("sessions/a.sesx"))).ok());
   EXPECT_TRUE(XmlDocument(ReadWholeFile(temp.file("sessions/c.sesx"))).ok());
   ASSERT_FALSE(messages.empty());
   const std::string& text = messages.back().text;
   EXPECT_EQ(text.rfind("There were 2 of 3 files successfully converted.\n\n"
-                       "1 file could not be converted:\n" +
+                       "1 file could not be converted; it keeps its tick:\n" +
                            temp.file("sessions/b.ses") + ": ",
                        0),
             0u)
@@ -274,7 +277,8 @@ TEST_F(FromWindowTest, AChunkIdWithZeroBytesIsToldWhole) {
   ScanAndConvert();
   ASSERT_EQ(messages.size(), 1u) << Shown();
   EXPECT_EQ(messages[0].text,
-            "There were 0 of 1 files successfully converted.\n\n1 file could not be converted:\n" +
+            "There were 0 of 1 files successfully converted.\n\n1 file could not be converted; it "
+            "keeps its tick:\n" +
                 temp.file("sessions/a.ses") +
                 ": chunk \"\\x00\\x00\\x00\\x00\" runs past the end of the file");
 }

@@ -68,5 +68,56 @@ TEST_F(FittedTextTest, TheLongestParagraphIsShortenedInTheMiddle) {
   EXPECT_EQ(FitText(QStringLiteral("one\ntwo"), metrics, 500, 1).lines, QStringList({"one"}));
 }
 
+// The Overwrite question cut to a few lines: its sentences stay whole and
+// the path is what is shortened, the file's name kept where it fits; the
+// empty line between the sentences goes.
+TEST_F(FittedTextTest, AQuestionKeepsItsSentencesAndShortensItsPath) {
+  const QString folders = QStringLiteral("/") + QStringLiteral("abcdefghij/").repeated(100);
+  for (const QString& name : {QStringLiteral("take.sesx"), QString(200, u'n') + ".sesx"}) {
+    for (const QString& gap : {QStringLiteral("\n"), QStringLiteral("\n\n")}) {
+      const QString question = QStringLiteral("File '") + folders + name +
+                               QStringLiteral("' Already Exists.") + gap +
+                               QStringLiteral("Overwrite Existing File?");
+      for (int width : {200, 400, 700}) {
+        for (int lines : {2, 3, 4, 6}) {
+          SCOPED_TRACE(QStringLiteral("name %1, gap %2, width %3, lines %4")
+                           .arg(name.size())
+                           .arg(gap.size())
+                           .arg(width)
+                           .arg(lines)
+                           .toStdString());
+          const FittedText fitted = FitText(question, metrics, width, lines);
+          EXPECT_TRUE(fitted.shortened);
+          ASSERT_LE(fitted.lines.size(), lines);
+          EXPECT_LE(Widest(fitted.lines), width);
+          const QString shown = fitted.lines.join(QString());
+          EXPECT_TRUE(shown.startsWith(QStringLiteral("File '"))) << shown.toStdString();
+          EXPECT_TRUE(shown.contains(QChar(0x2026)));
+          EXPECT_TRUE(shown.contains(QStringLiteral("' Already Exists."))) << shown.toStdString();
+          EXPECT_EQ(fitted.lines.last(), QStringLiteral("Overwrite Existing File?"));
+          EXPECT_FALSE(fitted.lines.contains(QString()));
+          // A name that fits stays whole.
+          if (name.size() < 20) {
+            EXPECT_TRUE(shown.contains(u'/' + name + QStringLiteral("' Already Exists.")))
+                << shown.toStdString();
+          }
+        }
+      }
+    }
+  }
+}
+
+// A line that begins with a Hebrew letter gets a left-to-right mark, so that
+// it is drawn from the left; the others stay as they are.
+TEST_F(FittedTextTest, LinesThatBeginRightToLeftAreMarkedToReadFromTheLeft) {
+  const QString hebrew = QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d");
+  const QString lrm(QChar(0x200E));
+  EXPECT_EQ(LeftToRightText({QStringLiteral("File '/a/") + hebrew + u'/', hebrew + "/b' Exists.",
+                             u'/' + hebrew, QString(), QStringLiteral("Overwrite?")}),
+            QStringLiteral("File '/a/") + hebrew + QStringLiteral("/\n") + lrm + hebrew +
+                QStringLiteral("/b' Exists.\n") + lrm + u'/' + hebrew +
+                QStringLiteral("\n\nOverwrite?"));
+}
+
 }  // namespace
 }  // namespace karvel

@@ -96,7 +96,7 @@ TEST_F(WalkTest, OnlyLowerCaseSesFilesThatIdentifyAreListed) {
   // The damaged session is passed over with its reason; the others silently.
   ASSERT_EQ(found.result.unreadable.size(), 1u);
   EXPECT_EQ(found.result.unreadable[0],
-            root.file("k.ses") + ": the file ends inside a chunk header");
+            (UnreadableItem{root.file("k.ses"), "the file ends inside a chunk header"}));
 }
 
 TEST_F(WalkTest, SubfoldersInNameOrderAfterTheFolderOwnFiles) {
@@ -216,7 +216,8 @@ TEST_F(WalkTest, LinksPipesAndVanishedFoldersCannotTrapTheWalk) {
             (std::vector<std::string>{root.file("a.ses"), root.file("sub/g.ses"),
                                       root.file("sub/linked.ses"), root.file("sub/deeper/i.ses")}));
   ASSERT_EQ(result.unreadable.size(), 2u);
-  EXPECT_EQ(result.unreadable[1], root.file("b-folder/") + ": No such file or directory");
+  EXPECT_EQ(result.unreadable[1],
+            (UnreadableItem{root.file("b-folder/"), "No such file or directory"}));
 
   // Stopping the walk.
   int entered = 0;

@@ -31,6 +31,7 @@ namespace karvel::testing {
 struct ShownMessage {
   std::string title;
   std::string text;
+  std::string details;  // of a message that names many items: every one
 };
 
 class WindowTest : public ::testing::Test {
@@ -40,6 +41,12 @@ class WindowTest : public ::testing::Test {
     GetHooks().showMessage = [this](const std::string& title, const std::string& text,
                                     MessageIcon) {
       messages.push_back({title, text});
+    };
+    // A message that names many items is recorded with the text of its
+    // first ones.
+    Services().showList = [this](QWidget*, const ListMessage& message) {
+      messages.push_back({message.title.toStdString(), ListMessageText(message).toStdString(),
+                          ListMessageDetails(message).toStdString()});
     };
     // No modal question may wait for an answer: the scan's and the batch's
     // questions are recorded and answered No, the Overwrite window Cancel,

@@ -1,18 +1,24 @@
 // Takes pictures of the program: writes a folder of sample sessions, starts
 // the program on them with settings of its own, and saves PNGs of the main
 // window, the About window, the file list sorted by size, the tree opened
-// at a folder many levels deep with the list of its sessions, and the
-// Overwrite window asking about targets of about 1,000 and 3,000 characters.
+// at a folder many levels deep with the list of its sessions, the Overwrite
+// window asking about targets of about 1,000 and 3,000 characters and about
+// a name holding U+202E, and the final message of a batch in which twelve
+// sessions of a long folder failed (its details closed and open).
 //
 //   karvel_screenshots <output folder> <work folder>
 //
 // Run it under an X server (scripts/screenshots starts one). The work folder
 // gets the sample sessions and the settings file.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
@@ -26,6 +32,7 @@
 #include "frontend/program.h"
 #include "frontend/program_info.h"
 #include "frontend/twips.h"
+#include "frontend/window_services.h"
 #include "platform/hooks.h"
 #include "reader/import_ses.h"
 #include "testing/session_fixtures.h"
@@ -104,6 +111,61 @@ bool SaveOverwriteWindow(MainWindow& window, const QString& work, std::size_t le
   return saved;
 }
 
+// The Overwrite window about a document whose name holds U+202E, the
+// character that would show "Invoice" U+202E "drow.sesx" as
+// "Invoicexses.word".
+bool SaveOverwriteWindowOfOverride(MainWindow& window, const QString& work, const QString& path) {
+  const QString target =
+      work + QStringLiteral("/Names/Invoice") + QChar(0x202E) + QStringLiteral("drow.sesx");
+  karvel::OverwriteWindow question(&window, karvel::TwipScale::OfScreen(), karvel::kProgramTitle,
+                                   karvel::OverwriteQuestion(target), karvel::OverwriteAnswer::Yes);
+  question.show();
+  const bool saved = Save(question, path);
+  question.close();
+  return saved;
+}
+
+// A batch of twelve sessions in a folder of about 350 characters, each of
+// which ends inside a chunk: the final message as it comes up, and with its
+// details shown.
+bool SaveFinalMessageOfFailures(MainWindow& window, const QString& work, const QString& out) {
+  const std::string folder =
+      karvel::testing::MakeFolderOfLength((work + QStringLiteral("/Failing")).toStdString(), 350);
+  const std::string good = karvel::testing::RichSessionBytes("Audition 3.0");
+  window.FileList->RemoveAllRows();
+  for (int i = 0; i < 12; ++i) {
+    const std::string file = folder + "/Take " + std::to_string(i + 1) + ".ses";
+    karvel::testing::WriteWholeFile(file, good.substr(0, good.size() / 2));
+    window.FileList->AddRow(
+        karvel::ReadFileRow(QString::fromStdString(file), QStringLiteral("Audition 3.0")));
+  }
+  window.FileActionButton_Click(0);  // Select All
+  window.TargetOption[0]->setChecked(true);
+  karvel::WindowServices& services = karvel::Services();
+  const auto askYesNo = services.askYesNo;
+  services.askYesNo = [](QWidget*, const QString&, const QString&, karvel::MessageIcon, bool) {
+    return true;
+  };
+  bool saved = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    poll.stop();
+    saved = Save(*box, out + QStringLiteral("/final_message_failures.png"));
+    for (QAbstractButton* button : box->buttons()) {
+      if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
+    }
+    saved = Save(*box, out + QStringLiteral("/final_message_failures_details.png")) && saved;
+    box->done(0);
+  });
+  poll.start(20);
+  window.ConvertButton->click();
+  poll.stop();
+  services.askYesNo = askYesNo;
+  return saved;
+}
+
 // The rows of the sample folder, as a scan finds them. Used only when the
 // program's own scan has not listed them (a build without the scan).
 void ListSamples(MainWindow& window, const QString& folder) {
@@ -167,6 +229,10 @@ int main(int argc, char** argv) {
 
     ok = SaveOverwriteWindow(window, work, 1000, out + QStringLiteral("/overwrite_1000.png")) && ok;
     ok = SaveOverwriteWindow(window, work, 3000, out + QStringLiteral("/overwrite_3000.png")) && ok;
+    ok =
+        SaveOverwriteWindowOfOverride(window, work, out + QStringLiteral("/overwrite_u202e.png")) &&
+        ok;
+    ok = SaveFinalMessageOfFailures(window, work, out) && ok;
     QTimer::singleShot(0, &window, &QWidget::close);
   };
   karvel::RunProgram(std::move(setup));

@@ -1,0 +1,220 @@
+// The boxes that name many files (the batch's final count, the scan's note
+// of what it could not read) on the screen as it is: within its available
+// area, the OK button in sight, long paths shortened in the middle, and every
+// file named in the details, which scroll.
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "frontend/file_list_view.h"
+#include "frontend/tests/window_fixture.h"
+#include "testing/session_fixtures.h"
+
+namespace karvel {
+namespace {
+
+using testing::WriteWholeFile;
+
+class MessageFitTest : public testing::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    Services().showList = DefaultServices().showList;  // the real box
+    Services().askYesNo = [](QWidget*, const QString&, const QString&, MessageIcon, bool) {
+      return true;  // "Are you sure you wish to proceed?"
+    };
+  }
+
+  // A folder of the given length holding count sessions whose files end after
+  // their version chunk, so that they are listed and then fail.
+  std::string DamagedSessions(std::size_t length, int count) {
+    const std::string folder = testing::MakeFolderOfLength(temp.file("s"), length);
+    const std::string good = testing::RichSessionBytes("Audition 3.0");
+    for (int i = 0; i < count; ++i) {
+      WriteWholeFile(folder + "/take " + std::to_string(i + 10) + ".ses",
+                     good.substr(0, good.size() / 2));
+    }
+    return folder;
+  }
+
+  // Waits for the box that clicking starts, hands it to look (which closes
+  // it), and fails when none came.
+  void WithBox(const std::function<void()>& click, const std::function<void(QMessageBox&)>& look) {
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      poll.stop();
+      seen = true;
+      look(*box);
+      if (box->isVisible()) box->done(0);
+    });
+    poll.start(10);
+    click();
+    EXPECT_TRUE(seen) << "no box";
+  }
+
+  // The box within the screen's available area, its text drawn whole in its
+  // label, and its buttons inside it below the text.
+  static void ExpectFits(QMessageBox& box) {
+    QApplication::processEvents();
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box.frameGeometry()))
+        << box.frameGeometry().width() << "x" << box.frameGeometry().height() << " on "
+        << screen.width() << "x" << screen.height();
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    const QRect text(label->mapTo(&box, label->contentsRect().topLeft()),
+                     label->contentsRect().size());
+    EXPECT_TRUE(box.rect().contains(text));
+    const QFontMetrics metrics(label->font());
+    const QStringList lines = label->text().split(u'\n');
+    for (const QString& line : lines) {
+      EXPECT_LE(metrics.horizontalAdvance(line), text.width()) << line.toStdString();
+    }
+    EXPECT_LE((lines.size() - 1) * metrics.lineSpacing() + metrics.height(), text.height());
+    for (QAbstractButton* button : box.buttons()) {
+      const QRect place(button->mapTo(&box, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(box.rect().contains(place)) << button->text().toStdString();
+      EXPECT_GT(place.top(), text.bottom()) << button->text().toStdString();
+    }
+  }
+
+  static QAbstractButton* DetailsButton(QMessageBox& box) {
+    for (QAbstractButton* button : box.buttons()) {
+      if (box.buttonRole(button) == QMessageBox::ActionRole) return button;
+    }
+    return nullptr;
+  }
+};
+
+// Twelve damaged sessions in a folder of 350 characters: the box fits, with
+// its details open too; its text gives the count and the first ten, their
+// paths shortened in the middle and their names whole; the details name all
+// twelve with their folders and reasons; the twelve keep their ticks.
+TEST_F(MessageFitTest, TheFinalMessageOfManyFailuresInALongFolderFitsTheScreen) {
+  const std::string folder = DamagedSessions(350, 12);
+  Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(folder));
+  MainWindow& w = Start();
+  ASSERT_TRUE(ShowActive(w));
+  Click(w.RefreshNowButton);
+  ASSERT_EQ(w.FileList->topLevelItemCount(), 12);
+  Click(w.FileActionButton[0]);  // Select All
+
+  WithBox([&] { Click(w.ConvertButton); },
+          [&](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Convert"));
+            {
+              SCOPED_TRACE("details closed");
+              ExpectFits(box);
+            }
+            const QStringList lines = box.text().split(u'\n');
+            ASSERT_GE(lines.size(), 4);
+            EXPECT_EQ(lines[0], QStringLiteral("There were 0 of 12 files successfully converted."));
+            EXPECT_EQ(lines[2],
+                      QStringLiteral("12 files could not be converted; they keep their ticks:"));
+            const QStringList named = lines.filter(QStringLiteral(".ses: "));
+            EXPECT_EQ(named.size(), 10);
+            for (int i = 0; i < named.size(); ++i) {
+              EXPECT_TRUE(named[i].contains(QChar(0x2026))) << named[i].toStdString();
+              EXPECT_TRUE(named[i].contains(QStringLiteral("/take %1.ses: ").arg(i + 10)))
+                  << named[i].toStdString();
+            }
+            EXPECT_EQ(lines.last(),
+                      QStringLiteral("... and 2 more (Show Details... lists every one)."));
+
+            // Every file in full, with its reason, in a part that scrolls.
+            QAbstractButton* details = DetailsButton(box);
+            ASSERT_NE(details, nullptr);
+            QTest::mouseClick(details, Qt::LeftButton);
+            QApplication::processEvents();
+            const auto* edit = box.findChild<QTextEdit*>();
+            ASSERT_NE(edit, nullptr);
+            EXPECT_TRUE(edit->isVisible());
+            const QStringList all = edit->toPlainText().split(u'\n');
+            ASSERT_EQ(all.size(), 13);
+            EXPECT_EQ(all[0], QString::fromStdString(folder + "/"));
+            for (int i = 0; i < 12; ++i) {
+              EXPECT_TRUE(
+                  all[i + 1].startsWith(QStringLiteral("    take %1.ses: chunk \"").arg(i + 10)))
+                  << all[i + 1].toStdString();
+            }
+            {
+              SCOPED_TRACE("details open");
+              ExpectFits(box);
+            }
+            QAbstractButton* ok = box.button(QMessageBox::Ok);
+            ASSERT_NE(ok, nullptr);
+            QTest::mouseClick(ok, Qt::LeftButton);
+          });
+  EXPECT_EQ(Ticks(*w.FileList), std::vector<bool>(12, true));
+}
+
+// The scan's note of what it could not read is built the same way.
+TEST_F(MessageFitTest, TheScanNoteOfManyUnreadableFilesFitsTheScreen) {
+  const std::string folder = testing::MakeFolderOfLength(temp.file("s"), 350);
+  for (int i = 0; i < 12; ++i) {
+    // The file ends inside its first chunk, before the version is read.
+    WriteWholeFile(folder + "/bad " + std::to_string(i + 10) + ".ses",
+                   testing::RichSessionBytes("Audition 1.0").substr(0, 20));
+  }
+  Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(folder));
+  MainWindow& w = Start();
+  ASSERT_TRUE(ShowActive(w));
+  WithBox(
+      [&] { Click(w.RefreshNowButton); },
+      [&](QMessageBox& box) {
+        ExpectFits(box);
+        const QStringList lines = box.text().split(u'\n');
+        EXPECT_EQ(lines[0], QStringLiteral("Some items could not be read and were passed over:"));
+        EXPECT_EQ(lines.filter(QStringLiteral(".ses: ")).size(), 10);
+        EXPECT_EQ(lines.last(),
+                  QStringLiteral("... and 2 more (Show Details... lists every one)."));
+        QAbstractButton* details = DetailsButton(box);
+        ASSERT_NE(details, nullptr);
+        QTest::mouseClick(details, Qt::LeftButton);
+        ExpectFits(box);
+        const auto* edit = box.findChild<QTextEdit*>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(
+            edit->toPlainText().startsWith(QString::fromStdString(folder + "/\n    bad 10.ses: ")));
+        EXPECT_EQ(edit->toPlainText().split(u'\n').size(), 13);
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+      });
+  EXPECT_EQ(w.FileList->topLevelItemCount(), 0);
+}
+
+// The question before a batch names the chosen folder, however long; it is
+// fitted the same way, and No touches nothing.
+TEST_F(MessageFitTest, TheConfirmationOfALongTargetFolderFitsTheScreen) {
+  const std::string folder = DamagedSessions(100, 1);
+  const std::string out = testing::MakeFolderOfLength(temp.file("o"), 3000);
+  Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(folder));
+  MainWindow& w = Start();
+  ASSERT_TRUE(ShowActive(w));
+  Click(w.RefreshNowButton);
+  Click(w.FileActionButton[0]);  // Select All
+  Services().browseForFolder = [&](QWidget*, const QString&, const QString&) {
+    return QString::fromStdString(out);
+  };
+  QTest::mouseClick(w.FileButton, Qt::LeftButton);
+  Services().askYesNo = DefaultServices().askYesNo;
+  Services().showList = [](QWidget*, const ListMessage&) {};  // the count after No
+  WithBox([&] { Click(w.ConvertButton); },
+          [&](QMessageBox& box) {
+            ExpectFits(box);
+            EXPECT_TRUE(box.text().startsWith(QStringLiteral("1 file(s) will be converted to ")));
+            EXPECT_TRUE(box.text().endsWith(QStringLiteral("Are you sure you wish to proceed?")));
+            QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+          });
+  EXPECT_EQ(Ticks(*w.FileList), std::vector<bool>{true});
+}
+
+}  // namespace
+}  // namespace karvel
