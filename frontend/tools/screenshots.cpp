@@ -96,13 +96,8 @@ QString WriteDeepSamples(const QString& folder) {
   return QString::fromStdString(deepest);
 }
 
-// The Overwrite window about an existing target whose path is about length
-// characters long.
-bool SaveOverwriteWindow(MainWindow& window, const QString& work, std::size_t length,
-                         const QString& path) {
-  const std::string folder = karvel::testing::MakeFolderOfLength(
-      (work + QStringLiteral("/Long")).toStdString(), length - std::string("/Take 7.sesx").size());
-  const QString target = QString::fromStdString(folder + "/Take 7.sesx");
+// The Overwrite window asking about target.
+bool SaveOverwriteQuestion(MainWindow& window, const QString& target, const QString& path) {
   karvel::OverwriteWindow question(&window, karvel::TwipScale::OfScreen(), karvel::kProgramTitle,
                                    karvel::OverwriteQuestion(target), karvel::OverwriteAnswer::Yes);
   question.show();
@@ -111,18 +106,22 @@ bool SaveOverwriteWindow(MainWindow& window, const QString& work, std::size_t le
   return saved;
 }
 
+// The Overwrite window about an existing target whose path is about length
+// characters long.
+bool SaveOverwriteWindow(MainWindow& window, const QString& work, std::size_t length,
+                         const QString& path) {
+  const std::string folder = karvel::testing::MakeFolderOfLength(
+      (work + QStringLiteral("/Long")).toStdString(), length - std::string("/Take 7.sesx").size());
+  return SaveOverwriteQuestion(window, QString::fromStdString(folder + "/Take 7.sesx"), path);
+}
+
 // The Overwrite window about a document whose name holds U+202E, the
 // character that would show "Invoice" U+202E "drow.sesx" as
 // "Invoicexses.word".
 bool SaveOverwriteWindowOfOverride(MainWindow& window, const QString& work, const QString& path) {
   const QString target =
       work + QStringLiteral("/Names/Invoice") + QChar(0x202E) + QStringLiteral("drow.sesx");
-  karvel::OverwriteWindow question(&window, karvel::TwipScale::OfScreen(), karvel::kProgramTitle,
-                                   karvel::OverwriteQuestion(target), karvel::OverwriteAnswer::Yes);
-  question.show();
-  const bool saved = Save(question, path);
-  question.close();
-  return saved;
+  return SaveOverwriteQuestion(window, target, path);
 }
 
 // A batch of twelve sessions in a folder of about 350 characters, each of
