@@ -138,8 +138,8 @@ int measureScan(const std::string& folder, int runs) {
       }
     }));
   }
-  std::printf("%.6f %.6f %.6f %.6f 0 %ld -1\n", times.front(), warmMedian(times),
-              median(baselines), median(baselines), peakKiB());
+  std::printf("%.6f %.6f %.6f %.6f 0 %ld -1\n", times.front(), warmMedian(times), median(baselines),
+              median(baselines), peakKiB());
   return 0;
 }
 
@@ -224,8 +224,8 @@ std::vector<std::string> sessionsIn(const std::string& folder) {
 // ---- The reporting process -----------------------------------------------------
 
 struct Figures {
-  double first = 0;  // the first run of the process
-  double warm = 0;   // the median of the runs after it; -1: none
+  double first = 0;     // the first run of the process
+  double warm = 0;      // the median of the runs after it; -1: none
   double baseline = 0;  // the same file work, synced as the writer syncs
   double unsynced = 0;  // the same without the sync
   std::uintmax_t outputSize = 0;
@@ -460,8 +460,7 @@ int report(int runs, const std::string& only) {
     ::sync();
     for (const bool kept : {true, false}) {
       const Figures f = runMeasurement(kept ? "--batch-kept" : "--batch-plain", folder, 3);
-      const std::string name =
-          std::string(batchName) + (kept ? ", kept" : ", not kept");
+      const std::string name = std::string(batchName) + (kept ? ", kept" : ", not kept");
       printRow({name, input / 1e6, f.outputSize / 1e6, -1, 0, true}, f);
     }
     std::filesystem::remove_all(folder);

@@ -9,8 +9,8 @@
 #include "reader/effects/effect_templates.h"
 #include "reader/model.h"
 #include "testing/block_builder.h"
-#include "testing/effects_builder.h"
 #include "testing/bytes.h"
+#include "testing/effects_builder.h"
 #include "testing/file_list_builder.h"
 #include "testing/session_builder.h"
 #include "testing/tracks_builder.h"
@@ -105,7 +105,8 @@ std::vector<RackParameter> rackParameters(int effect, int parameters) {
     return all;
   }();
   const std::vector<RackParameter>& kind = kinds[static_cast<std::size_t>(effect) % kinds.size()];
-  const std::size_t count = std::min(kind.size(), static_cast<std::size_t>(std::max(parameters, 0)));
+  const std::size_t count =
+      std::min(kind.size(), static_cast<std::size_t>(std::max(parameters, 0)));
   return {kind.begin(), kind.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 

@@ -1,11 +1,12 @@
 // The figures' sessions hold what the figures say of them: the effect racks'
 // automation reaches the document, every keyframe the session stores.
 
+#include "benchmarks/large_sessions.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "benchmarks/large_sessions.h"
 #include "testing/converted_document.h"
 #include "testing/xml_check.h"
 
@@ -29,7 +30,8 @@ TEST_P(EffectRackSessionTest, EveryStoredKeyframeReachesTheDocument) {
   ASSERT_TRUE(document.ok()) << document.error();
   const long stored = EffectRackKeyframes(s.tracks, s.effects, s.parameters, s.keyframes);
   EXPECT_EQ(stored > 0, s.keyframes > 1);
-  EXPECT_EQ(static_cast<long>(document.count("//audioTrack/effectsRack/slot//parameterKeyframe")), stored);
+  EXPECT_EQ(static_cast<long>(document.count("//audioTrack/effectsRack/slot//parameterKeyframe")),
+            stored);
   // Every effect of every rack arrives, the Graphic Equalizer by its band count.
   EXPECT_EQ(document.count("//audioTrack/effectsRack/slot"),
             static_cast<std::size_t>(s.tracks * s.effects));

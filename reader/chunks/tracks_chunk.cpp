@@ -404,7 +404,9 @@ void ReadObjectWalk(ChunkContext& ctx, int64_t& pos, int32_t size, TrackListStat
     TrackListState& state;
     TrackValues v;
     void kindRead() { ProcessPendingEvents(); }
-    void video(Cursor name) { AppendVideoTrack(ctx, ReadCountedText(name, TextCharset(ctx.options))); }
+    void video(Cursor name) {
+      AppendVideoTrack(ctx, ReadCountedText(name, TextCharset(ctx.options)));
+    }
     void ordinary(int64_t start, int64_t end) {
       v.clearForTrack();
       ReadOrdinaryObject(ctx, state, start, end, v);

@@ -307,7 +307,8 @@ TEST_F(TemplateFolderTest, FaultyTemplatesFailClearlyAndChangeNothing) {
       // A blank name would write a slot without one.
       {"\r\nGUID\r\n1\r\nA|1|value#\r\n5\r\n0\r\n0\r\n0\r\n0\r\n", "at line 1: the effect's name"},
       {" \t \r\nGUID\r\n0\r\n0\r\n0\r\n0\r\n0\r\n", "at line 1: the effect's name"},
-      {std::string("\0\0\0", 3) + "\r\nGUID\r\n0\r\n0\r\n0\r\n0\r\n0\r\n", "at line 1: the effect's name"},
+      {std::string("\0\0\0", 3) + "\r\nGUID\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
+       "at line 1: the effect's name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.content));
@@ -564,7 +565,6 @@ TEST_F(TemplateFolderTest, SessionNamesFindOnlyFilesOfTheFolder) {
                                 "Echo\x7f"
                                 "15.Zebfx"));
 }
-
 
 TEST(TemplateStore, AnInstalledProgramFindsThemInItsDataFolder) {
   // <prefix>/bin holds the program, <prefix>/share/karvel the templates.

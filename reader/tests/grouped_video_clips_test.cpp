@@ -75,11 +75,10 @@ std::string groupedSession(const std::string& version, int tracks, int videoClip
   return testing::SessionBuilder()
       .header(44100)
       .version(version)
-      .chunk("LIST",
-             testing::FileListData(
-                 testing::NewerFileListEntry("VDEO", kVideoFile, "C:\\picture.avi", 0) +
-                 testing::NewerFileListEntry("wav ", kAudioFile, "C:\\take.wav", 960000) +
-                 testing::FileListEndMarker()))
+      .chunk("LIST", testing::FileListData(
+                         testing::NewerFileListEntry("VDEO", kVideoFile, "C:\\picture.avi", 0) +
+                         testing::NewerFileListEntry("wav ", kAudioFile, "C:\\take.wav", 960000) +
+                         testing::FileListEndMarker()))
       .chunk(audition15 ? "trks" : "TRKS", trackList(version, tracks))
       .chunk("bk25", testing::Block25ChunkData(blockCount, 72, blocks))
       .chunk("grps", groups.str())
@@ -96,11 +95,11 @@ std::set<std::pair<std::string, std::string>> NamedClips(const XmlDocument& doc)
   for (std::size_t i = 0; i < tracks.size() && i < clips.size(); ++i) {
     SCOPED_TRACE("item trackID=" + tracks[i] + " clipID=" + clips[i]);
     EXPECT_TRUE(named.emplace(tracks[i], clips[i]).second) << "the item repeats";
-    EXPECT_EQ(doc.count("//*[self::audioTrack or self::busTrack or self::masterTrack or "
-                        "self::videoTrack][@id='" +
-                        tracks[i] + "']/*[self::audioClip or self::videoClip][@id='" + clips[i] +
-                        "']"),
-              1u)
+    EXPECT_EQ(
+        doc.count("//*[self::audioTrack or self::busTrack or self::masterTrack or "
+                  "self::videoTrack][@id='" +
+                  tracks[i] + "']/*[self::audioClip or self::videoClip][@id='" + clips[i] + "']"),
+        1u)
         << "the item names no clip element, or several";
   }
   return named;
@@ -130,8 +129,7 @@ TEST(GroupedVideoClips, EveryItemNamesOneClipElementOnce) {
         EXPECT_TRUE(videoItems.empty());
       }
     }
-    testing::ExpectDocumentGrowsLinearly(
-        [&](int n) { return groupedSession(version, n, n); }, 50);
+    testing::ExpectDocumentGrowsLinearly([&](int n) { return groupedSession(version, n, n); }, 50);
   }
 }
 

@@ -181,11 +181,10 @@ std::string vocalsSession(const std::string& version, bool videoObject) {
   return testing::SessionBuilder()
       .header(44100)
       .version(version)
-      .chunk("LIST",
-             testing::FileListData(testing::NewerFileListEntry("VDEO", kVideoFile, "C:\\v.avi", 0) +
-                                   testing::NewerFileListEntry("wav ", kAudioFile,
-                                                               "C:\\vocals.wav", 960000) +
-                                   testing::FileListEndMarker()))
+      .chunk("LIST", testing::FileListData(
+                         testing::NewerFileListEntry("VDEO", kVideoFile, "C:\\v.avi", 0) +
+                         testing::NewerFileListEntry("wav ", kAudioFile, "C:\\vocals.wav", 960000) +
+                         testing::FileListEndMarker()))
       .chunk("TRKS", testing::TracksChunkData(static_cast<int32_t>(objects.size()), objects).str())
       .chunk("bk25", testing::Block25ChunkData(2, 72, blocks))
       .bytes();
