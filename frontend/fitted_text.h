@@ -3,11 +3,12 @@
 // that show texts of any length (a path of thousands of characters among
 // them): long lines wrap, after a "/" or a blank where one falls in the
 // line, anywhere else when none does. When the lines still do not fit, the
-// empty lines between paragraphs go, and then the paragraphs of several lines are shortened in
-// their middles with "…", the one of most lines first: in the path a paragraph quotes
-// ('…' or "…"), so that the words around it stay, and before the path's last
-// "/", so that the name after it stays whole. Lines are left out only when
-// there are more paragraphs than lines.
+// empty lines between paragraphs go, and then the paragraphs of several
+// lines are shortened in their middles with "…", the one of most lines
+// first: in the path a paragraph quotes ('…' or "…"), so that the words
+// around it stay, and before the path's last "/", so that the name after it
+// stays whole. Lines are left out only when there are more paragraphs than
+// lines.
 
 #include <QFontMetrics>
 #include <QString>

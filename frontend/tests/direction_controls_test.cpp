@@ -98,24 +98,16 @@ TEST_F(DirectionControlsTest, NamesThatReorderTextAreWrittenOutEverywhere) {
   Services().askOverwrite = DefaultServices().askOverwrite;
   ClickItemCheckBox(w.FileList, row);
   ASSERT_EQ(row->checkState(0), Qt::Checked);
-  bool asked = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* o = qobject_cast<OverwriteWindow*>(QApplication::activeModalWidget());
-    if (!o || !o->isVisible()) return;
-    poll.stop();
-    asked = true;
-    QString text = o->MessageLabel->text();
-    EXPECT_FALSE(HoldsDirectionControl(text + o->windowTitle())) << text.toStdString();
-    EXPECT_TRUE(text.remove(u'\n').contains(QStringLiteral("/Invoice") + kWritten +
-                                            QStringLiteral("drow.sesx' Already Exists.")))
-        << text.toStdString();
-    Click(o->AnswerButton[2]);  // No
-  });
-  poll.start(10);
-  Click(w.ConvertButton);
-  EXPECT_TRUE(asked);
-  poll.stop();
+  EXPECT_TRUE(WhenShown<OverwriteWindow>(
+      [&] { Click(w.ConvertButton); },
+      [&](OverwriteWindow& o) {
+        QString text = o.MessageLabel->text();
+        EXPECT_FALSE(HoldsDirectionControl(text + o.windowTitle())) << text.toStdString();
+        EXPECT_TRUE(text.remove(u'\n').contains(QStringLiteral("/Invoice") + kWritten +
+                                                QStringLiteral("drow.sesx' Already Exists.")))
+            << text.toStdString();
+        Click(o.AnswerButton[2]);  // No
+      }));
   EXPECT_EQ(testing::ReadWholeFile(names + "/Invoice" + kOverride + "drow.sesx"), "kept");
 
   // The caption while a folder is read, and the final message of a failure
@@ -170,25 +162,18 @@ TEST_F(DirectionControlsTest, AQuestionWrappedAtAHebrewNameReadsFromTheLeft) {
   ASSERT_EQ(w.FileList->topLevelItemCount(), 1);  // listed at start-up (Auto Refresh)
   Click(w.FileActionButton[0]);                   // Select All
   Services().askOverwrite = DefaultServices().askOverwrite;
-  bool asked = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* o = qobject_cast<OverwriteWindow*>(QApplication::activeModalWidget());
-    if (!o || !o->isVisible()) return;
-    poll.stop();
-    asked = true;
-    const QStringList lines = o->MessageLabel->text().split(u'\n');
-    EXPECT_GE(lines.size(), 3);
-    for (const QString& line : lines) EXPECT_FALSE(line.isRightToLeft()) << line.toStdString();
-    QString shown = o->MessageLabel->text();
-    shown.remove(u'\n').remove(QChar(0x200E));
-    EXPECT_TRUE(shown.contains(QString::fromStdString(folder + "/take.sesx' Already Exists.")))
-        << shown.toStdString();
-    Click(o->AnswerButton[3]);  // Cancel
-  });
-  poll.start(10);
-  Click(w.ConvertButton);
-  EXPECT_TRUE(asked);
+  EXPECT_TRUE(WhenShown<OverwriteWindow>(
+      [&] { Click(w.ConvertButton); },
+      [&](OverwriteWindow& o) {
+        const QStringList lines = o.MessageLabel->text().split(u'\n');
+        EXPECT_GE(lines.size(), 3);
+        for (const QString& line : lines) EXPECT_FALSE(line.isRightToLeft()) << line.toStdString();
+        QString shown = o.MessageLabel->text();
+        shown.remove(u'\n').remove(QChar(0x200E));
+        EXPECT_TRUE(shown.contains(QString::fromStdString(folder + "/take.sesx' Already Exists.")))
+            << shown.toStdString();
+        Click(o.AnswerButton[3]);  // Cancel
+      }));
   EXPECT_EQ(testing::ReadWholeFile(folder + "/take.sesx"), "kept");
 }
 

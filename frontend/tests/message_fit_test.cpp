@@ -45,19 +45,10 @@ class MessageFitTest : public testing::WindowTest {
   // Waits for the box that clicking starts, hands it to look (which closes
   // it), and fails when none came.
   void WithBox(const std::function<void()>& click, const std::function<void(QMessageBox&)>& look) {
-    bool seen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible()) return;
-      poll.stop();
-      seen = true;
-      look(*box);
-      if (box->isVisible()) box->done(0);
-    });
-    poll.start(10);
-    click();
-    EXPECT_TRUE(seen) << "no box";
+    EXPECT_TRUE(WhenShown<QMessageBox>(click, [&](QMessageBox& box) {
+      look(box);
+      if (box.isVisible()) box.done(0);
+    })) << "no box";
   }
 
   // The box within the screen's available area, its text drawn whole in its

@@ -136,44 +136,37 @@ TEST_F(TargetTest, TheOverwriteWindowFitsItsQuestion) {
     ASSERT_EQ(w.FileList->topLevelItemCount(), 1);
     Click(w.FileActionButton[0]);  // Select All
 
-    bool seen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* o = qobject_cast<OverwriteWindow*>(QApplication::activeModalWidget());
-      if (!o || !o->isVisible()) return;
-      poll.stop();
-      seen = true;
-      EXPECT_TRUE(o->screen()->availableGeometry().contains(o->frameGeometry()))
-          << o->frameGeometry().width() << "x" << o->frameGeometry().height();
-      const QLabel* label = o->MessageLabel;
-      const QRect text(label->mapTo(o, label->contentsRect().topLeft()),
-                       label->contentsRect().size());
-      EXPECT_TRUE(o->rect().contains(text));
-      const QFontMetrics metrics(label->font());
-      const QStringList lines = label->text().split(u'\n');
-      for (const QString& line : lines) {
-        EXPECT_LE(metrics.horizontalAdvance(line), text.width()) << line.toStdString();
-      }
-      EXPECT_LE((lines.size() - 1) * metrics.lineSpacing() + metrics.height(), text.height());
-      EXPECT_TRUE(lines.contains(QStringLiteral("Overwrite Existing File?")));
-      EXPECT_TRUE(label->text().startsWith(QStringLiteral("File '") + Folder()));
-      EXPECT_EQ(lines.filter(QStringLiteral("take.sesx'")).size(), 1)
-          << label->text().toStdString();
-      const bool whole = label->text().remove(u'\n').contains(target);
-      EXPECT_EQ(whole, length < 3000);  // 3,000 characters do not fit
-      if (!whole) {
-        EXPECT_TRUE(label->toolTip().contains(target));
-      }
-      for (QPushButton* button : o->AnswerButton) {
-        const QRect place(button->mapTo(o, QPoint(0, 0)), button->size());
-        EXPECT_TRUE(o->rect().contains(place));
-        EXPECT_GT(place.top(), text.bottom());
-      }
-      Click(o->AnswerButton[3]);  // Cancel
-    });
-    poll.start(10);
-    Click(w.ConvertButton);
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(WhenShown<OverwriteWindow>(
+        [&] { Click(w.ConvertButton); },
+        [&](OverwriteWindow& o) {
+          EXPECT_TRUE(o.screen()->availableGeometry().contains(o.frameGeometry()))
+              << o.frameGeometry().width() << "x" << o.frameGeometry().height();
+          const QLabel* label = o.MessageLabel;
+          const QRect text(label->mapTo(&o, label->contentsRect().topLeft()),
+                           label->contentsRect().size());
+          EXPECT_TRUE(o.rect().contains(text));
+          const QFontMetrics metrics(label->font());
+          const QStringList lines = label->text().split(u'\n');
+          for (const QString& line : lines) {
+            EXPECT_LE(metrics.horizontalAdvance(line), text.width()) << line.toStdString();
+          }
+          EXPECT_LE((lines.size() - 1) * metrics.lineSpacing() + metrics.height(), text.height());
+          EXPECT_TRUE(lines.contains(QStringLiteral("Overwrite Existing File?")));
+          EXPECT_TRUE(label->text().startsWith(QStringLiteral("File '") + Folder()));
+          EXPECT_EQ(lines.filter(QStringLiteral("take.sesx'")).size(), 1)
+              << label->text().toStdString();
+          const bool whole = label->text().remove(u'\n').contains(target);
+          EXPECT_EQ(whole, length < 3000);  // 3,000 characters do not fit
+          if (!whole) {
+            EXPECT_TRUE(label->toolTip().contains(target));
+          }
+          for (QPushButton* button : o.AnswerButton) {
+            const QRect place(button->mapTo(&o, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(o.rect().contains(place));
+            EXPECT_GT(place.top(), text.bottom());
+          }
+          Click(o.AnswerButton[3]);  // Cancel
+        }));
     EXPECT_EQ(testing::ReadWholeFile(folder + "/take.sesx"), "kept");
     window.reset();
   }

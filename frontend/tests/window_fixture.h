@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QtWidgets>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -40,7 +41,7 @@ class WindowTest : public ::testing::Test {
     InstallQtHooks();
     GetHooks().showMessage = [this](const std::string& title, const std::string& text,
                                     MessageIcon) {
-      messages.push_back({title, text});
+      messages.push_back({title, text, {}});
     };
     // A message that names many items is recorded with the text of its
     // first ones.
@@ -53,7 +54,7 @@ class WindowTest : public ::testing::Test {
     // the folder picker cancelled. Tests script other answers.
     Services().askYesNo = [this](QWidget*, const QString& title, const QString& text, MessageIcon,
                                  bool) {
-      questions.push_back({title.toStdString(), text.toStdString()});
+      questions.push_back({title.toStdString(), text.toStdString(), {}});
       return false;
     };
     Services().askOverwrite = [](QWidget*, const QString&, OverwriteAnswer&) {
@@ -155,6 +156,24 @@ class WindowTest : public ::testing::Test {
   static void PressKey(Qt::Key key) {
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), key);
+  }
+  // Does act (a click that opens a modal window of type Modal) and lets look
+  // see the window once it shows; look answers or closes it. Whether it
+  // showed.
+  template <class Modal>
+  static bool WhenShown(const std::function<void()>& act, const std::function<void(Modal&)>& look) {
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* modal = qobject_cast<Modal*>(QApplication::activeModalWidget());
+      if (!modal || !modal->isVisible()) return;
+      poll.stop();
+      seen = true;
+      look(*modal);
+    });
+    poll.start(10);
+    act();
+    return seen;
   }
   // Whether each row of the list is ticked, from the top.
   static std::vector<bool> Ticks(const QTreeWidget& list) {
