@@ -194,6 +194,38 @@ std::string Utf16leToCp1252(std::string_view pairs) {
   return out;
 }
 
+Utf8Character Utf8CharacterAt(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return {};
+  const auto b = static_cast<uint8_t>(text[at]);
+  if (b < 0x80) return {b, 1};
+  Utf8Character c;
+  c.length = decodeUtf8(text, at, c.codePoint);
+  return c;
+}
+
+namespace {
+
+Utf8Conversion utf8ToCp1252Strictly(std::string_view utf8) {
+  Utf8Conversion c;
+  c.bytes.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Utf8Character u = Utf8CharacterAt(utf8, i);
+    const char mapped = u.length == 0 ? 0 : cp1252Byte(u.codePoint);
+    if (u.length == 0 || (mapped == 0 && u.codePoint != 0)) {
+      c.bytes.clear();
+      c.failedAt = i;
+      c.invalid = u.length == 0;
+      return c;
+    }
+    c.bytes.push_back(mapped);
+    i += u.length;
+  }
+  c.converted = true;
+  return c;
+}
+
+}  // namespace
+
 std::string IconvCharsetName(std::string_view charset) {
   static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
       {"X-EUC", "EUC-JP"}, {"SHIFT-JIS", "CP932"}, {"ks_c_5601-1987", "CP949"}};
@@ -241,6 +273,45 @@ std::string Utf16leToCharset(std::string_view pairs, std::string_view charset) {
   out.append(buffer, static_cast<std::size_t>(o - buffer));
   ::iconv_close(cd);
   return out;
+}
+
+Utf8Conversion Utf8ToCharset(std::string_view utf8, std::string_view charset) {
+  const std::string target = IconvCharsetName(charset);
+  if (target.empty() || ::strcasecmp(target.c_str(), "windows-1252") == 0) {
+    return utf8ToCp1252Strictly(utf8);
+  }
+  iconv_t cd = ::iconv_open(target.c_str(), "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8ToCp1252Strictly(utf8);
+  Utf8Conversion c;
+  std::string input(utf8);
+  char buffer[256];
+  char* in = input.data();
+  std::size_t inLeft = input.size();
+  bool failed = false;
+  while (inLeft > 0) {
+    char* o = buffer;
+    std::size_t oLeft = sizeof buffer;
+    const std::size_t r = ::iconv(cd, &in, &inLeft, &o, &oLeft);
+    c.bytes.append(buffer, static_cast<std::size_t>(o - buffer));
+    if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    failed = true;  // EILSEQ, or EINVAL for a sequence the text ends inside
+    break;
+  }
+  if (!failed) {
+    char* o = buffer;
+    std::size_t oLeft = sizeof buffer;
+    ::iconv(cd, nullptr, nullptr, &o, &oLeft);  // the set's closing shift, if any
+    c.bytes.append(buffer, static_cast<std::size_t>(o - buffer));
+  }
+  ::iconv_close(cd);
+  if (failed) {
+    c.bytes.clear();
+    c.failedAt = static_cast<std::size_t>(in - input.data());
+    c.invalid = Utf8CharacterAt(utf8, c.failedAt).length == 0;
+    return c;
+  }
+  c.converted = true;
+  return c;
 }
 
 ByteGrouping ByteGroupingOf(std::string_view charset) {

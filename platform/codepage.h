@@ -2,6 +2,7 @@
 // The 8-bit code page of session texts: windows-1252.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,27 @@ std::string IconvCharsetName(std::string_view charset);
 // lacks becomes "?", a zero unit is left out. A set iconv does not know falls
 // back to windows-1252.
 std::string Utf16leToCharset(std::string_view bytePairs, std::string_view charset);
+
+// A UTF-8 text as the bytes of a character set (empty or "windows-1252": the
+// 8-bit code page; a set iconv does not know falls back to it, as
+// Utf16leToCharset does). Nothing stands in for a character that cannot be
+// converted: the conversion stops at the first byte that is not part of valid
+// UTF-8, or at the first character the set lacks, and says where.
+struct Utf8Conversion {
+  std::string bytes;  // the whole text in the set, when converted
+  bool converted = false;
+  std::size_t failedAt = 0;  // otherwise: the offset of the character that stopped it
+  bool invalid = false;      // that byte is not part of valid UTF-8
+};
+Utf8Conversion Utf8ToCharset(std::string_view utf8, std::string_view charset);
+
+// The code point of the valid UTF-8 sequence at text[at] and its length;
+// length 0 when the bytes there are not valid UTF-8.
+struct Utf8Character {
+  char32_t codePoint = 0;
+  std::size_t length = 0;
+};
+Utf8Character Utf8CharacterAt(std::string_view text, std::size_t at);
 
 // How the bytes of a character set group into characters. In the double-byte
 // sets a lead byte and the byte after it are one character, and that second

@@ -95,6 +95,43 @@ TEST(CodePage, TextsOfAChosenCharacterSetAsUtf8) {
   EXPECT_THROW(CharsetToUtf8("a", "NO-SUCH-SET"), std::invalid_argument);
 }
 
+// UTF-8 into a character set converts whole or names the character that
+// stops it; nothing stands in for one.
+TEST(CodePage, Utf8IntoACharacterSetOrWhereItStops) {
+  const struct {
+    const char* charset;
+    std::string utf8;
+    bool converted;
+    std::string bytes;     // when converted
+    std::size_t failedAt;  // otherwise
+    bool invalid;
+  } cases[] = {
+      {"", "Caf\xC3\xA9 \xE2\x82\xAC", true, "Caf\xE9 \x80", 0, false},
+      {"windows-1252", "a\xC3\xA9", true, "a\xE9", 0, false},
+      {"", std::string("a\0b", 3), true, std::string("a\0b", 3), 0, false},
+      {"", "ab\xE2\x98\x85", false, "", 2, false},  // U+2605
+      {"", "ab\xE9", false, "", 2, true},
+      {"", "ab\xC3", false, "", 2, true},  // cut inside its character
+      {"ISO-8859-7", "\xCE\x97\xCF\x87", true, "\xC7\xF7", 0, false},
+      {"ISO-8859-7", "\xCE\x97\xC3\xA9", false, "", 2, false},  // no "é" in Greek
+      {"SHIFT-JIS", "\xE6\x97\xA5\\", true, "\x93\xFA\\", 0, false},
+      {"SHIFT-JIS", "\xE6\x97\xA5\xFF", false, "", 3, true},
+      {"EUC-KR", "x\xED\xA0\x80", false, "", 1, true},  // a lone surrogate
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.charset) + " " + ::testing::PrintToString(c.utf8));
+    const Utf8Conversion out = Utf8ToCharset(c.utf8, c.charset);
+    EXPECT_EQ(out.converted, c.converted);
+    if (c.converted) {
+      EXPECT_EQ(out.bytes, c.bytes);
+    } else {
+      EXPECT_EQ(out.bytes, "");
+      EXPECT_EQ(out.failedAt, c.failedAt);
+      EXPECT_EQ(out.invalid, c.invalid);
+    }
+  }
+}
+
 TEST(CodePage, EveryLanguageCharacterSetCanBeUsed) {
   // The twelve character sets of the language list, as that list names them.
   for (const char* charset :

@@ -15,7 +15,10 @@
 //       30.Zebfx  SesxParamName|SesParamName|ParamNumber|Formula[|NumberFormat]
 //   N+4 .. 2N+3 one default value per parameter,
 //   2N+4 .. 2N+7 editor height, left, top, width.
-// A fallback line: unused|name|component id[|height|left|top|width].
+// A fallback line: unused|name|component id[|height|left|top|width], each
+// field without the blanks around it.
+// A file that begins with the UTF-8 byte-order mark is UTF-8, read in the
+// character set of the session's texts (ReadTemplateLines).
 //
 // How a rack reader uses them, per effect:
 //   1. Build the template's file name and look it up: FindTemplateFile.
@@ -121,9 +124,10 @@ struct EffectTemplate {
 // announces, a blank name, a count that is no number or is negative, a
 // component id holding a control character or a descriptor without its
 // separators is one naming the file and the line. A count is the line's
-// leading number rounded, halves to even ("2.5" reads as 2).
+// leading number rounded, halves to even ("2.5" reads as 2). The texts are in
+// charset, the character set of the session's texts (ReadTemplateLines).
 EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kind,
-                                  bool readEditorLines);
+                                  bool readEditorLines, std::string_view charset = {});
 
 // Cuts one descriptor line (a ReadError when a separator is missing).
 TemplateParameter ParseTemplateDescriptor(std::string_view line, TemplateKind kind);
@@ -169,20 +173,19 @@ struct FallbackEffect {
   std::array<int32_t, 4> Editor{};  // height, left, top, width; 0 when the line has none
 };
 
-// Cuts one fallback line; nothing when it has no field 2.
+// Cuts one fallback line, its fields trimmed of blanks; nothing when it has
+// no field 2.
 std::optional<FallbackEffect> ParseFallbackLine(std::string_view line);
 
-// The first line of the fallback list whose field 2 equals key exactly (case
-// counts). Nothing when no line matches: the caller then drops the effect. A
-// list that does not exist is a ProgramDataError naming every folder looked
-// in; one that cannot be read, holds nothing but blank lines, names no
-// effect (no line gives both a name and a component id), or has a line whose
-// component id holds a control character is one naming the file (and the
-// line). In a list that names an effect, a line without a component id names
-// no effect a document can hold (the caller drops its effect), and a line
-// without a "|" is passed over.
-// After a match the caller appends a RackEntry with the session's effect name,
-// ComponentId and the four editor numbers, and no parameter records.
+// The first line of the fallback list whose field 2, trimmed of blanks,
+// equals key exactly (case counts). Nothing when no line matches: the caller then drops the effect.
+// A list that does not exist is a ProgramDataError naming every folder looked in; one that cannot
+// be read, holds nothing but blank lines, names no effect (no line gives both a name and a
+// component id), or has a line whose component id holds a control character is one naming the file
+// (and the line). In a list that names an effect, a line without a component id names no effect a
+// document can hold (the caller drops its effect), and a line without a "|" is passed over. After a
+// match the caller appends a RackEntry with the session's effect name, ComponentId and the four
+// editor numbers, and no parameter records.
 std::optional<FallbackEffect> FindFallbackEffect(const Options& options, std::string_view key);
 
 // ---- The lookups of one conversion ---------------------------------------------------
@@ -192,7 +195,9 @@ std::optional<FallbackEffect> FindFallbackEffect(const Options& options, std::st
 // found and listed, each template file read and the fallback list read at most
 // once per conversion (the model, and the cache with it, is reset for every
 // file), so an effect costs no file-system call. Faults are not kept: a faulty
-// file fails every time it is asked for.
+// file fails every time it is asked for. Files saved as UTF-8 are read in the
+// character set of options' session texts (TextCharset); CachedEffectTemplate
+// takes it from the lookups of the same model that found the file.
 std::optional<std::string> FindTemplateFile(SessionModel& model, const Options& options,
                                             std::string_view fileName);
 std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Options& options,

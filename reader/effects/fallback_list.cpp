@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "platform/read_error.h"
-
 #include "reader/effects/effect_templates.h"
 #include "reader/effects/template_text.h"
+#include "reader/fixed_text.h"
 
 namespace karvel {
 
@@ -21,9 +21,10 @@ std::optional<FallbackEffect> ParseFallbackLine(std::string_view line) {
     start = bar + 1;
   }
   if (fields.size() < 2) return std::nullopt;
+  // Fields are trimmed: "x | Echo | GUID" names Echo as "x|Echo|GUID" does.
   FallbackEffect effect;
-  effect.Name = std::string(fields[1]);
-  if (fields.size() > 2) effect.ComponentId = std::string(fields[2]);
+  effect.Name = std::string(TrimBlanks(fields[1]));
+  if (fields.size() > 2) effect.ComponentId = std::string(TrimBlanks(fields[2]));
   // The geometry counts only when a "|" follows field 3 and another field 4.
   if (fields.size() >= 5) {
     for (std::size_t e = 0; e < 4; ++e) {

@@ -43,8 +43,8 @@ TemplateParameter ParseTemplateDescriptor(std::string_view line, TemplateKind ki
 }
 
 EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kind,
-                                  bool readEditorLines) {
-  const std::vector<std::string> lines = ReadTemplateLines(localPath);
+                                  bool readEditorLines, std::string_view charset) {
+  const std::vector<std::string> lines = ReadTemplateLines(localPath, charset);
   // A file that lost its contents would give its effect neither an id nor
   // parameters: it is damaged, like one cut short.
   if (AllBlank(lines)) throw ProgramDataError("the effect template " + localPath + " is empty");

@@ -25,6 +25,9 @@ struct FolderEntry {
 struct TemplateCache {
   bool listed = false;
   std::string folder;
+  // The character set of the session's texts, in which the names of a file
+  // saved as UTF-8 are matched and written.
+  std::string charset;
   // The folder's entries by name, and by name in ASCII lower case (the first
   // regular file in sorted order of the names that differ only in case, else
   // the first entry).
@@ -73,6 +76,7 @@ TemplateCache& cacheOf(SessionModel& model, const Options& options) {
   TemplateCache* cache = model.Templates.get();
   if (cache->listed) return *cache;
   cache->folder = TemplateFolder(options);
+  cache->charset = std::string(TextCharset(options));
   const std::filesystem::path folder(cache->folder);
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(folder, error);
@@ -135,7 +139,10 @@ std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Opti
       // without a word.
       throw ProgramDataError(MissingTemplatesReason(options));
     }
-    std::vector<std::string> lines = ReadTemplateLines(*path);
+    // A line that holds a character the session's set lacks can name none of
+    // its effects.
+    std::vector<std::string> lines =
+        ReadTemplateLines(*path, cache.charset, ForeignLines::PassOver);
     // An empty list drops every such effect as a missing one would.
     if (AllBlank(lines)) throw ProgramDataError("the effect template " + *path + " is empty");
     // Whether a line names an effect with its component id. Lines that do
@@ -148,8 +155,10 @@ std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Opti
       const std::size_t first = line.find('|');
       if (first == std::string::npos) continue;
       const std::size_t second = line.find('|', first + 1);
-      std::string name = line.substr(
-          first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+      // Blanks around the separators are no part of a field, as the shipped
+      // list has none.
+      std::string name(TrimBlanks(std::string_view(line).substr(
+          first + 1, second == std::string::npos ? std::string::npos : second - first - 1)));
       // Field 3, the component id, runs to the next "|" or the line's end.
       const std::string_view rest = second == std::string::npos
                                         ? std::string_view()
@@ -160,7 +169,7 @@ std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Opti
                                std::to_string(number) +
                                ": the component id holds a control character");
       }
-      if (!TrimBlanks(name).empty() && !TrimBlanks(id).empty()) namesAnEffect = true;
+      if (!name.empty() && !TrimBlanks(id).empty()) namesAnEffect = true;
       cache.fallbackLines.try_emplace(std::move(name), std::move(line));
     }
     if (!namesAnEffect) {
@@ -188,7 +197,7 @@ const EffectTemplate& CachedEffectTemplate(SessionModel& model, const std::strin
   const auto key = std::make_tuple(localPath, kind, readEditorLines);
   if (const auto it = templates.find(key); it != templates.end()) return it->second;
   // Read before it is kept: a faulty file is not kept and fails again.
-  EffectTemplate t = ReadEffectTemplate(localPath, kind, readEditorLines);
+  EffectTemplate t = ReadEffectTemplate(localPath, kind, readEditorLines, model.Templates->charset);
   return templates.emplace(key, std::move(t)).first->second;
 }
 

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <system_error>
 
+#include "platform/codepage.h"
 #include "platform/number_format.h"
 #include "platform/read_error.h"
 #include "reader/fixed_text.h"
@@ -47,15 +49,42 @@ bool isTooSmall(const std::string& number) {
   return mantissa.substr(0, point).find_first_of("123456789") == std::string::npos;
 }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The name of a byte-order mark that begins the text and that no line of
+// 8-bit text or UTF-8 can begin with; empty when there is none.
+std::string_view wideMark(std::string_view text) {
+  if (text.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+      text.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+    return "UTF-32";
+  }
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return "UTF-16";
+  return {};
+}
+
+std::string characterSetName(std::string_view charset) {
+  return charset.empty() ? "windows-1252" : std::string(charset);
+}
+
+// Why a UTF-8 line cannot be one of the session's texts.
+std::string unconvertible(std::string_view line, const Utf8Conversion& c,
+                          std::string_view charset) {
+  if (c.invalid) {
+    return "the file begins with the UTF-8 byte-order mark, but the line is not valid UTF-8";
+  }
+  const Utf8Character u = Utf8CharacterAt(line, c.failedAt);
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u.codePoint));
+  return "\"" + std::string(line.substr(c.failedAt, u.length)) + "\" (" + code +
+         ") is no character of the session's character set " + characterSetName(charset);
+}
+
 }  // namespace
 
 std::vector<std::string> SplitTemplateLines(std::string_view text) {
   // Editors save a UTF-8 byte-order mark before the first line; it would
   // become part of an effect's name.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    text.remove_prefix(kByteOrderMark.size());
-  }
+  if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -68,7 +97,8 @@ std::vector<std::string> SplitTemplateLines(std::string_view text) {
   return lines;
 }
 
-std::vector<std::string> ReadTemplateLines(const std::string& localPath) {
+std::vector<std::string> ReadTemplateLines(const std::string& localPath, std::string_view charset,
+                                           ForeignLines foreign) {
   const auto fault = [&localPath](const char* what, int error) {
     return ProgramDataError(std::string(what) + " the effect template " + localPath + ": " +
                             std::generic_category().message(error));
@@ -96,7 +126,32 @@ std::vector<std::string> ReadTemplateLines(const std::string& localPath) {
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  return SplitTemplateLines(text);
+  // Read as 8-bit text, every other byte would be a zero: the user needs to
+  // know how to save it instead.
+  if (const std::string_view wide = wideMark(text); !wide.empty()) {
+    throw ProgramDataError("the effect template " + localPath + " is saved as " +
+                           std::string(wide) + ": save it as 8-bit text or as UTF-8");
+  }
+  const bool utf8 = text.starts_with(kUtf8Mark);
+  std::vector<std::string> lines = SplitTemplateLines(text);
+  if (!utf8) return lines;
+  // Names are matched against the session's and written into the document in
+  // the session's own character set.
+  for (std::size_t number = 1; number <= lines.size(); ++number) {
+    std::string& line = lines[number - 1];
+    if (AsciiPrefixLength(line) == line.size()) continue;
+    Utf8Conversion converted = Utf8ToCharset(line, charset);
+    if (converted.converted) {
+      line = std::move(converted.bytes);
+    } else if (!converted.invalid && foreign == ForeignLines::PassOver) {
+      line.clear();
+    } else {
+      throw ProgramDataError("the effect template " + localPath + " is faulty at line " +
+                             std::to_string(number) + ": " +
+                             unconvertible(line, converted, charset));
+    }
+  }
+  return lines;
 }
 
 bool AllBlank(const std::vector<std::string>& lines) {

@@ -17,10 +17,27 @@ namespace karvel {
 // empty text has no line at all.
 std::vector<std::string> SplitTemplateLines(std::string_view text);
 
-// SplitTemplateLines of the file at the local path. A file that cannot be
-// opened or read, or is no regular file, is a ProgramDataError naming the
-// path and the system's reason.
-std::vector<std::string> ReadTemplateLines(const std::string& localPath);
+// What becomes of a line of a UTF-8 file that holds a character the
+// session's character set lacks.
+enum class ForeignLines {
+  Refuse,    // a template: its texts reach the document
+  PassOver,  // the fallback list: such a line names no effect of a session
+             // and reads as a blank line
+};
+
+// SplitTemplateLines of the file at the local path, in the character set of
+// the session's texts (charset as TextCharset gives it; empty is
+// windows-1252). A file without a byte-order mark is 8-bit text and keeps its
+// bytes. One that begins with the UTF-8 mark is UTF-8: its lines are
+// converted into that set, and a line that is not valid UTF-8, or (with
+// ForeignLines::Refuse) holds a character the set lacks, is a
+// ProgramDataError naming the file and the line. A file saved as UTF-16 or
+// UTF-32 (with its mark) is a ProgramDataError saying so. A file that cannot
+// be opened or read, or is no regular file, is one naming the path and the
+// system's reason.
+std::vector<std::string> ReadTemplateLines(const std::string& localPath,
+                                           std::string_view charset = {},
+                                           ForeignLines foreign = ForeignLines::Refuse);
 
 // Whether lines hold nothing but blanks: a file of them is empty.
 bool AllBlank(const std::vector<std::string>& lines);

@@ -23,6 +23,13 @@ namespace {
 using testing::TempDir;
 using testing::WriteWholeFile;
 
+// Each byte of an ASCII text as a UTF-16 code unit, low byte first.
+std::string Utf16le(const std::string& ascii) {
+  std::string out;
+  for (const char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+
 // A template folder of its own for each test.
 struct TemplateFolderTest : ::testing::Test {
   TempDir dir;
@@ -224,6 +231,24 @@ TEST_F(TemplateFolderTest, DamagedTemplatesAndFallbackListsAreRefusedNamingTheFi
       {"empty", [&](const std::string& p) { WriteWholeFile(p, ""); }, "empty"},
       {"blank lines only", [&](const std::string& p) { WriteWholeFile(p, " \r\n\t\r\n\r\n"); },
        "empty"},
+      // Read as 8-bit text, their zero bytes would be control characters.
+      {"saved as UTF-16",
+       [&](const std::string& p) { WriteWholeFile(p, "\xFF\xFE" + Utf16le(sound)); },
+       "is saved as UTF-16: save it as 8-bit text or as UTF-8"},
+      {"saved as UTF-16 big-endian",
+       [&](const std::string& p) { WriteWholeFile(p, std::string("\xFE\xFF\0N\0e\0w", 8)); },
+       "is saved as UTF-16"},
+      {"saved as UTF-32",
+       [&](const std::string& p) { WriteWholeFile(p, std::string("\xFF\xFE\0\0N\0\0\0", 8)); },
+       "is saved as UTF-32"},
+      {"marked as UTF-8 but not",
+       [&](const std::string& p) {
+         WriteWholeFile(p,
+                        "\xEF\xBB\xBF"
+                        "Caf\xE9|Echo|GUID-E\r\n");
+       },
+       "faulty at line 1: the file begins with the UTF-8 byte-order mark, but the line is not "
+       "valid UTF-8"},
   };
   const struct {
     const char* name;
@@ -325,13 +350,73 @@ TEST_F(TemplateFolderTest, FaultyTemplatesFailClearlyAndChangeNothing) {
   }
 }
 
+// A file that begins with the UTF-8 byte-order mark is UTF-8: its names are
+// read in the session's character set, as the session's own names are, so
+// that they match them and reach the document as they were written. One
+// without the mark keeps its bytes.
+TEST_F(TemplateFolderTest, AFileSavedAsUtf8IsReadInTheSessionsCharacterSet) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    const char* what;
+    bool reEncoding;
+    const char* charset;
+    std::string start;      // of both files
+    std::string name;       // line 1 of the template, field 2 of the fallback line
+    std::string inSession;  // that name in the session's character set
+  } cases[] = {
+      {"UTF-8, windows-1252", false, "", mark, "Flanger \xC3\xA9t\xC3\xA9", "Flanger \xE9t\xE9"},
+      {"UTF-8, Greek", true, "ISO-8859-7", mark, "\xCE\x97\xCF\x87\xCF\x8E", "\xC7\xF7\xFE"},
+      {"UTF-8, Shift-JIS", true, "SHIFT-JIS", mark, "\xE6\x97\xA5\\", "\x93\xFA\\"},
+      {"UTF-8 without the mark", false, "", "", "Flanger \xC3\xA9", "Flanger \xC3\xA9"},
+      {"8-bit text", false, "", "", "Flanger \xE9t\xE9", "Flanger \xE9t\xE9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    options.NonEnglishCheck = c.reEncoding;
+    options.Charset = c.charset;
+    write("Echo15.Zebfx", c.start + c.name + "\r\nGUID\r\n1\r\nMix|1|value#\r\n5\r\n");
+    // A line with a character the set lacks names no effect of the session:
+    // it is passed over, as the lines beside it are not.
+    write("EverythingElse30.Zebfx",
+          c.start + "x|Star \xE2\x98\x85|GUID-S\r\nx|" + c.name + "|GUID-N\r\n");
+    model = SessionModel();
+    RackEntry& entry = model.TrackEffects.append();
+    const std::optional<std::string> path = FindTemplateFile(model, options, "Echo15.Zebfx");
+    ASSERT_TRUE(path.has_value());
+    LoadEffectTemplate(model, *path, TemplateKind::Bus15, entry, {}, false);
+    EXPECT_EQ(model.TrackEffects[1].EffectName, c.inSession);
+    EXPECT_EQ(model.EffectParams[1].EffectName, c.inSession);
+    const std::optional<FallbackEffect> found = FindFallbackEffect(model, options, c.inSession);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->ComponentId, "GUID-N");
+  }
+
+  // Such a character in a template, whose texts reach the document, refuses it.
+  options.NonEnglishCheck = false;
+  write("Echo15.Zebfx", mark + "Echo\r\nGUID\r\n1\r\nStar \xE2\x98\x85|1|value#\r\n5\r\n");
+  model = SessionModel();
+  RackEntry& entry = model.TrackEffects.append();
+  const std::optional<std::string> path = FindTemplateFile(model, options, "Echo15.Zebfx");
+  ASSERT_TRUE(path.has_value());
+  try {
+    LoadEffectTemplate(model, *path, TemplateKind::Bus15, entry, {}, false);
+    ADD_FAILURE() << "not refused";
+  } catch (const ProgramDataError& e) {
+    EXPECT_EQ(e.message(), "the effect template " + *path +
+                               " is faulty at line 4: \"\xE2\x98\x85\" (U+2605) is no character "
+                               "of the session's character set windows-1252");
+  }
+  EXPECT_EQ(model.EffectParams.count(), 0u);
+}
+
 // A count is read as the leading number of its line, rounded halves to even,
 // as every count of the templates is.
 TEST_F(TemplateFolderTest, ACountIsItsLinesLeadingNumberRounded) {
   const struct {
     const char* count;
     std::size_t records;
-  } cases[] = {{"2", 2}, {"2.5", 2}, {"1.5", 2}, {" +2 parameters", 2}, {"2E0", 2}, {"-0", 0}};
+  } cases[] = {{"2", 2},  {"2.5", 2},   {"1.5", 2}, {" +2 parameters", 2}, {"2E0", 2}, {"-0", 0},
+               {".5", 0}, {".15E1", 2}, {"-.4", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
     write("Two15.Zebfx", std::string("Two\r\nGUID\r\n") + c.count +
@@ -345,7 +430,8 @@ TEST_F(TemplateFolderTest, FallbackLines) {
   write("EverythingElse30.Zebfx",
         "x|Echo Chamber|WRONG\r\nx|echo|WRONG\r\nx|Echo|GUID-TEXT|404|755|338|492\r\n"
         "x|Echo|SECOND\r\nx|Wide|GUID-W|1000|20|300|4000\r\nx|Bare|GUID-B\r\nx|Half|GUID-H|5\r\n"
-        "x|Three|GUID-3|1|2\r\nshort\r\n");
+        "x|Three|GUID-3|1|2\r\nshort\r\nx | Spaced Out | GUID-SP | 1 | 2 | 3 | 4\r\n"
+        "x|\tTabbed\t|\tGUID-T\r\n");
   const struct {
     const char* key;
     const char* id;
@@ -356,6 +442,9 @@ TEST_F(TemplateFolderTest, FallbackLines) {
       {"Bare", "GUID-B", {0, 0, 0, 0}},
       {"Half", "GUID-H", {0, 0, 0, 0}},  // no "|" after field 4: no geometry
       {"Three", "GUID-3", {1, 2, 0, 0}},
+      // Blanks around a field are no part of it.
+      {"Spaced Out", "GUID-SP", {1, 2, 3, 4}},
+      {"Tabbed", "GUID-T", {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     const std::optional<FallbackEffect> found = FindFallbackEffect(options, c.key);

@@ -180,6 +180,52 @@ TEST(ProgramData, TemplatesSavedWithAnyLineEndsGiveTheSameDocument) {
   }
 }
 
+// A fallback list saved with blanks around its separators names the effects
+// the shipped one names.
+TEST(ProgramData, AFallbackListWithSpacedSeparatorsGivesTheSameDocument) {
+  const std::string session = SessionBytes(EveryPath());
+  const Converted shipped = Convert(session, kShipped);
+  ASSERT_TRUE(shipped.written) << shipped.error;
+  TempDir dir;
+  CopyShippedTemplates(dir.path(), "\r\n");
+  std::string list = testing::ReadWholeFile(dir.file("EverythingElse30.Zebfx"));
+  std::string spaced;
+  for (const char c : list) spaced += c == '|' ? std::string(" | ") : std::string(1, c);
+  testing::WriteWholeFile(dir.file("EverythingElse30.Zebfx"), spaced);
+  const Converted c = Convert(session, dir.path());
+  ASSERT_TRUE(c.written) << c.error;
+  EXPECT_EQ(c.document, shipped.document);
+}
+
+// A template and a fallback list saved as UTF-8 with its byte-order mark:
+// the template's name reaches the document as it was written, and the
+// fallback line names the session's effect of that name.
+TEST(ProgramData, NamesOfFilesSavedAsUtf8ArriveAsWritten) {
+  const std::string mark = "\xEF\xBB\xBF";
+  TempDir dir;
+  CopyShippedTemplates(dir.path(), "\r\n");
+  testing::WriteWholeFile(dir.file("Flanger30.Zebfx"),
+                          mark +
+                              "Flanger \xC3\xA9t\xC3\xA9\r\nguid-flanger\r\n1\r\n"
+                              "Mix|Mix|1|value#\r\n50\r\n100\r\n200\r\n300\r\n400\r\n");
+  const std::string list = testing::ReadWholeFile(dir.file("EverythingElse30.Zebfx"));
+  testing::WriteWholeFile(dir.file("EverythingElse30.Zebfx"),
+                          mark + list + "x|Caf\xC3\xA9 Verb|guid-cafe-verb\r\n");
+  Racks racks;
+  racks.track = {TrackEffect("Flanger", {Param("Mix", 20)})};
+  racks.bus = {BusEffect("Caf\xE9 Verb")};  // the session's names are 8-bit text
+  const Converted c = Convert(SessionBytes(racks), dir.path());
+  ASSERT_TRUE(c.written) << c.error;
+  XmlDocument doc(c.document);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.values("//audioTrack/effectsRack/slot/component/@name"),
+            std::vector<std::string>{"Flanger \xC3\xA9t\xC3\xA9"});
+  EXPECT_EQ(doc.values("//busTrack/effectsRack/slot/component/@componentID"),
+            std::vector<std::string>{"guid-cafe-verb"});
+  EXPECT_EQ(doc.values("//busTrack/effectsRack/slot/component/@name"),
+            std::vector<std::string>{"Caf\xC3\xA9 Verb"});
+}
+
 // Effects whose read ends without a component id are dropped in every rack,
 // with the other effects of the rack kept.
 TEST(ProgramData, NoDocumentNamesAnEmptyComponentId) {
@@ -283,6 +329,25 @@ TEST(ProgramData, DamagedProgramDataRefusesTheConversion) {
          testing::WriteWholeFile(p, list);
        },
        {{}, {BusEffect("Amplify")}, {{"FX\\Pitch Shifter", std::string("0\0", 2)}}}},
+      {"a template saved as UTF-16",
+       "Dynamics Processing30.Zebfx",
+       [](const std::string& p) {
+         const std::string shipped =
+             testing::ReadWholeFile(kShipped + "/" + fs::path(p).filename().string());
+         std::string wide = "\xFF\xFE";
+         for (const char c : shipped) wide += std::string{c, '\0'};
+         testing::WriteWholeFile(p, wide);
+       },
+       {{TrackEffect("Dynamics Processing")}, {}, {}}},
+      {"a fallback list saved as UTF-16",
+       "EverythingElse30.Zebfx",
+       [](const std::string& p) {
+         const std::string shipped = testing::ReadWholeFile(kShipped + "/EverythingElse30.Zebfx");
+         std::string wide = "\xFF\xFE";
+         for (const char c : shipped) wide += std::string{c, '\0'};
+         testing::WriteWholeFile(p, wide);
+       },
+       {{}, {BusEffect("Amplify")}, {}}},
       {"a fallback list of names without ids",
        "EverythingElse30.Zebfx",
        [](const std::string& p) {
