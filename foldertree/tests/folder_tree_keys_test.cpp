@@ -87,7 +87,8 @@ TEST_F(KeysTest, AHeldKeyChoosesWhereItIsReleased) {
   WaitPastRest();
   EXPECT_TRUE(chosen.isEmpty()) << chosen.join(",").toStdString();
   QTest::keyRelease(view, Qt::Key_Down);
-  WaitPastRest();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !chosen.isEmpty(); },
+                              20 * QApplication::keyboardInputInterval()));
   EXPECT_EQ(chosen, QStringList{"k3"});
 }
 
