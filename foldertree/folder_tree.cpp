@@ -115,6 +115,12 @@ QSet<QString> ChildNames(const QTreeWidgetItem* node) {
   return names;
 }
 
+// Return, or Enter on the keypad, without other modifiers.
+bool IsChoiceKey(const QKeyEvent& event) {
+  return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+         (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 // Pointer shapes by number; 99 is the MouseIcon.
 constexpr int kCustomPointer = 99;
 Qt::CursorShape PointerShape(int pointer) {
@@ -217,8 +223,14 @@ class FolderTreeView : public QTreeWidget {
     bar->setValue(value);
   }
 
-  // Arrows, Home, End, Page keys and type-ahead move the selection in here.
+  // Arrows, Home, End, Page keys and type-ahead move the selection in here;
+  // Return chooses the current node.
   void keyPressEvent(QKeyEvent* event) override {
+    if (IsChoiceKey(*event)) {
+      if (!event->isAutoRepeat()) owner_->onChoiceKeyPressed();  // a held key chooses once
+      event->accept();
+      return;
+    }
     QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(event);
     owner_->onKeyPressed(before);
@@ -233,7 +245,7 @@ class FolderTreeView : public QTreeWidget {
   }
 
   void mousePressEvent(QMouseEvent* event) override {
-    owner_->keyMove_.reset();  // a click decides; an earlier key move no longer counts
+    owner_->DropKeyMove();  // a click decides; an earlier key move no longer counts
     const QPoint point = event->position().toPoint();
     QTreeWidgetItem* node = itemAt(point);
     if (node) setCurrentItem(node);
@@ -457,6 +469,19 @@ void FolderTree::onKeysReleased() {
   if (!keyMove_) return;
   keyMove_->held = false;
   keySettle_.start();
+}
+
+// Return chooses the current node at once, as a click does, and takes the
+// place of a move still waiting; it chooses the node the keys started from
+// too, whose list the host may have emptied since (an expansion does).
+void FolderTree::onChoiceKeyPressed() {
+  DropKeyMove();
+  if (QTreeWidgetItem* node = view_->currentItem()) onNodeClicked(node);
+}
+
+void FolderTree::DropKeyMove() {
+  keyMove_.reset();
+  keySettle_.stop();
 }
 
 void FolderTree::onKeysSettled() {

@@ -113,6 +113,11 @@ class FolderTree : public QWidget {
   bool SelectOnExpand() const;
   void SetSelectOnExpand(bool select);
 
+  // Forgets a move of the selection by keys that still waits for the keys to
+  // rest: the host calls it when it decides about the selected folder itself
+  // (a scan), which the move must not undo afterwards.
+  void DropKeyMove();
+
   // Opens or closes a node by code, with the same work and events as a click
   // on its button (QTreeWidgetItem::setExpanded does the same).
   void SetNodeExpanded(QTreeWidgetItem* node, bool expanded);
@@ -133,7 +138,8 @@ class FolderTree : public QWidget {
 
  signals:
   // After Path is set and the click's work is done. A node moved to with the
-  // keyboard counts as clicked once the keys are at rest.
+  // keyboard counts as clicked once the keys are at rest; Return (or keypad
+  // Enter) on a node counts as a click on it at once.
   void NodeClick(QTreeWidgetItem* node);
   void Click();                          // a click anywhere in the tree view
   void Collapse(QTreeWidgetItem* node);  // before the node's children are dropped
@@ -152,6 +158,7 @@ class FolderTree : public QWidget {
   void onCollapsed(QTreeWidgetItem* node);
   void onNodeClicked(QTreeWidgetItem* node);
   void onKeyPressed(QTreeWidgetItem* before);
+  void onChoiceKeyPressed();
   void onKeysReleased();
   void onKeysSettled();
   // Fills node (a new root when null) from the folder of key.

@@ -25,6 +25,10 @@ void MainWindow::SESFileRefresh() {
 
 void MainWindow::FolderTree_NodeClick(QTreeWidgetItem* node) {
   if (!node) return;
+  // This decides about the selected folder (a click, Return, Refresh Now, a
+  // tick): a key move still waiting for the keys to rest would otherwise
+  // take it as a click afterwards and undo the scan.
+  FolderTree->DropKeyMove();
   if (ScanRunning()) {
     // A tick changed in the type list while the scan lets events run.
     RequestRescan();

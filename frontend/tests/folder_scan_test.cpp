@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "foldertree/folder_tree.h"
 #include "foldertree/volumes.h"
@@ -75,6 +76,23 @@ class ScanTest : public testing::WindowTest {
                      row->text(FileListView::Version).toStdString());
     }
     return rows;
+  }
+
+  // Three folders beside the subfolder, each with one session of its own.
+  void PutKeyFolders() {
+    for (const char* name : {"k1", "k2", "k3"}) {
+      std::filesystem::create_directories(temp.file("tree/") + name);
+      put(std::string("tree/") + name + "/" + name + ".ses", Session("Audition 3.0"));
+    }
+  }
+  // Records in scanned the folder of every session identified, in order.
+  static void RecordScans(std::vector<std::string>& scanned) {
+    Services().importSESFile = [&scanned](const std::string& source, std::string& version,
+                                          const std::string& target, int32_t identifyOnly,
+                                          const RunHooks& run) {
+      if (identifyOnly) scanned.push_back(std::filesystem::path(source).parent_path().string());
+      return DefaultServices().importSESFile(source, version, target, identifyOnly, run);
+    };
   }
 
   // A click on the check box of a type in the type list.
@@ -184,17 +202,9 @@ TEST_F(ScanTest, AutoRefreshAndTheTreeEvents) {
 // the keys are at rest, as a click lists it: a held arrow passes folders by
 // without reading them, and typing a name lists only the folder it names.
 TEST_F(ScanTest, TheKeysListTheFolderTheyStopAt) {
-  for (const char* name : {"k1", "k2", "k3"}) {
-    std::filesystem::create_directories(temp.file("tree/") + name);
-    put(std::string("tree/") + name + "/" + name + ".ses", Session("Audition 3.0"));
-  }
+  PutKeyFolders();
   std::vector<std::string> scanned;  // the folders whose sessions were identified
-  Services().importSESFile = [&](const std::string& source, std::string& version,
-                                 const std::string& target, int32_t identifyOnly,
-                                 const RunHooks& run) {
-    if (identifyOnly) scanned.push_back(std::filesystem::path(source).parent_path().string());
-    return DefaultServices().importSESFile(source, version, target, identifyOnly, run);
-  };
+  RecordScans(scanned);
   ASSERT_NO_FATAL_FAILURE(StartAt("tree"));
   MainWindow& w = *window;
   QTreeWidget* view = w.FolderTree->TreeView();
@@ -262,6 +272,90 @@ TEST_F(ScanTest, TheKeysListTheFolderTheyStopAt) {
   EXPECT_EQ(w.LastDir, QString::fromStdString(temp.file("tree/k1")));
   Click(w.RefreshNowButton);
   EXPECT_EQ(Rows(w), (std::vector<std::string>{"k2.ses Audition 3.0"}));
+}
+
+// A scan asked for while a key move still waits for the keys to rest
+// (Refresh Now, clicked or pressed with Return, or the scan of a changed tick
+// with Auto Refresh) has overtaken the move: the move neither empties the
+// list afterwards nor scans the folder again.
+TEST_F(ScanTest, AScanOvertakesAKeyMoveThatWaits) {
+  PutKeyFolders();
+  std::vector<std::string> scanned;
+  RecordScans(scanned);
+  const struct {
+    const char* name;
+    bool autoRefresh;
+    std::function<void(MainWindow&)> scan;
+  } cases[] = {
+      {"Refresh Now clicked", false, [](MainWindow& w) { Click(w.RefreshNowButton); }},
+      {"Tab to Refresh Now and Return", false,
+       [](MainWindow& w) {
+         PressKey(Qt::Key_Tab);
+         PressKey(Qt::Key_Tab);
+         ASSERT_EQ(QApplication::focusWidget(), w.RefreshNowButton);
+         PressKey(Qt::Key_Return);
+       }},
+      {"a tick with Auto Refresh", true,
+       [](MainWindow& w) { ClickType(w, QStringLiteral("Audition 1.5")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(StartAt("tree"));
+    MainWindow& w = *window;
+    QTreeWidget* view = w.FolderTree->TreeView();
+    if (c.autoRefresh) Click(w.AutoRefreshCheck);
+    ClickItem(view, NodeOf(w, "tree/k1"));
+    if (!c.autoRefresh) Click(w.RefreshNowButton);
+    ASSERT_EQ(Rows(w), (std::vector<std::string>{"k1.ses Audition 3.0"}));
+    view->setFocus(Qt::TabFocusReason);
+    scanned.clear();
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(view->currentItem(), NodeOf(w, "tree/k2"));
+    c.scan(w);
+    EXPECT_EQ(Rows(w), (std::vector<std::string>{"k2.ses Audition 3.0"}));
+    QTest::qWait(2 * QApplication::keyboardInputInterval());
+    EXPECT_EQ(Rows(w), (std::vector<std::string>{"k2.ses Audition 3.0"}));
+    EXPECT_EQ(scanned, (std::vector<std::string>{temp.file("tree/k2")}));
+    window.reset();
+  }
+}
+
+// Return, or Enter on the keypad, on a tree node lists it as a click does:
+// with Auto Refresh it lists the folder whose list Right (opening it) or Left
+// (closing it) has just emptied; without, it empties the list until Refresh
+// Now.
+TEST_F(ScanTest, ReturnListsTheFolderAsAClickDoes) {
+  PutKeyFolders();
+  std::filesystem::create_directories(temp.file("tree/k1/inner"));
+  ASSERT_NO_FATAL_FAILURE(StartAt("tree"));
+  MainWindow& w = *window;
+  QTreeWidget* view = w.FolderTree->TreeView();
+  QTreeWidgetItem* k1 = NodeOf(w, "tree/k1");
+  const std::vector<std::string> listed{"k1.ses Audition 3.0"};
+  Click(w.AutoRefreshCheck);
+  ClickItem(view, k1);
+  ASSERT_EQ(Rows(w), listed);
+  ASSERT_EQ(QApplication::focusWidget(), view);
+  PressKey(Qt::Key_Right);
+  ASSERT_TRUE(k1->isExpanded());
+  EXPECT_TRUE(Rows(w).empty());
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(Rows(w), listed);
+  EXPECT_EQ(QApplication::focusWidget(), view);  // the scan gives the focus back to the tree
+  PressKey(Qt::Key_Left);
+  ASSERT_FALSE(k1->isExpanded());
+  EXPECT_TRUE(Rows(w).empty());
+  QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(Rows(w), listed);
+
+  Click(w.AutoRefreshCheck);
+  ASSERT_FALSE(w.AutoRefreshCheck->isChecked());
+  view->setFocus(Qt::TabFocusReason);
+  PressKey(Qt::Key_Return);
+  EXPECT_TRUE(Rows(w).empty());
+  Click(w.RefreshNowButton);
+  EXPECT_EQ(Rows(w), listed);
+  EXPECT_EQ(w.LastDir, QString::fromStdString(temp.file("tree/k1")));
 }
 
 TEST_F(ScanTest, TheRootOfAVolumeAsksFirst) {
