@@ -237,9 +237,14 @@ void buildFromBlock25List(ClipBuild& build) {
       model.SessionFiles[f].Kind = 3;
       c.FileKind = 3;
     }
+    // An Audition 3.0 block on the video track's id is framed as a video
+    // block, which stores no fade record: the fade row at its index is not
+    // its own (an empty row, when a later block stored one). An audio clip of
+    // such a block, moved to the track stored with that id, takes the
+    // defaults.
     if (c.FileKind != 3) {
-      model.ClipFades.append(block25FadesFromFile(v) ? fadeOfBlock(model, r, c.ClipId)
-                                                     : defaultFade(c.ClipId));
+      const bool storedFade = block25FadesFromFile(v) && row.TrackId != kVideoTrackId;
+      model.ClipFades.append(storedFade ? fadeOfBlock(model, r, c.ClipId) : defaultFade(c.ClipId));
     }
   }
 }

@@ -299,6 +299,22 @@ TEST(OneVideoTrack, AudioClipsOnAKeptIdGoToTheTrackStoredWithIt) {
   }
 }
 
+// Audition 3.0 frames a block on the video track's id as a video block, which
+// stores no fade record: its audio clip keeps the default fades, whatever
+// fade record a later block stores.
+TEST(OneVideoTrack, AnAudioClipOfAVideoBlockHasTheDefaultFades) {
+  const BlockFadeRecord fade{10, 20, 5, 6, 1, 0};
+  XmlDocument doc(testing::ConvertedDocument(
+      claimedIdSession("Audition 3.0", kVideoTrackId, "bk25", {kVideoTrackId, 10001}, fade)));
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  const auto shapes = [&doc](const std::string& name) {
+    const std::string clip = "//audioTrack[trackParameters/name='" + name + "']/audioClip";
+    return doc.values(clip + "/fadeIn/@shape | " + clip + "/fadeOut/@shape");
+  };
+  EXPECT_EQ(shapes("Vocals"), (std::vector<std::string>{"19", "19"}));
+  EXPECT_EQ(shapes("Track"), (std::vector<std::string>{"5", "6"}));
+}
+
 TEST(OneVideoTrack, VideoClipsOnManyTracksOfAnOldLayoutGiveOneVideoTrack) {
   XmlDocument doc(testing::ConvertedDocument(oldLayoutSession(kVideoRows)));
   ASSERT_TRUE(doc.ok()) << doc.error();
