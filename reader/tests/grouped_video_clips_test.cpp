@@ -48,6 +48,24 @@ std::string trackList(const std::string& version, int tracks) {
   return testing::TracksChunkData(tracks, objects).str();
 }
 
+// A session of the video file and the audio file, its track list chunk,
+// blockCount "bk25" blocks and the "grps" data.
+std::string sessionOf(const std::string& version, const std::string& trackChunk,
+                      const std::string& trackList, int32_t blockCount, const std::string& blocks,
+                      const std::string& groups) {
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(version)
+      .chunk("LIST", testing::FileListData(
+                         testing::NewerFileListEntry("VDEO", kVideoFile, "C:\\picture.avi", 0) +
+                         testing::NewerFileListEntry("wav ", kAudioFile, "C:\\take.wav", 960000) +
+                         testing::FileListEndMarker()))
+      .chunk(trackChunk, trackList)
+      .chunk("bk25", testing::Block25ChunkData(blockCount, 72, blocks))
+      .chunk("grps", groups)
+      .bytes();
+}
+
 // Track i (from 1) holds an audio clip of group i, and the first videoClips
 // tracks a video clip of that group too.
 std::string groupedSession(const std::string& version, int tracks, int videoClips) {
@@ -74,17 +92,8 @@ std::string groupedSession(const std::string& version, int tracks, int videoClip
     }
     groups.i32(i).i32(10 * i).zeros(8);
   }
-  return testing::SessionBuilder()
-      .header(44100)
-      .version(version)
-      .chunk("LIST", testing::FileListData(
-                         testing::NewerFileListEntry("VDEO", kVideoFile, "C:\\picture.avi", 0) +
-                         testing::NewerFileListEntry("wav ", kAudioFile, "C:\\take.wav", 960000) +
-                         testing::FileListEndMarker()))
-      .chunk(audition15 ? "trks" : "TRKS", trackList(version, tracks))
-      .chunk("bk25", testing::Block25ChunkData(blockCount, 72, blocks))
-      .chunk("grps", groups.str())
-      .bytes();
+  return sessionOf(version, audition15 ? "trks" : "TRKS", trackList(version, tracks), blockCount,
+                   blocks, groups.str());
 }
 
 // Every item names exactly one clip element of the document, and no two
@@ -195,17 +204,9 @@ std::string storedIdSession(const std::string& version, int32_t vocalsId, bool v
   block(kVideoFile, kVideoTrackId);
   for (int i = 0; i < sharers; ++i) block(kAudioFile, vocalsId);
   block(kAudioFile, 10001);
-  return testing::SessionBuilder()
-      .header(44100)
-      .version(version)
-      .chunk("LIST", testing::FileListData(
-                         testing::NewerFileListEntry("VDEO", kVideoFile, "C:\\picture.avi", 0) +
-                         testing::NewerFileListEntry("wav ", kAudioFile, "C:\\take.wav", 960000) +
-                         testing::FileListEndMarker()))
-      .chunk("TRKS", testing::TracksChunkData(static_cast<int32_t>(objects.size()), objects).str())
-      .chunk("bk25", testing::Block25ChunkData(blockCount, 72, blocks))
-      .chunk("grps", testing::Bytes().i32(1).i32(1).i32(10).zeros(8).str())
-      .bytes();
+  return sessionOf(version, "TRKS",
+                   testing::TracksChunkData(static_cast<int32_t>(objects.size()), objects).str(),
+                   blockCount, blocks, testing::Bytes().i32(1).i32(1).i32(10).zeros(8).str());
 }
 
 // Everything the elements inside a track write, in document order: their

@@ -239,24 +239,19 @@ std::string claimedIdSession(const std::string& version, int32_t storedId, const
   std::string blocks;
   int32_t clipId = 100000;
   for (const int32_t track : blockTracks) {
-    ++clipId;
-    if (table == "blk ") {
-      BlockRecord b;
-      b.ClipId = clipId;
+    const auto audioBlock = [&]<class Block>(Block b) {
+      b.ClipId = ++clipId;
       b.FileId = kAudioFile;
       b.GainLeft = b.GainRight = 1;
       b.Length = 500;
       b.TrackId = track;
-      blocks += testing::StoredBlockRecordBytes(b);
+      return b;
+    };
+    if (table == "blk ") {
+      blocks += testing::StoredBlockRecordBytes(audioBlock(BlockRecord{}));
       continue;
     }
-    BlockRecord72 b;
-    b.ClipId = clipId;
-    b.FileId = kAudioFile;
-    b.GainLeft = b.GainRight = 1;
-    b.Length = 500;
-    b.TrackId = track;
-    blocks += testing::StoredBlock72Bytes(b);
+    blocks += testing::StoredBlock72Bytes(audioBlock(BlockRecord72{}));
     if (version == "Audition 3.0") {
       blocks += track == kVideoTrackId ? std::string(kVideoBlockTail, '\0')
                                        : testing::BlockFadeRecordBytes(fade);
