@@ -22,6 +22,8 @@ struct TemplateCache;
 // Object identifiers shared by reader and writer.
 inline constexpr int32_t kMasterTrackId = 10000;
 inline constexpr int32_t kVideoTrackId = 490000;
+// The id the document writes for the video track (and its video clips).
+inline constexpr int32_t kDocumentVideoTrackId = 0;
 inline constexpr int32_t kVideoClipId = 82847048;
 inline constexpr int32_t kTrackIdOffset = 10000;
 inline constexpr int32_t kFileIdOffset = 2000000;
@@ -420,6 +422,12 @@ struct SessionModel {
   // carries instead; 0 when none did. The clips stored on the video track's
   // id that are no video clips are that track's.
   int32_t VideoIdTrackId = 0;
+  // Set by the "TRKS" walk when the chunk holds a video object, which the
+  // document writes with id 0: the id that the first ordinary track object
+  // that would carry 0 carries instead; 0 when none did (or the chunk holds
+  // no video object, and such a track keeps 0). The clips on track 0 are
+  // that track's.
+  int32_t ZeroIdTrackId = 0;
 
   // Texts prepared for the writer at the end of a full read.
   std::string BeatsPerBarText;

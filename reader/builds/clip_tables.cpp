@@ -88,10 +88,13 @@ struct ClipBuild {
     }
   }
 
-  // The track of a clip stored on the video track's id that is no clip of a
-  // video file: the ordinary track that stored that id, under the id it
-  // carries instead; 0 for any other clip, and when no track stored it.
-  int32_t videoIdTrackOf(int64_t trackId, std::size_t fileRow) const {
+  // The track of a clip stored on an id that the track list gave no ordinary
+  // track: the ordinary track that stored that id, under the id it carries
+  // instead. On the video track's id, only a clip that is no clip of a video
+  // file moves; on 0 (the document's id of the video track), every clip. 0
+  // for any other clip, and when no track stored the id.
+  int32_t claimedTrackOf(int64_t trackId, std::size_t fileRow) const {
+    if (trackId == kDocumentVideoTrackId) return model.ZeroIdTrackId;
     if (model.VideoIdTrackId == 0 || trackId != kVideoTrackId) return 0;
     if (fileRow != 0 && model.SessionFiles[fileRow].Kind == 3) return 0;
     return model.VideoIdTrackId;
@@ -159,8 +162,8 @@ void buildFromBlockTable(ClipBuild& build, Table<Row>& rows) {
                               model.SessionFiles[1].Id == kFileIdOffset;
     const int64_t lookupId = int64_t{row.FileId} + (lookupRaised ? kFileIdOffset : 0);
     const std::size_t f = build.findFile(lookupId, storedFileId);
-    const int32_t videoIdTrack = build.videoIdTrackOf(c.TrackId, f);
-    if (videoIdTrack != 0) c.TrackId = videoIdTrack;
+    const int32_t claimedTrack = build.claimedTrackOf(c.TrackId, f);
+    if (claimedTrack != 0) c.TrackId = claimedTrack;
 
     if (const std::size_t t = build.tracks.find(c.TrackId)) {
       c.TrackNumber = model.SessionTracks[t].TrackNumber;
@@ -170,7 +173,7 @@ void buildFromBlockTable(ClipBuild& build, Table<Row>& rows) {
       // The clip names the file it was matched with, so the writer finds it.
       c.FileId = file.Id;
       c.FileKind = file.Kind;
-      if (row.TrackId == kVideoTrackId && videoIdTrack == 0) {
+      if (row.TrackId == kVideoTrackId && claimedTrack == 0) {
         file.Kind = 3;
         c.FileKind = 3;
       }
@@ -221,8 +224,8 @@ void buildFromBlock25List(ClipBuild& build) {
       }
     }
     const int64_t storedTrack = int64_t{row.TrackId} + trackOffset(v);
-    const int32_t videoIdTrack = build.videoIdTrackOf(storedTrack, f);
-    if (const std::size_t t = build.tracks.find(videoIdTrack != 0 ? videoIdTrack : storedTrack)) {
+    const int32_t claimedTrack = build.claimedTrackOf(storedTrack, f);
+    if (const std::size_t t = build.tracks.find(claimedTrack != 0 ? claimedTrack : storedTrack)) {
       // The clip takes the id of the track it was found on: the writer places
       // clips by that id.
       const SessionTrackRecord& track = model.SessionTracks[t];
@@ -230,13 +233,18 @@ void buildFromBlock25List(ClipBuild& build) {
       c.TrackId = track.Id;
     }
     setFlags(c, row.Flags);
-    if (f != 0 && row.TrackId == kVideoTrackId && videoIdTrack == 0) {
+    if (f != 0 && row.TrackId == kVideoTrackId && claimedTrack == 0) {
       model.SessionFiles[f].Kind = 3;
       c.FileKind = 3;
     }
+    // An Audition 3.0 block on the video track's id is framed as a video
+    // block, which stores no fade record: the fade row at its index is not
+    // its own (an empty row, when a later block stored one). An audio clip of
+    // such a block, moved to the track stored with that id, takes the
+    // defaults.
     if (c.FileKind != 3) {
-      model.ClipFades.append(block25FadesFromFile(v) ? fadeOfBlock(model, r, c.ClipId)
-                                                     : defaultFade(c.ClipId));
+      const bool storedFade = block25FadesFromFile(v) && row.TrackId != kVideoTrackId;
+      model.ClipFades.append(storedFade ? fadeOfBlock(model, r, c.ClipId) : defaultFade(c.ClipId));
     }
   }
 }

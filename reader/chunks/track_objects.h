@@ -75,12 +75,21 @@ inline bool GivesVideoTrackId(int32_t stored, std::string_view version) {
          (RaisesTrackIds(version) && stored == kVideoTrackId - kTrackIdOffset);
 }
 
+// The id a track stores when it would carry the id the document writes for
+// the video track (0) in the session's tracks (SessionTrackId).
+inline int32_t StoredDocumentVideoTrackId(std::string_view version) {
+  return kDocumentVideoTrackId - (RaisesTrackIds(version) ? kTrackIdOffset : 0);
+}
+
 // The state of one track list chunk, passed through its steps.
 struct TrackListState {
   // Once on, to the end of the chunk, a step that fails is passed over and the
   // next one runs. The effect-rack step turns it on.
   bool skipFailures = false;
   TrackIdClaims trackIds;
+  // The chunk holds a video object, so the document writes a video track,
+  // with id 0: no ordinary track keeps the id that would carry 0.
+  bool holdsDocumentVideoTrackId = false;
 };
 
 // Runs one step of the track list reader. Before the switch a failure ends the

@@ -189,11 +189,14 @@ void ReadRecordFields(ObjectRead& r) {
   SessionModel& model = r.object.model;
   const std::string& version = model.SessionVersion;
   const bool storedVideoId = GivesVideoTrackId(v.id, version);
+  const bool storedZeroId =
+      r.state.holdsDocumentVideoTrackId && v.id == StoredDocumentVideoTrackId(version);
   v.id = r.state.trackIds.claim(v.id, SharedTrackIdCeiling(version));
   // The record keeps the stored id (the track build raises it); the rows read
   // from the object take the id the track will carry.
   r.object.id = SessionTrackId(v.id, version);
   if (storedVideoId && model.VideoIdTrackId == 0) model.VideoIdTrackId = r.object.id;
+  if (storedZeroId && model.ZeroIdTrackId == 0) model.ZeroIdTrackId = r.object.id;
   RunTrackStep(r.state, [&] {
     Cursor c = ObjectCursor(r.object, r.p);
     v.name = ReadCountedText(c, r.charset);
@@ -360,29 +363,36 @@ int64_t WalkTrackObjects(Cursor& chunk, int32_t count, TrackListState& state, Vi
   return at;
 }
 
-// The ids the ordinary objects of the chunk store, found by the walk before
-// any object is read, so that an id handed to a sharer is none that a later
-// object stores. The look-ahead passes failed framing steps over: it ends
-// where the reading walk would end with failures passed over (before the
-// switch, that walk fails the read there instead).
-std::unordered_set<int32_t> StoredObjectIds(Cursor chunk, int32_t count) {
+// What the walk finds before any object is read: the ids the ordinary
+// objects store, so that an id handed to a sharer is none that a later
+// object stores, and whether a video object comes, also after the objects
+// whose ids it decides.
+struct ObjectLookAhead {
+  std::unordered_set<int32_t> stored;
+  bool videoObject = false;
+};
+
+// The look-ahead passes failed framing steps over: it ends where the reading
+// walk would end with failures passed over (before the switch, that walk
+// fails the read there instead).
+ObjectLookAhead LookAheadAtObjects(Cursor chunk, int32_t count) {
   struct Ids {
-    std::unordered_set<int32_t> stored;
+    ObjectLookAhead found;
     BinaryReader& file;
     void kindRead() {}
-    void video(const Cursor&) {}
+    void video(const Cursor&) { found.videoObject = true; }
     void ordinary(int64_t start, int64_t end) {
       if (start + 38 > end) return;  // no room for the id: the reading walk passes it over
       Cursor c(file, start, end);
       c.seek(start + 34);
-      stored.insert(c.i32());
+      found.stored.insert(c.i32());
     }
     void stepDone() {}
   } ids{{}, chunk.file()};
   TrackListState lookAhead;
   lookAhead.skipFailures = true;
   WalkTrackObjects(chunk, count, lookAhead, ids);
-  return std::move(ids.stored);
+  return std::move(ids.found);
 }
 
 void ReadObjectWalk(ChunkContext& ctx, int64_t& pos, int32_t size, TrackListState& state) {
@@ -393,11 +403,16 @@ void ReadObjectWalk(ChunkContext& ctx, int64_t& pos, int32_t size, TrackListStat
   // A count beyond the objects the chunk holds ends the walk at the chunk's
   // end, keeping the tracks read.
   const int32_t count = WholeRecordsUpTo(chunk, storedCount, kMinObjectBytes);
-  state.trackIds = TrackIdClaims(StoredObjectIds(chunk, count));
+  ObjectLookAhead ahead = LookAheadAtObjects(chunk, count);
+  state.trackIds = TrackIdClaims(std::move(ahead.stored));
   // The chunk marks its video object, which alone holds the video track's id:
   // an ordinary object stored with it is a track of its own.
   state.trackIds.hold(kVideoTrackId);
   if (RaisesTrackIds(version)) state.trackIds.hold(kVideoTrackId - kTrackIdOffset);
+  // The document writes that video track with id 0, which a track it writes
+  // beside it must not carry too. Without a video object the id stays free.
+  state.holdsDocumentVideoTrackId = ahead.videoObject;
+  if (ahead.videoObject) state.trackIds.hold(StoredDocumentVideoTrackId(version));
 
   struct Reading {
     ChunkContext& ctx;
@@ -423,6 +438,7 @@ void ReadTracksChunkWith(ChunkContext& ctx, int64_t& pos, int32_t& size, TrackLi
   // the rows of every such chunk.
   ctx.model.RawTrackList.clear();
   ctx.model.VideoIdTrackId = 0;
+  ctx.model.ZeroIdTrackId = 0;
   if (ctx.id == "trks") {
     ReadTrksRecords(ctx, pos, size);
     pos += size;

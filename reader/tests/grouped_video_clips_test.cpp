@@ -2,7 +2,8 @@
 // clip in one group: every item of a group names one clip element of the
 // document, by the track id and clip id the document writes, and no item
 // repeats. The document writes every video clip with id 0 on its video track
-// (id 0), so only the first of them can be named.
+// (id 0), so only the first of them can be named, and a track the document
+// writes beside a video object never carries id 0 itself.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -14,6 +15,7 @@
 #include "testing/block_builder.h"
 #include "testing/bytes.h"
 #include "testing/converted_document.h"
+#include "testing/effects_builder.h"
 #include "testing/file_list_builder.h"
 #include "testing/session_builder.h"
 #include "testing/tracks_builder.h"
@@ -46,6 +48,24 @@ std::string trackList(const std::string& version, int tracks) {
   return testing::TracksChunkData(tracks, objects).str();
 }
 
+// A session of the video file and the audio file, its track list chunk,
+// blockCount "bk25" blocks and the "grps" data.
+std::string sessionOf(const std::string& version, const std::string& trackChunk,
+                      const std::string& trackList, int32_t blockCount, const std::string& blocks,
+                      const std::string& groups) {
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(version)
+      .chunk("LIST", testing::FileListData(
+                         testing::NewerFileListEntry("VDEO", kVideoFile, "C:\\picture.avi", 0) +
+                         testing::NewerFileListEntry("wav ", kAudioFile, "C:\\take.wav", 960000) +
+                         testing::FileListEndMarker()))
+      .chunk(trackChunk, trackList)
+      .chunk("bk25", testing::Block25ChunkData(blockCount, 72, blocks))
+      .chunk("grps", groups)
+      .bytes();
+}
+
 // Track i (from 1) holds an audio clip of group i, and the first videoClips
 // tracks a video clip of that group too.
 std::string groupedSession(const std::string& version, int tracks, int videoClips) {
@@ -72,17 +92,8 @@ std::string groupedSession(const std::string& version, int tracks, int videoClip
     }
     groups.i32(i).i32(10 * i).zeros(8);
   }
-  return testing::SessionBuilder()
-      .header(44100)
-      .version(version)
-      .chunk("LIST", testing::FileListData(
-                         testing::NewerFileListEntry("VDEO", kVideoFile, "C:\\picture.avi", 0) +
-                         testing::NewerFileListEntry("wav ", kAudioFile, "C:\\take.wav", 960000) +
-                         testing::FileListEndMarker()))
-      .chunk(audition15 ? "trks" : "TRKS", trackList(version, tracks))
-      .chunk("bk25", testing::Block25ChunkData(blockCount, 72, blocks))
-      .chunk("grps", groups.str())
-      .bytes();
+  return sessionOf(version, audition15 ? "trks" : "TRKS", trackList(version, tracks), blockCount,
+                   blocks, groups.str());
 }
 
 // Every item names exactly one clip element of the document, and no two
@@ -130,6 +141,119 @@ TEST(GroupedVideoClips, EveryItemNamesOneClipElementOnce) {
       }
     }
     testing::ExpectDocumentGrowsLinearly([&](int n) { return groupedSession(version, n, n); }, 50);
+  }
+}
+
+// A track "Vocals" stored with vocalsId (and sharers - 1 more tracks with
+// that id after it), with a level, equaliser settings, an effect and a send of
+// its own, and one audio clip on that id per sharer; a track "Track" with an
+// audio clip; a bus for the send; with videoObject, a video object first.
+// Every clip, and a video clip on the video track's id, are in group 1.
+std::string storedIdSession(const std::string& version, int32_t vocalsId, bool videoObject,
+                            int sharers = 1) {
+  const bool audition30 = version == "Audition 3.0";
+  constexpr int32_t kBusNumber = 20001;
+  std::vector<testing::Bytes> objects;
+  if (videoObject) objects.push_back(testing::ShortObjectBytes(kVideoTrackId, "Video"));
+  for (int i = 0; i < sharers; ++i) {
+    testing::TrackObjectLayout vocals;
+    vocals.id = vocalsId;
+    vocals.name = i == 0 ? "Vocals" : "Vocals " + std::to_string(i);
+    vocals.volume = {{0, 0.5}, {100, 0.6}};
+    vocals.equaliser.resize(3);
+    vocals.equaliser[1].value = 250;
+    testing::SendLayout send;
+    send.destination = kBusNumber;
+    send.level = 0.25;
+    send.params = {{"Level", {{0, 0.25}, {500, 0.3}}, 0.25, 0, {}}};
+    vocals.sends = {send};
+    const std::string effect = "FX\\Hard Limiting";
+    vocals.effectRack =
+        testing::EffectRackBytes({{effect + std::string(effect.size(), '~'), "", {}, {}}}).str();
+    objects.push_back(testing::TrackObjectBytes(vocals));
+  }
+  testing::TrackObjectLayout track;
+  track.id = 10001;
+  track.name = "Track";
+  objects.push_back(testing::TrackObjectBytes(track));
+  testing::TrackObjectLayout bus;
+  bus.id = 10002;
+  bus.name = "Bus";
+  bus.integers[3] = kBusNumber;
+  objects.push_back(testing::TrackObjectBytes(bus));
+
+  std::string blocks;
+  int32_t blockCount = 0;
+  const auto block = [&](int32_t file, int32_t trackId) {
+    ++blockCount;
+    BlockRecord72 b;
+    b.ClipId = 100000 + blockCount;
+    b.FileId = file;
+    b.GainLeft = b.GainRight = 1;
+    b.Start = blockCount * 10000;
+    b.Length = 5000;
+    b.TrackId = trackId;
+    b.GroupId = 1;
+    blocks += testing::StoredBlock72Bytes(b);
+    // Audition 3.0 frames a block on the video track's id as a video block.
+    if (audition30) {
+      blocks += trackId == kVideoTrackId ? std::string(522, '\0')
+                                         : testing::BlockFadeRecordBytes(BlockFadeRecord{});
+    }
+  };
+  block(kVideoFile, kVideoTrackId);
+  for (int i = 0; i < sharers; ++i) block(kAudioFile, vocalsId);
+  block(kAudioFile, 10001);
+  return sessionOf(version, "TRKS",
+                   testing::TracksChunkData(static_cast<int32_t>(objects.size()), objects).str(),
+                   blockCount, blocks, testing::Bytes().i32(1).i32(1).i32(10).zeros(8).str());
+}
+
+// Everything the elements inside a track write, in document order: their
+// attribute values and texts (the track's own id left out).
+std::vector<std::string> contentOf(const XmlDocument& doc, const std::string& track) {
+  std::vector<std::string> parts = doc.values(track + "//*/@*");
+  const std::vector<std::string> texts = doc.values(track + "//text()");
+  parts.insert(parts.end(), texts.begin(), texts.end());
+  return parts;
+}
+
+// Beside a video object no audio track carries id 0: an object stored so
+// gets an id of its own, with everything it holds and the clips stored on 0,
+// and the items of its clips and of the video clip each name one element.
+// Without a video object the track keeps id 0, as before.
+TEST(GroupedVideoClips, ATrackStoredWithIdZeroBesideAVideoObjectIsNamedApart) {
+  for (const std::string version : {"Audition 2.0", "Audition 3.0"}) {
+    for (const bool videoObject : {true, false}) {
+      SCOPED_TRACE(version + (videoObject ? ", video object" : ", no video object"));
+      XmlDocument doc(testing::ConvertedDocument(storedIdSession(version, 0, videoObject)));
+      ASSERT_TRUE(doc.ok()) << doc.error();
+      const std::string vocals = "//audioTrack[trackParameters/name='Vocals']";
+      const std::vector<std::string> id = doc.values(vocals + "/@id");
+      ASSERT_EQ(id.size(), 1u);
+      if (videoObject) {
+        EXPECT_EQ(doc.count("//videoTrack/videoClip"), 1u);
+        for (const char* taken : {"0", "490000", "10001", "10002"}) EXPECT_NE(id[0], taken);
+      } else {
+        EXPECT_EQ(doc.count("//videoTrack"), 0u);
+        EXPECT_EQ(id[0], "0");
+      }
+      EXPECT_EQ(doc.count(vocals + "/audioClip"), 1u);
+      EXPECT_EQ(doc.count("//audioClip"), 2u);
+      EXPECT_EQ(NamedClips(doc).size(), videoObject ? 3u : 2u);
+      // The track holds what it holds when stored with an ordinary id.
+      XmlDocument reference(
+          testing::ConvertedDocument(storedIdSession(version, 10005, videoObject)));
+      ASSERT_TRUE(reference.ok()) << reference.error();
+      EXPECT_EQ(contentOf(doc, vocals), contentOf(reference, vocals));
+      EXPECT_EQ(doc.count(vocals + "/effectsRack/slot"), 1u);
+      EXPECT_EQ(doc.values(vocals + "/sendList/sendSlot[@slotIndex='0']/@sendOutputID"),
+                doc.values("//busTrack[trackParameters/name='Bus']/@id"));
+    }
+    // Many objects stored with 0: the first holds the clips on 0, and each
+    // holds what it holds once.
+    testing::ExpectDocumentGrowsLinearly(
+        [&](int n) { return storedIdSession(version, 0, true, n); }, 50);
   }
 }
 

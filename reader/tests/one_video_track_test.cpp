@@ -28,6 +28,7 @@ using testing::XmlDocument;
 
 constexpr int kVideoRows = 100;
 constexpr int32_t kVideoFile = 100001;
+constexpr int32_t kAudioFile = 100002;
 // What follows a "bk25" block of the video track in Audition 3.0.
 constexpr std::size_t kVideoBlockTail = 522;
 
@@ -165,7 +166,6 @@ std::string vocalsSession(const std::string& version, bool videoObject) {
   objects.push_back(testing::TrackObjectBytes(vocals));
   objects.push_back(ordinaryObject(10001, "Track"));
 
-  constexpr int32_t kAudioFile = 100002;
   std::string blocks;
   for (const int32_t file : {kVideoFile, kAudioFile}) {
     BlockRecord72 b;
@@ -224,6 +224,90 @@ TEST(OneVideoTrack, AnOrdinaryObjectStoredWithTheVideoIdKeepsItsTrackAndAudioCli
       }
     }
   }
+}
+
+// A video object, a track "Vocals" stored with storedId and a track "Track"
+// stored with 10001, with audio blocks of one table ("bk25" or "blk ") on
+// the tracks given, in that order; the "bk25" blocks not on the video
+// track's id with the fade record given.
+std::string claimedIdSession(const std::string& version, int32_t storedId, const std::string& table,
+                             const std::vector<int32_t>& blockTracks,
+                             const BlockFadeRecord& fade = {}) {
+  const std::vector<testing::Bytes> objects = {testing::ShortObjectBytes(kVideoTrackId, "Video"),
+                                               ordinaryObject(storedId, "Vocals"),
+                                               ordinaryObject(10001, "Track")};
+  std::string blocks;
+  int32_t clipId = 100000;
+  for (const int32_t track : blockTracks) {
+    const auto audioBlock = [&]<class Block>(Block b) {
+      b.ClipId = ++clipId;
+      b.FileId = kAudioFile;
+      b.GainLeft = b.GainRight = 1;
+      b.Length = 500;
+      b.TrackId = track;
+      return b;
+    };
+    if (table == "blk ") {
+      blocks += testing::StoredBlockRecordBytes(audioBlock(BlockRecord{}));
+      continue;
+    }
+    blocks += testing::StoredBlock72Bytes(audioBlock(BlockRecord72{}));
+    if (version == "Audition 3.0") {
+      blocks += track == kVideoTrackId ? std::string(kVideoBlockTail, '\0')
+                                       : testing::BlockFadeRecordBytes(fade);
+    }
+  }
+  const auto count = static_cast<int32_t>(blockTracks.size());
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(version)
+      .chunk("LIST", testing::FileListData(
+                         testing::NewerFileListEntry("wav ", kAudioFile, "C:\\take.wav", 960000) +
+                         testing::FileListEndMarker()))
+      .chunk("TRKS", testing::TracksChunkData(static_cast<int32_t>(objects.size()), objects).str())
+      .chunk(table, table == "blk " ? testing::BlockChunkData(count, blocks)
+                                    : testing::Block25ChunkData(count, 72, blocks))
+      .bytes();
+}
+
+// An audio clip stored on an id that only the video object keeps (the video
+// track's, and 0, which the document writes for it) goes to the ordinary
+// track stored with that id, from either block table.
+TEST(OneVideoTrack, AudioClipsOnAKeptIdGoToTheTrackStoredWithIt) {
+  for (const std::string version : {"Audition 2.0", "Audition 3.0"}) {
+    for (const int32_t storedId : {kVideoTrackId, 0}) {
+      for (const std::string table : {"bk25", "blk "}) {
+        SCOPED_TRACE(version + ", stored " + std::to_string(storedId) + ", " + table);
+        XmlDocument doc(
+            testing::ConvertedDocument(claimedIdSession(version, storedId, table, {storedId})));
+        ASSERT_TRUE(doc.ok()) << doc.error();
+        const std::string vocals = "//audioTrack[trackParameters/name='Vocals']";
+        const std::vector<std::string> id = doc.values(vocals + "/@id");
+        ASSERT_EQ(id.size(), 1u);
+        for (const char* taken : {"0", "490000", "10001"}) EXPECT_NE(id[0], taken);
+        EXPECT_EQ(doc.count("//audioClip"), 1u);
+        EXPECT_EQ(doc.values(vocals + "/audioClip/@fileID"),
+                  doc.values("//files/file[contains(@absolutePath, 'take.wav')]/@id"));
+        EXPECT_EQ(doc.count("//videoClip"), 0u);
+      }
+    }
+  }
+}
+
+// Audition 3.0 frames a block on the video track's id as a video block, which
+// stores no fade record: its audio clip keeps the default fades, whatever
+// fade record a later block stores.
+TEST(OneVideoTrack, AnAudioClipOfAVideoBlockHasTheDefaultFades) {
+  const BlockFadeRecord fade{10, 20, 5, 6, 1, 0};
+  XmlDocument doc(testing::ConvertedDocument(
+      claimedIdSession("Audition 3.0", kVideoTrackId, "bk25", {kVideoTrackId, 10001}, fade)));
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  const auto shapes = [&doc](const std::string& name) {
+    const std::string clip = "//audioTrack[trackParameters/name='" + name + "']/audioClip";
+    return doc.values(clip + "/fadeIn/@shape | " + clip + "/fadeOut/@shape");
+  };
+  EXPECT_EQ(shapes("Vocals"), (std::vector<std::string>{"19", "19"}));
+  EXPECT_EQ(shapes("Track"), (std::vector<std::string>{"5", "6"}));
 }
 
 TEST(OneVideoTrack, VideoClipsOnManyTracksOfAnOldLayoutGiveOneVideoTrack) {

@@ -409,6 +409,89 @@ TEST(TrksObjects, HandedOutIdsSkipTheIdsOfTheObjectsTheWalkReads) {
   EXPECT_EQ(ids, (std::vector<int32_t>{10001, 489997, 489999, kVideoTrackId, 489998}));
 }
 
+// Objects that would carry id 0, the id the document writes for the video
+// track: beside a video object (before or after them) they get ids of their
+// own, and the first notes its id for the clips on 0 and keeps its rows;
+// without one the first keeps 0, as any first holder of an id does.
+TEST(TrksObjects, BesideAVideoObjectNoOrdinaryObjectCarriesIdZero) {
+  enum class Video { None, First, Last };
+  const struct {
+    const char* version;
+    int32_t storedId;  // as the objects store it
+    Video video;
+    bool keeps;  // the first object keeps the stored id
+  } cases[] = {
+      {"Audition 3.0", 0, Video::First, false},
+      {"Audition 3.0", 0, Video::Last, false},
+      {"Audition 3.0", 0, Video::None, true},
+      {"Audition 2.0", 0, Video::First, false},
+      // Raised by the version's offset into 0; the object stored as 0 is the
+      // master there.
+      {"Audition 1.5", -kTrackIdOffset, Video::First, false},
+      {"Audition 1.5", 0, Video::First, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + ", stored " + std::to_string(c.storedId) + ", video " +
+                 std::to_string(static_cast<int>(c.video)));
+    const auto object = [&c](const std::string& name) {
+      TrackObjectLayout t;
+      t.id = c.storedId;
+      t.name = name;
+      return TrackObjectBytes(t);
+    };
+    std::vector<Bytes> objects;
+    if (c.video == Video::First) objects.push_back(ShortObjectBytes(kVideoTrackId, "Video"));
+    objects.push_back(object("Zero"));
+    objects.push_back(object("Second"));
+    if (c.video == Video::Last) objects.push_back(ShortObjectBytes(kVideoTrackId, "Video"));
+    const bool raises = std::string_view(c.version) == "Audition 1.5";
+    SessionModel m = ModelFor(c.version);
+    ReadTracksData(m, "TRKS",
+                   TracksChunkData(static_cast<int32_t>(objects.size()), objects, !raises));
+    ASSERT_EQ(m.RawTrackList.count(), objects.size());
+    const std::size_t first = c.video == Video::First ? 2 : 1;
+    const TrackRecord& zero = m.RawTrackList[first];
+    const TrackRecord& second = m.RawTrackList[first + 1];
+    ASSERT_EQ(zero.Name.str(), "Zero");
+    EXPECT_NE(second.Id, c.storedId);
+    EXPECT_NE(second.Id, zero.Id);
+    const int32_t carried = zero.Id + (raises ? kTrackIdOffset : 0);
+    if (c.keeps) {
+      EXPECT_EQ(zero.Id, c.storedId);
+      EXPECT_EQ(m.ZeroIdTrackId, 0);
+    } else {
+      EXPECT_NE(zero.Id, c.storedId);
+      EXPECT_NE(carried, kDocumentVideoTrackId);
+      EXPECT_EQ(m.ZeroIdTrackId, carried);
+    }
+    // Its equaliser row goes with it.
+    ASSERT_EQ(m.TrackEQList.count(), 2u);
+    EXPECT_EQ(m.TrackEQList[1].TrackId, carried);
+  }
+}
+
+// Each track list notes afresh which tracks took the clips of the ids it
+// keeps free: a later list that stores neither id leaves both notes empty.
+TEST(TrksObjects, ASecondTrackChunkForgetsTheTracksTheFirstGaveNewIds) {
+  TrackObjectLayout onVideoId;
+  onVideoId.id = kVideoTrackId;
+  TrackObjectLayout onZero;
+  onZero.id = 0;
+  TrackObjectLayout ordinary;
+  ordinary.id = 10001;
+  SessionModel m = ModelFor("Audition 3.0");
+  ReadTracksData(m, "TRKS",
+                 TracksChunkData(3, {ShortObjectBytes(kVideoTrackId, "Video"),
+                                     TrackObjectBytes(onVideoId), TrackObjectBytes(onZero)}));
+  ASSERT_NE(m.VideoIdTrackId, 0);
+  ASSERT_NE(m.ZeroIdTrackId, 0);
+  ReadTracksData(
+      m, "TRKS",
+      TracksChunkData(2, {ShortObjectBytes(kVideoTrackId, "Video"), TrackObjectBytes(ordinary)}));
+  EXPECT_EQ(m.VideoIdTrackId, 0);
+  EXPECT_EQ(m.ZeroIdTrackId, 0);
+}
+
 // "TRKS" data of a video object and an ordinary object, both named by the
 // UTF-16 code units given.
 std::string ObjectsNamed(const std::u16string& name) {
