@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 
@@ -49,10 +50,37 @@ QString DetailsCaption(bool open) {
   return open ? QStringLiteral("Hide Details...") : QStringLiteral("Show Details...");
 }
 
-// The height of a text box showing lines lines.
+// What a text box takes beside its text, across or down: its frame and its
+// document's margins.
+int TextBoxEdges(const QPlainTextEdit& box) {
+  return 2 * box.frameWidth() + int(2 * box.document()->documentMargin());
+}
+
+// The height of a text box showing lines lines, without a scroll bar where
+// it holds no more: the box wants a pixel beyond its last line.
 int TextBoxHeight(const QPlainTextEdit& box, int lines) {
-  return lines * box.fontMetrics().lineSpacing() + 2 * box.frameWidth() +
-         int(2 * box.document()->documentMargin());
+  return lines * box.fontMetrics().lineSpacing() + TextBoxEdges(box) + 1;
+}
+
+// The lines the text takes in a text box of that width, each paragraph
+// wrapped as the box wraps it; the counting stops past most.
+int WrappedLines(const QString& text, const QFont& font, int width, int most) {
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setTextDirection(Qt::LeftToRight);
+  int lines = 0;
+  for (const QString& paragraph : text.split(u'\n')) {
+    QTextLayout layout(paragraph, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      ++lines;
+    }
+    layout.endLayout();
+    if (lines > most) break;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -131,16 +159,29 @@ void MessageWindow::FitMessage(const ListMessage& message) {
   // The whole text before the items stays at hand when it was shortened
   // (the items are whole in the details).
   MessageLabel->setToolTip(fitted.shortened ? message.text : QString());
-  if (!DetailsText) return;
+  if (DetailsText) FitDetails(mostWidth, mostHeight);
+}
 
-  outer->activate();
-  const int shut = sizeHint().height();
-  DetailsText->setFixedHeight(std::max(mostHeight - shut - outer->spacing(),
-                                       TextBoxHeight(*DetailsText, kLeastDetailLines)));
-  DetailsText->setMinimumWidth(
+// The details as wide as the window, or wider where the window is narrow;
+// as tall as the room the screen has left below the buttons, or less where
+// every line fits in less, so that a few items leave no empty box.
+void MessageWindow::FitDetails(int mostWidth, int mostHeight) {
+  layout()->activate();
+  const QMargins margins = layout()->contentsMargins();
+  const int across =
       std::min(mostWidth - margins.left() - margins.right(),
                std::max(sizeHint().width() - margins.left() - margins.right(),
-                        DetailsText->fontMetrics().averageCharWidth() * kLeastDetailColumns)));
+                        DetailsText->fontMetrics().averageCharWidth() * kLeastDetailColumns));
+  DetailsText->setMinimumWidth(across);
+  const int room = std::max(mostHeight - sizeHint().height() - layout()->spacing(),
+                            TextBoxHeight(*DetailsText, kLeastDetailLines));
+  const int roomLines =
+      (room - TextBoxHeight(*DetailsText, 0)) / DetailsText->fontMetrics().lineSpacing();
+  const int textWidth = across - TextBoxEdges(*DetailsText) - 1;  // and the cursor
+  const int lines =
+      WrappedLines(DetailsText->toPlainText(), DetailsText->font(), textWidth, roomLines);
+  DetailsText->setFixedHeight(
+      lines > roomLines ? room : TextBoxHeight(*DetailsText, std::max(lines, kLeastDetailLines)));
 }
 
 void MessageWindow::showEvent(QShowEvent* event) {

@@ -39,6 +39,7 @@ class MessageWindow : public QDialog {
 
  private:
   void FitMessage(const ListMessage& message);
+  void FitDetails(int mostWidth, int mostHeight);
   void DetailsButton_Click();
 };
 

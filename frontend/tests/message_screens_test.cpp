@@ -144,6 +144,12 @@ TEST_F(MessageScreensTest, TheFinalMessageNamesEveryFailedFileWhole) {
     ConvertAll(w, [&](MessageWindow& box) {
       ExpectFirstTenNamedWhole(
           box, QStringLiteral("11 files could not be converted; they keep their ticks:"), 11);
+      // The folder and its eleven files in sight at once, none to scroll to.
+      QTest::mouseClick(box.DetailsButton, Qt::LeftButton);
+      QApplication::processEvents();
+      ExpectFits(box);
+      EXPECT_EQ(DetailLinesInView(*box.DetailsText), 12);
+      EXPECT_EQ(box.DetailsText->verticalScrollBar()->maximum(), 0);
       QTest::mouseClick(box.OkButton, Qt::LeftButton);
     });
   }

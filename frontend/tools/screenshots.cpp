@@ -198,11 +198,9 @@ bool SaveFinalMessageOfFailures(MainWindow& window, const QString& work, const Q
 // their ends, in a folder of about 70 characters: the whole screen, whose
 // size the picture's name gives.
 bool SaveFinalMessageOfArchive(MainWindow& window, const QString& work, const QString& out) {
-  std::string folder = (work + QStringLiteral("/Studio archive/2004 sessions/")).toStdString();
-  if (folder.size() < 70) folder += std::string(70 - folder.size() - 1, 'x');
-  folder += "/Band rehearsals";
   return SaveFinalMessage(
-      window, folder,
+      window,
+      (work + QStringLiteral("/Studio archive/2004 sessions/Band rehearsals")).toStdString(),
       {"Band rehearsal 2004-05-14 mixdown v2.ses", "Band rehearsal 2004-05-14 mixdown v3.ses",
        "Choir take 3 (alto section) final.ses", "Choir take 3 (alto section) rough.ses",
        "Demo 1998 remastered for radio.ses", "Drum loops 92 bpm.ses", "Drum loops 96 bpm.ses",
