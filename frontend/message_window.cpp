@@ -25,7 +25,8 @@ constexpr int kShareDownNumerator = 4, kShareDownDenominator = 5;
 constexpr int kShareAcrossNumerator = 9, kShareAcrossDenominator = 10;
 // However small the screen, the text has this many lines and the details
 // this many; the text is fitted so that the details have at least that
-// room, and once open they take all the room the text leaves.
+// room, and once open they take the room the text leaves (less where their
+// lines need less).
 constexpr int kLeastLines = 3;
 constexpr int kLeastDetailLines = 8;
 // The text is never narrower than this many average characters, the details

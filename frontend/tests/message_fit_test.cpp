@@ -151,6 +151,34 @@ TEST_F(MessageFitTest, TheScanNoteOfManyUnreadableFilesFitsTheScreen) {
   EXPECT_EQ(w.FileList->topLevelItemCount(), 0);
 }
 
+// The keys a box answers to: Return presses OK, which has the focus, and
+// Esc closes the window; Space on "Show Details..." (reached with Tab) opens
+// the details.
+TEST_F(MessageFitTest, TheFinalMessageAnswersToTheKeys) {
+  const std::string folder = DamagedSessions(40, 2);
+  Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(folder));
+  MainWindow& w = Start();
+  ASSERT_TRUE(ShowActive(w));
+  Click(w.RefreshNowButton);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Esc");
+    Click(w.FileActionButton[0]);  // Select All
+    WithMessage([&] { Click(w.ConvertButton); },
+                [&](MessageWindow& box) {
+                  EXPECT_EQ(QApplication::focusWidget(), box.OkButton);
+                  if (key == Qt::Key_Escape) {
+                    for (int i = 0; i < 5 && QApplication::focusWidget() != box.DetailsButton; ++i)
+                      PressKey(Qt::Key_Tab);
+                    ASSERT_EQ(QApplication::focusWidget(), box.DetailsButton);
+                    PressKey(Qt::Key_Space);
+                    EXPECT_TRUE(box.DetailsText->isVisible());
+                  }
+                  PressKey(key);
+                  EXPECT_FALSE(box.isVisible());
+                });
+  }
+}
+
 // The question before a batch names the chosen folder, however long; it is
 // fitted the same way, and No touches nothing.
 TEST_F(MessageFitTest, TheConfirmationOfALongTargetFolderFitsTheScreen) {
