@@ -6,19 +6,13 @@
 
 #include <QApplication>
 
+#include "frontend/tests/marked_cut.h"
+
 namespace karvel {
 namespace {
 
-const QString kEllipsis(QChar(0x2026));
-
-// Whether shown is whole, or the start and end of whole around one "…".
-bool WholeOrMarkedCut(const QString& shown, const QString& whole) {
-  if (shown == whole) return true;
-  const qsizetype mark = shown.indexOf(kEllipsis);
-  if (mark < 0 || shown.indexOf(kEllipsis, mark + 1) >= 0) return false;
-  const QString start = shown.left(mark), end = shown.sliced(mark + 1);
-  return start.size() + end.size() < whole.size() && whole.startsWith(start) && whole.endsWith(end);
-}
+using testing::kEllipsis;
+using testing::WholeOrMarkedCut;
 
 // At every width from one too narrow for the marks alone to the whole line:
 // the folder gives way first, then the reason, the name last, each cut in
@@ -43,7 +37,7 @@ TEST(FittedItemLine, TheFolderGivesWayFirstThenTheReasonTheNameLast) {
     const ListedItem item{c.folder + c.name, c.reason};
     const QString whole = ItemLine(item);
     const QString separator = c.reason.isEmpty() ? QString() : QStringLiteral(": ");
-    const QString marks = (c.folder.size() > 1 ? kEllipsis + u'/' : c.folder) + kEllipsis +
+    const QString marks = (c.folder.size() > 1 ? QString(kEllipsis) + u'/' : c.folder) + kEllipsis +
                           (c.reason.isEmpty() ? QString() : separator + kEllipsis);
     for (int width = metrics.horizontalAdvance(marks); width <= metrics.horizontalAdvance(whole);
          ++width) {

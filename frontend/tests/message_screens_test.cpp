@@ -7,6 +7,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "frontend/tests/marked_cut.h"
 #include "frontend/tests/message_window_fixture.h"
 #include "testing/offscreen_screens.h"
 
@@ -19,15 +20,7 @@ const bool kScreens =
     testing::UseOffscreenScreens({{800, 800}, {800, 600}, {1024, 768}, {1366, 768}, {3840, 2160}});
 
 using testing::kEllipsis;
-
-// Whether shown is whole, or the start and end of whole around one "…".
-bool WholeOrMarkedCut(const QString& shown, const QString& whole) {
-  if (shown == whole) return true;
-  const qsizetype mark = shown.indexOf(kEllipsis);
-  if (mark < 0 || shown.indexOf(kEllipsis, mark + 1) >= 0) return false;
-  const QString start = shown.left(mark), end = shown.sliced(mark + 1);
-  return start.size() + end.size() < whole.size() && whole.startsWith(start) && whole.endsWith(end);
-}
+using testing::WholeOrMarkedCut;
 
 struct Failure {
   QString folder;  // without its last "/"

@@ -19,8 +19,6 @@
 
 namespace karvel::testing {
 
-inline const QChar kEllipsis(0x2026);
-
 class MessageWindowTest : public WindowTest {
  protected:
   void SetUp() override {
