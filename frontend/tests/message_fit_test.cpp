@@ -163,19 +163,22 @@ TEST_F(MessageFitTest, TheFinalMessageAnswersToTheKeys) {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
     SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Esc");
     Click(w.FileActionButton[0]);  // Select All
-    WithMessage([&] { Click(w.ConvertButton); },
-                [&](MessageWindow& box) {
-                  EXPECT_EQ(QApplication::focusWidget(), box.OkButton);
-                  if (key == Qt::Key_Escape) {
-                    for (int i = 0; i < 5 && QApplication::focusWidget() != box.DetailsButton; ++i)
-                      PressKey(Qt::Key_Tab);
-                    ASSERT_EQ(QApplication::focusWidget(), box.DetailsButton);
-                    PressKey(Qt::Key_Space);
-                    EXPECT_TRUE(box.DetailsText->isVisible());
-                  }
-                  PressKey(key);
-                  EXPECT_FALSE(box.isVisible());
-                });
+    WithMessage(
+        [&] { Click(w.ConvertButton); },
+        [&](MessageWindow& box) {
+          // Keys go to the window once it is the active one.
+          ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }));
+          EXPECT_EQ(QApplication::focusWidget(), box.OkButton);
+          if (key == Qt::Key_Escape) {
+            for (int i = 0; i < 5 && QApplication::focusWidget() != box.DetailsButton; ++i)
+              PressKey(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), box.DetailsButton);
+            PressKey(Qt::Key_Space);
+            EXPECT_TRUE(box.DetailsText->isVisible());
+          }
+          PressKey(key);
+          EXPECT_FALSE(box.isVisible());
+        });
   }
 }
 
