@@ -97,10 +97,11 @@ std::optional<QStringList> ShortenedPart(const QString& before, const QString& p
     tail = after;
   }
   // Less room each time: a wrap at "/" leaves some of every line unused.
-  for (qint64 room = qint64(width) * lines; room > 0; room -= std::max(1, width / 4)) {
+  // Never less than "…" itself, or the cut would lose its mark.
+  const int least = metrics.horizontalAdvance(ellipsis);
+  for (qint64 room = qint64(width) * lines; room >= least; room -= std::max(1, width / 4)) {
     const int budget = int(std::min<qint64>(room, 1 << 30));
-    if (fits(before + metrics.elidedText(head, Qt::ElideMiddle, budget) + tail, wrapped))
-      return wrapped;
+    if (fits(before + ElidedMiddle(head, metrics, budget) + tail, wrapped)) return wrapped;
   }
   fits(before + ellipsis + tail, wrapped);
   return wrapped;
@@ -159,6 +160,15 @@ FittedText FitText(const QString& text, const QFontMetrics& metrics, int width, 
   }
   for (const QStringList& p : wrapped) fitted.lines << p;
   return fitted;
+}
+
+QString ElidedMiddle(const QString& text, const QFontMetrics& metrics, int width) {
+  if (metrics.horizontalAdvance(text) <= width) return text;
+  const QString ellipsis(QChar(0x2026));
+  if (width <= metrics.horizontalAdvance(ellipsis)) return ellipsis;
+  const QString elided = metrics.elidedText(text, Qt::ElideMiddle, width);
+  // Qt hands back a text of one character as it is, however wide.
+  return elided.contains(ellipsis) ? elided : ellipsis;
 }
 
 QString LeftToRightText(const QStringList& lines) {

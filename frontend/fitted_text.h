@@ -24,6 +24,12 @@ struct FittedText {
 // text: paragraphs separated by "\n". width: pixels, lines: the most lines.
 FittedText FitText(const QString& text, const QFontMetrics& metrics, int width, int lines);
 
+// The text, or where it is wider than width its start and end around "…":
+// never an empty or unmarked cut, so "…" alone where the width leaves no
+// room for a character beside it (Qt gives an empty text for a width
+// narrower than "…").
+QString ElidedMiddle(const QString& text, const QFontMetrics& metrics, int width);
+
 // The lines as one text for a label, each drawn from the left: a label takes
 // a line that begins with a letter of a right-to-left script (a Hebrew
 // folder's name where a path wraps or is shortened) as a line of that

@@ -1,29 +1,28 @@
 #include "frontend/list_message.h"
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
-#include <QScreen>
 #include <QStringList>
 #include <QStyle>
-#include <QTextEdit>
 #include <algorithm>
 
 #include "frontend/fitted_text.h"
-#include "frontend/qt_hooks.h"
+#include "frontend/screen_room.h"
 
 namespace karvel {
 
 namespace {
 
-// The share of the screen's height the box may take, so that its frame and
-// title bar fit too.
+const QString kEllipsis(QChar(0x2026));
+
+// The share of the screen's height a question box may take, so that its
+// frame and title bar fit too.
 constexpr int kScreenShareNumerator = 4, kScreenShareDenominator = 5;
-// The box widens with its text up to half the screen, and this much at most;
-// past that it would wrap the lines itself, so they are fitted within it.
-constexpr int kMostBoxWidth = 500;
+// A question box widens with its text up to half the screen, and this much
+// at most; past that it would wrap the lines itself, so they are fitted
+// within it.
+constexpr int kMostQuestionWidth = 500;
 constexpr int kLeastLines = 3;
 
 QString Composed(const QString& text, const QStringList& itemLines, qsizetype others) {
@@ -35,40 +34,23 @@ QString Composed(const QString& text, const QStringList& itemLines, qsizetype ot
   return composed;
 }
 
-QString OneLine(const QString& text, const QFontMetrics& metrics, int width) {
-  return FitText(text, metrics, std::max(width, 1), 1).lines.value(0);
+// before + part + after no wider than width, part shortened in its middle;
+// empty when even "…" in place of part leaves the line too wide.
+QString WithPartCut(const QString& before, const QString& part, const QString& after,
+                    const QFontMetrics& metrics, int width) {
+  const int least = metrics.horizontalAdvance(kEllipsis);
+  // The parts' widths need not add up to the line's (kerning, shaping), so
+  // the line is measured whole, with a little less room each time.
+  for (int room = width - metrics.horizontalAdvance(before + after); room >= least; --room) {
+    const QString line = before + ElidedMiddle(part, metrics, room) + after;
+    if (metrics.horizontalAdvance(line) <= width) return line;
+  }
+  return {};
 }
 
-// The item on one line no wider than width: the reason keeps the room it
-// needs up to two thirds of the line, the path takes the rest; each is shortened in
-// its middle, the path before its last "/" so that the file's name stays.
-QString FittedItemLine(const ListedItem& item, const QFontMetrics& metrics, int width) {
-  const QString whole = ItemLine(item);
-  if (metrics.horizontalAdvance(whole) <= width) return whole;
-  if (item.reason.isEmpty()) return OneLine(item.path, metrics, width);
-  const QString separator = QStringLiteral(": ");
-  const int room = width - metrics.horizontalAdvance(separator);
-  const int pathWidth = metrics.horizontalAdvance(item.path);
-  const int reasonRoom =
-      std::min(metrics.horizontalAdvance(item.reason), std::max(room * 2 / 3, room - pathWidth));
-  const QString reason = OneLine(item.reason, metrics, reasonRoom);
-  const QString path = OneLine(item.path, metrics, room - metrics.horizontalAdvance(reason));
-  const QString line = path + separator + reason;
-  return metrics.horizontalAdvance(line) <= width
-             ? line
-             : metrics.elidedText(line, Qt::ElideMiddle, width);
-}
-
-QRect AvailableScreen(const QWidget* widget) {
-  const QScreen* screen = widget ? widget->screen() : QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-}
-
-// The box's text: as much of the message as the screen has room for, with
-// the box's icon, button and (once shown) details. The text before the
-// items, when it had to be shortened, is the label's tool tip (the items are
-// whole in the details).
-QString BoxText(QMessageBox& box, const ListMessage& message) {
+// The text of a question box as FitListMessage fits it, for the box's
+// width: its margins and icon are measured through the box's own parts.
+QString QuestionText(QMessageBox& box, const QString& question) {
   const QRect screen = AvailableScreen(box.parentWidget());
   QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   const QLabel* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
@@ -80,33 +62,19 @@ QString BoxText(QMessageBox& box, const ListMessage& message) {
   const int besideText = margins.left() + margins.right() + 3 * gap +
                          (icon ? icon->sizeHint().width() : 0) +
                          (label ? 2 * (label->margin() + label->frameWidth()) : 0);
-  const int width = std::max(std::min(screen.width() / 2, kMostBoxWidth) - besideText,
+  const int width = std::max(std::min(screen.width() / 2, kMostQuestionWidth) - besideText,
                              metrics.averageCharWidth() * 20);
 
-  // Down: the box with one line of text, and its details once shown.
+  // Down: the box with one line of text.
   box.setText(QStringLiteral("x"));
-  int aboveAndBelow = box.sizeHint().height() - metrics.lineSpacing();
-  if (const QTextEdit* details = box.findChild<QTextEdit*>()) {
-    const QWidget* part = details->parentWidget() ? details->parentWidget() : details;
-    aboveAndBelow += std::max(part->sizeHint().height(), details->maximumHeight()) + gap;
-  }
+  const int aboveAndBelow = box.sizeHint().height() - metrics.lineSpacing();
   const int height = screen.height() * kScreenShareNumerator / kScreenShareDenominator;
-  const int lines = std::max<int>(kLeastLines, (height - aboveAndBelow) / metrics.lineSpacing());
+  const int lines = std::max(kLeastLines, (height - aboveAndBelow) / metrics.lineSpacing());
 
-  const qsizetype items = message.items.size();
-  qsizetype named = std::min<qsizetype>(items, kItemsNamed);
-  const auto moreLine = [&] { return items > named ? 1 : 0; };
-  const FittedText fitted = FitText(message.text, metrics, width,
-                                    int(std::max<qsizetype>(1, lines - named - moreLine())));
-  const QStringList& text = fitted.lines;
-  if (label) label->setToolTip(fitted.shortened ? message.text : QString());
-  if (text.size() + named + moreLine() > lines) {
-    named = std::max<qsizetype>(0, lines - text.size() - 1);
-  }
-  QStringList itemLines;
-  for (qsizetype i = 0; i < named; ++i)
-    itemLines << FittedItemLine(message.items[i], metrics, width);
-  return LeftToRightText(Composed(text.join(u'\n'), itemLines, items - named).split(u'\n'));
+  const FittedMessage fitted = FitListMessage(
+      {box.windowTitle(), MessageIcon::Question, question, {}}, metrics, width, lines);
+  if (label) label->setToolTip(fitted.shortened ? question : QString());
+  return fitted.text;
 }
 
 }  // namespace
@@ -143,18 +111,57 @@ QString ListMessageDetails(const ListMessage& message) {
   return lines.join(u'\n');
 }
 
-void SetFittedText(QMessageBox& box, const QString& text) {
-  box.setText(BoxText(box, {box.windowTitle(), MessageIcon::Information, text, {}}));
+QString FittedItemLine(const ListedItem& item, const QFontMetrics& metrics, int width) {
+  const QString whole = ItemLine(item);
+  if (metrics.horizontalAdvance(whole) <= width) return whole;
+  // "/a/b/" "take.ses" ": reason": the folder without its last "/" (empty
+  // for a file at the root or a path without one), the name, what follows.
+  const qsizetype slash = item.path.lastIndexOf(u'/');
+  QString folder = item.path.left(std::max<qsizetype>(slash, 0));
+  const QString beforeName = slash >= 0 ? QStringLiteral("/") : QString();
+  const QString name = item.path.sliced(slash + 1);
+  const QString separator = item.reason.isEmpty() ? QString() : QStringLiteral(": ");
+  QString reason = item.reason;
+
+  if (!folder.isEmpty()) {
+    const QString line =
+        WithPartCut({}, folder, beforeName + name + separator + reason, metrics, width);
+    if (!line.isEmpty()) return line;
+    folder = kEllipsis;
+  }
+  if (!reason.isEmpty()) {
+    const QString line =
+        WithPartCut(folder + beforeName + name + separator, reason, {}, metrics, width);
+    if (!line.isEmpty()) return line;
+    reason = kEllipsis;
+  }
+  const QString line = WithPartCut(folder + beforeName, name, separator + reason, metrics, width);
+  // Narrower than "…/…: …" (a box far too narrow for any text) only the
+  // marks are left.
+  return line.isEmpty() ? folder + beforeName + kEllipsis + separator + reason : line;
 }
 
-void ShowListMessage(QWidget* owner, const ListMessage& message) {
-  if (!owner) owner = QApplication::activeWindow();
-  QMessageBox box(BoxIcon(message.icon), message.title, QString(), QMessageBox::Ok, owner);
-  box.setTextFormat(Qt::PlainText);
-  const QString details = ListMessageDetails(message);
-  if (!details.isEmpty()) box.setDetailedText(details);
-  box.setText(BoxText(box, message));
-  box.exec();
+FittedMessage FitListMessage(const ListMessage& message, const QFontMetrics& metrics, int width,
+                             int lines) {
+  lines = std::max(lines, 1);
+  const qsizetype items = message.items.size();
+  qsizetype named = std::min<qsizetype>(items, kItemsNamed);
+  const auto moreLine = [&] { return items > named ? 1 : 0; };
+  const FittedText fitted = FitText(message.text, metrics, width,
+                                    int(std::max<qsizetype>(1, lines - named - moreLine())));
+  const QStringList& text = fitted.lines;
+  if (text.size() + named + moreLine() > lines) {
+    named = std::max<qsizetype>(0, lines - text.size() - 1);
+  }
+  QStringList itemLines;
+  for (qsizetype i = 0; i < named; ++i)
+    itemLines << FittedItemLine(message.items[i], metrics, width);
+  return {LeftToRightText(Composed(text.join(u'\n'), itemLines, items - named).split(u'\n')),
+          fitted.shortened};
+}
+
+void SetFittedText(QMessageBox& box, const QString& text) {
+  box.setText(QuestionText(box, text));
 }
 
 }  // namespace karvel

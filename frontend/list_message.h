@@ -1,19 +1,18 @@
 #pragma once
-// A message box that may name many items (the files a batch could not
-// convert, what a scan could not read), kept within the screen with its
-// button in sight: its text names the first items, each on one line and
-// shortened in the middle where it is too wide, and gives the number of the
-// others; its details, a part of the box that scrolls, list every item in
-// full, under its folder. Every other message of the program is fitted the
+// A message that may name many items (the files a batch could not convert,
+// what a scan could not read): its text names the first items, each on one
+// line, and gives the number of the others; its details list every item in
+// full, under its folder. The message window (message_window.h) shows it
+// fitted to the screen; every other message of the program is fitted the
 // same way.
 
+#include <QFontMetrics>
 #include <QList>
 #include <QString>
 
 #include "platform/hooks.h"
 
 class QMessageBox;
-class QWidget;
 
 namespace karvel {
 
@@ -43,10 +42,24 @@ QString ListMessageText(const ListMessage& message, qsizetype named = kItemsName
 // there are no items.
 QString ListMessageDetails(const ListMessage& message);
 
-// Shows the box modally over owner (the active window when none).
-void ShowListMessage(QWidget* owner, const ListMessage& message);
+// The item on one line no wider than width. The file's name stays whole and
+// what is cut is marked with "…": the folder before the name first (in its
+// middle, down to "…/"), then the reason (in its middle, down to "…"); the
+// name itself is cut in its middle only when even "…/name: …" is too wide.
+QString FittedItemLine(const ListedItem& item, const QFontMetrics& metrics, int width);
 
-// Gives a box built elsewhere (a question) its text fitted as above.
+struct FittedMessage {
+  QString text;            // lines no wider than the width, each drawn from the left
+  bool shortened = false;  // the text before the items was shortened
+};
+
+// The message in at most lines lines no wider than width: the text before
+// the items (wrapped, and shortened where it must be), as many of the first
+// items as there is room for, and the number of the others.
+FittedMessage FitListMessage(const ListMessage& message, const QFontMetrics& metrics, int width,
+                             int lines);
+
+// Gives a question box its text fitted as above.
 void SetFittedText(QMessageBox& box, const QString& text);
 
 }  // namespace karvel

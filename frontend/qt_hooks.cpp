@@ -4,7 +4,7 @@
 #include <QMessageBox>
 
 #include "foldertree/local_path.h"
-#include "frontend/list_message.h"
+#include "frontend/message_window.h"
 #include "platform/hooks.h"
 
 namespace karvel {

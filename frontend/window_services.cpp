@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "frontend/message_window.h"
 #include "frontend/program_info.h"
 #include "frontend/qt_hooks.h"
 #include "frontend/twips.h"

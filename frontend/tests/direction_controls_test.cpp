@@ -5,14 +5,18 @@
 // right-to-left script show as they are.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <filesystem>
 
 #include "foldertree/folder_tree.h"
 #include "frontend/file_list_view.h"
+#include "frontend/message_window.h"
 #include "frontend/overwrite_window.h"
 #include "frontend/tests/window_fixture.h"
 #include "testing/session_fixtures.h"
@@ -175,6 +179,67 @@ TEST_F(DirectionControlsTest, AQuestionWrappedAtAHebrewNameReadsFromTheLeft) {
         Click(o.AnswerButton[3]);  // Cancel
       }));
   EXPECT_EQ(testing::ReadWholeFile(folder + "/take.sesx"), "kept");
+}
+
+// Sessions named in Hebrew fail in a batch: the final message's details,
+// opened with the mouse, show each name as it is and lay every line out
+// from the left, the program's words after the name in their order (not
+// 'ses: chunk "TRKS" runs past the end of the file.' before it).
+TEST_F(DirectionControlsTest, TheDetailsOfHebrewNamesReadFromTheLeft) {
+  const QString broken = QStringLiteral(u"\u05e9\u05d1\u05d5\u05e8 \u05de\u05d0\u05d5\u05d3");
+  const QStringList names = {broken + QStringLiteral(".ses"),
+                             QString::fromUtf8(kHebrew) + QStringLiteral(" 2.ses"),
+                             QStringLiteral("take 3.ses")};
+  const std::string folder = temp.file("Takes");
+  fs::create_directories(folder);
+  const std::string good = testing::RichSessionBytes("Audition 3.0");
+  for (const QString& name : names)
+    WriteWholeFile(folder + "/" + name.toStdString(), good.substr(0, good.size() / 2));
+  Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(folder));
+  Services().showList = DefaultServices().showList;  // the real window
+  MainWindow& w = Start();
+  ASSERT_TRUE(ShowActive(w));
+  ASSERT_EQ(w.FileList->topLevelItemCount(), 3);  // listed at start-up (Auto Refresh)
+  Click(w.FileActionButton[0]);                   // Select All
+  const auto look = [&](MessageWindow& box) {
+    for (const QString& line : box.MessageLabel->text().split(u'\n'))
+      EXPECT_FALSE(line.isRightToLeft()) << line.toStdString();
+    ASSERT_NE(box.DetailsButton, nullptr);
+    QTest::mouseClick(box.DetailsButton, Qt::LeftButton);
+    QApplication::processEvents();
+    const QPlainTextEdit& details = *box.DetailsText;
+    ASSERT_TRUE(details.isVisible());
+    const QTextDocument& text = *details.document();
+    ASSERT_EQ(text.blockCount(), 4) << details.toPlainText().toStdString();
+    EXPECT_EQ(text.firstBlock().text(), QString::fromStdString(folder + "/"));
+    const auto x = [&](const QTextBlock& block, qsizetype at) {
+      QTextCursor cursor(block);
+      cursor.setPosition(block.position() + int(at));
+      return details.cursorRect(cursor).center().x();
+    };
+    for (QTextBlock block = text.firstBlock().next(); block.isValid(); block = block.next()) {
+      const QString line = block.text();
+      SCOPED_TRACE(line.toStdString());
+      const qsizetype colon = line.indexOf(QStringLiteral(": chunk "));
+      ASSERT_GT(colon, 4);
+      EXPECT_TRUE(line.startsWith(QStringLiteral("    ")));
+      EXPECT_TRUE(names.contains(line.mid(4, colon - 4)));
+      // The line's start at the left, then the name (a point between
+      // its first two letters), then the reason's first word.
+      const qsizetype reason = line.indexOf(QStringLiteral("chunk"));
+      EXPECT_LT(x(block, 0), x(block, 5));
+      EXPECT_LT(x(block, 5), x(block, reason));
+      EXPECT_LT(x(block, reason), x(block, line.size()));
+      EXPECT_LE(x(block, 0), details.viewport()->width() / 4);
+    }
+    QTest::mouseClick(box.OkButton, Qt::LeftButton);
+  };
+  EXPECT_TRUE(WhenShown<MessageWindow>([&] { Click(w.ConvertButton); },
+                                       [&](MessageWindow& box) {
+                                         look(box);
+                                         if (box.isVisible()) box.done(0);
+                                       }))
+      << "no final message";
 }
 
 }  // namespace

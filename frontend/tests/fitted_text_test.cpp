@@ -107,6 +107,31 @@ TEST_F(FittedTextTest, AQuestionKeepsItsSentencesAndShortensItsPath) {
   }
 }
 
+// A path on one line, at every width from the least that holds "…/name"
+// on: the name stays whole after "/" and the folder before it is cut with
+// "…", never dropped without a mark; nor is a text ever cut to nothing,
+// however narrow the width.
+TEST_F(FittedTextTest, ACutIsAlwaysMarked) {
+  const QString name = QStringLiteral("damaged take 0000.ses");
+  const QString path =
+      QStringLiteral("/tmp/sessions/") + QStringLiteral("folder/").repeated(10) + name;
+  const int least = metrics.horizontalAdvance(QChar(0x2026) + u'/' + name);
+  for (int width = least; width < least + 80; ++width) {
+    SCOPED_TRACE(width);
+    const FittedText fitted = FitText(path, metrics, width, 1);
+    ASSERT_EQ(fitted.lines.size(), 1);
+    EXPECT_LE(Widest(fitted.lines), width);
+    EXPECT_TRUE(fitted.lines[0].endsWith(u'/' + name)) << fitted.lines[0].toStdString();
+    EXPECT_TRUE(fitted.lines[0].contains(QChar(0x2026))) << fitted.lines[0].toStdString();
+  }
+  for (int width : {0, 1, 5, metrics.horizontalAdvance(QChar(0x2026))}) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(FitText(path, metrics, width, 1).lines, QStringList{QString(QChar(0x2026))});
+    EXPECT_EQ(ElidedMiddle(path, metrics, width), QString(QChar(0x2026)));
+  }
+  EXPECT_EQ(ElidedMiddle(QStringLiteral("W"), metrics, 1), QString(QChar(0x2026)));
+}
+
 // A line that begins with a Hebrew letter gets a left-to-right mark, so that
 // it is drawn from the left; the others stay as they are.
 TEST_F(FittedTextTest, LinesThatBeginRightToLeftAreMarkedToReadFromTheLeft) {

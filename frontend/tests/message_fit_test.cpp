@@ -6,13 +6,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
 
 #include "frontend/file_list_view.h"
-#include "frontend/tests/window_fixture.h"
+#include "frontend/tests/message_window_fixture.h"
 #include "testing/session_fixtures.h"
 
 namespace karvel {
@@ -20,40 +19,21 @@ namespace {
 
 using testing::WriteWholeFile;
 
-class MessageFitTest : public testing::WindowTest {
+class MessageFitTest : public testing::MessageWindowTest {
  protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    Services().showList = DefaultServices().showList;  // the real box
-    Services().askYesNo = [](QWidget*, const QString&, const QString&, MessageIcon, bool) {
-      return true;  // "Are you sure you wish to proceed?"
-    };
-  }
-
-  // A folder of the given length holding count sessions whose files end after
-  // their version chunk, so that they are listed and then fail.
+  // A folder of the given length holding count sessions that are listed and
+  // then fail.
   std::string DamagedSessions(std::size_t length, int count) {
     const std::string folder = testing::MakeFolderOfLength(temp.file("s"), length);
-    const std::string good = testing::RichSessionBytes("Audition 3.0");
-    for (int i = 0; i < count; ++i) {
-      WriteWholeFile(folder + "/take " + std::to_string(i + 10) + ".ses",
-                     good.substr(0, good.size() / 2));
-    }
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) names.push_back("take " + std::to_string(i + 10) + ".ses");
+    WriteDamagedSessions(folder, names);
     return folder;
   }
 
-  // Waits for the box that clicking starts, hands it to look (which closes
-  // it), and fails when none came.
-  void WithBox(const std::function<void()>& click, const std::function<void(QMessageBox&)>& look) {
-    EXPECT_TRUE(WhenShown<QMessageBox>(click, [&](QMessageBox& box) {
-      look(box);
-      if (box.isVisible()) box.done(0);
-    })) << "no box";
-  }
-
-  // The box within the screen's available area, its text drawn whole in its
-  // label, and its buttons inside it below the text.
-  static void ExpectFits(QMessageBox& box) {
+  // A question box within the screen's available area, its text drawn
+  // whole in its label, and its buttons inside it below the text.
+  static void ExpectQuestionFits(QMessageBox& box) {
     QApplication::processEvents();
     const QRect screen = box.screen()->availableGeometry();
     EXPECT_TRUE(screen.contains(box.frameGeometry()))
@@ -76,13 +56,6 @@ class MessageFitTest : public testing::WindowTest {
       EXPECT_GT(place.top(), text.bottom()) << button->text().toStdString();
     }
   }
-
-  static QAbstractButton* DetailsButton(QMessageBox& box) {
-    for (QAbstractButton* button : box.buttons()) {
-      if (box.buttonRole(button) == QMessageBox::ActionRole) return button;
-    }
-    return nullptr;
-  }
 };
 
 // Twelve damaged sessions in a folder of 350 characters: the box fits, with
@@ -98,52 +71,50 @@ TEST_F(MessageFitTest, TheFinalMessageOfManyFailuresInALongFolderFitsTheScreen) 
   ASSERT_EQ(w.FileList->topLevelItemCount(), 12);
   Click(w.FileActionButton[0]);  // Select All
 
-  WithBox([&] { Click(w.ConvertButton); },
-          [&](QMessageBox& box) {
-            EXPECT_EQ(box.windowTitle(), QStringLiteral("Convert"));
-            {
-              SCOPED_TRACE("details closed");
-              ExpectFits(box);
-            }
-            const QStringList lines = box.text().split(u'\n');
-            ASSERT_GE(lines.size(), 4);
-            EXPECT_EQ(lines[0], QStringLiteral("There were 0 of 12 files successfully converted."));
-            EXPECT_EQ(lines[2],
-                      QStringLiteral("12 files could not be converted; they keep their ticks:"));
-            const QStringList named = lines.filter(QStringLiteral(".ses: "));
-            EXPECT_EQ(named.size(), 10);
-            for (int i = 0; i < named.size(); ++i) {
-              EXPECT_TRUE(named[i].contains(QChar(0x2026))) << named[i].toStdString();
-              EXPECT_TRUE(named[i].contains(QStringLiteral("/take %1.ses: ").arg(i + 10)))
-                  << named[i].toStdString();
-            }
-            EXPECT_EQ(lines.last(),
-                      QStringLiteral("... and 2 more (Show Details... lists every one)."));
+  WithMessage(
+      [&] { Click(w.ConvertButton); },
+      [&](MessageWindow& box) {
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Convert"));
+        {
+          SCOPED_TRACE("details closed");
+          ExpectFits(box);
+        }
+        const QStringList lines = ShownLines(box);
+        ASSERT_GE(lines.size(), 4);
+        EXPECT_EQ(lines[0], QStringLiteral("There were 0 of 12 files successfully converted."));
+        EXPECT_EQ(lines[2],
+                  QStringLiteral("12 files could not be converted; they keep their ticks:"));
+        const QStringList named = lines.filter(QStringLiteral(".ses: "));
+        EXPECT_EQ(named.size(), 10);
+        for (int i = 0; i < named.size(); ++i) {
+          EXPECT_TRUE(named[i].contains(QChar(0x2026))) << named[i].toStdString();
+          EXPECT_TRUE(named[i].contains(QStringLiteral("/take %1.ses: ").arg(i + 10)))
+              << named[i].toStdString();
+        }
+        EXPECT_EQ(lines.last(),
+                  QStringLiteral("... and 2 more (Show Details... lists every one)."));
 
-            // Every file in full, with its reason, in a part that scrolls.
-            QAbstractButton* details = DetailsButton(box);
-            ASSERT_NE(details, nullptr);
-            QTest::mouseClick(details, Qt::LeftButton);
-            QApplication::processEvents();
-            const auto* edit = box.findChild<QTextEdit*>();
-            ASSERT_NE(edit, nullptr);
-            EXPECT_TRUE(edit->isVisible());
-            const QStringList all = edit->toPlainText().split(u'\n');
-            ASSERT_EQ(all.size(), 13);
-            EXPECT_EQ(all[0], QString::fromStdString(folder + "/"));
-            for (int i = 0; i < 12; ++i) {
-              EXPECT_TRUE(
-                  all[i + 1].startsWith(QStringLiteral("    take %1.ses: chunk \"").arg(i + 10)))
-                  << all[i + 1].toStdString();
-            }
-            {
-              SCOPED_TRACE("details open");
-              ExpectFits(box);
-            }
-            QAbstractButton* ok = box.button(QMessageBox::Ok);
-            ASSERT_NE(ok, nullptr);
-            QTest::mouseClick(ok, Qt::LeftButton);
-          });
+        // Every file in full, with its reason, in a part that scrolls.
+        ASSERT_NE(box.DetailsButton, nullptr);
+        QTest::mouseClick(box.DetailsButton, Qt::LeftButton);
+        QApplication::processEvents();
+        const QPlainTextEdit* edit = box.DetailsText;
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->isVisible());
+        const QStringList all = edit->toPlainText().split(u'\n');
+        ASSERT_EQ(all.size(), 13);
+        EXPECT_EQ(all[0], QString::fromStdString(folder + "/"));
+        for (int i = 0; i < 12; ++i) {
+          EXPECT_TRUE(
+              all[i + 1].startsWith(QStringLiteral("    take %1.ses: chunk \"").arg(i + 10)))
+              << all[i + 1].toStdString();
+        }
+        {
+          SCOPED_TRACE("details open");
+          ExpectFits(box);
+        }
+        QTest::mouseClick(box.OkButton, Qt::LeftButton);
+      });
   EXPECT_EQ(Ticks(*w.FileList), std::vector<bool>(12, true));
 }
 
@@ -158,27 +129,57 @@ TEST_F(MessageFitTest, TheScanNoteOfManyUnreadableFilesFitsTheScreen) {
   Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(folder));
   MainWindow& w = Start();
   ASSERT_TRUE(ShowActive(w));
-  WithBox(
+  WithMessage(
       [&] { Click(w.RefreshNowButton); },
-      [&](QMessageBox& box) {
+      [&](MessageWindow& box) {
         ExpectFits(box);
-        const QStringList lines = box.text().split(u'\n');
+        const QStringList lines = ShownLines(box);
         EXPECT_EQ(lines[0], QStringLiteral("Some items could not be read and were passed over:"));
         EXPECT_EQ(lines.filter(QStringLiteral(".ses: ")).size(), 10);
         EXPECT_EQ(lines.last(),
                   QStringLiteral("... and 2 more (Show Details... lists every one)."));
-        QAbstractButton* details = DetailsButton(box);
-        ASSERT_NE(details, nullptr);
-        QTest::mouseClick(details, Qt::LeftButton);
+        ASSERT_NE(box.DetailsButton, nullptr);
+        QTest::mouseClick(box.DetailsButton, Qt::LeftButton);
         ExpectFits(box);
-        const auto* edit = box.findChild<QTextEdit*>();
+        const QPlainTextEdit* edit = box.DetailsText;
         ASSERT_NE(edit, nullptr);
         EXPECT_TRUE(
             edit->toPlainText().startsWith(QString::fromStdString(folder + "/\n    bad 10.ses: ")));
         EXPECT_EQ(edit->toPlainText().split(u'\n').size(), 13);
-        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(box.OkButton, Qt::LeftButton);
       });
   EXPECT_EQ(w.FileList->topLevelItemCount(), 0);
+}
+
+// The keys a box answers to: Return presses OK, which has the focus, and
+// Esc closes the window; Space on "Show Details..." (reached with Tab) opens
+// the details.
+TEST_F(MessageFitTest, TheFinalMessageAnswersToTheKeys) {
+  const std::string folder = DamagedSessions(40, 2);
+  Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(folder));
+  MainWindow& w = Start();
+  ASSERT_TRUE(ShowActive(w));
+  Click(w.RefreshNowButton);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Esc");
+    Click(w.FileActionButton[0]);  // Select All
+    WithMessage(
+        [&] { Click(w.ConvertButton); },
+        [&](MessageWindow& box) {
+          // Keys go to the window once it is the active one.
+          ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }));
+          EXPECT_EQ(QApplication::focusWidget(), box.OkButton);
+          if (key == Qt::Key_Escape) {
+            for (int i = 0; i < 5 && QApplication::focusWidget() != box.DetailsButton; ++i)
+              PressKey(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), box.DetailsButton);
+            PressKey(Qt::Key_Space);
+            EXPECT_TRUE(box.DetailsText->isVisible());
+          }
+          PressKey(key);
+          EXPECT_FALSE(box.isVisible());
+        });
+  }
 }
 
 // The question before a batch names the chosen folder, however long; it is
@@ -197,13 +198,15 @@ TEST_F(MessageFitTest, TheConfirmationOfALongTargetFolderFitsTheScreen) {
   QTest::mouseClick(w.FileButton, Qt::LeftButton);
   Services().askYesNo = DefaultServices().askYesNo;
   Services().showList = [](QWidget*, const ListMessage&) {};  // the count after No
-  WithBox([&] { Click(w.ConvertButton); },
-          [&](QMessageBox& box) {
-            ExpectFits(box);
-            EXPECT_TRUE(box.text().startsWith(QStringLiteral("1 file(s) will be converted to ")));
-            EXPECT_TRUE(box.text().endsWith(QStringLiteral("Are you sure you wish to proceed?")));
-            QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
-          });
+  EXPECT_TRUE(WhenShown<QMessageBox>(
+      [&] { Click(w.ConvertButton); },
+      [&](QMessageBox& box) {
+        ExpectQuestionFits(box);
+        EXPECT_TRUE(box.text().startsWith(QStringLiteral("1 file(s) will be converted to ")));
+        EXPECT_TRUE(box.text().endsWith(QStringLiteral("Are you sure you wish to proceed?")));
+        QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+      }))
+      << "no question";
   EXPECT_EQ(Ticks(*w.FileList), std::vector<bool>{true});
 }
 

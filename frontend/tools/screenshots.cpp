@@ -3,11 +3,14 @@
 // window, the About window, the file list sorted by size, the tree opened
 // at a folder many levels deep with the list of its sessions, the Overwrite
 // window asking about targets of about 1,000 and 3,000 characters and about
-// a name holding U+202E, and the final message of a batch in which twelve
-// sessions of a long folder failed (its details closed and open).
+// a name holding U+202E, and the final message of a batch (its details
+// closed and open) in which failed twelve sessions of a long folder, eleven
+// of an archive folder of about 70 characters (the whole screen, its size in
+// the picture's name), and sessions named in Hebrew.
 //
-//   karvel_screenshots <output folder> <work folder>
+//   karvel_screenshots <output folder> <work folder> [sized]
 //
+// With "sized", only the pictures whose look depends on the screen's size.
 // Run it under an X server (scripts/screenshots starts one). The work folder
 // gets the sample sessions and the settings file.
 
@@ -16,9 +19,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <cstdio>
@@ -28,6 +31,7 @@
 #include "foldertree/folder_tree.h"
 #include "frontend/batch_run.h"
 #include "frontend/file_list_view.h"
+#include "frontend/message_window.h"
 #include "frontend/overwrite_window.h"
 #include "frontend/program.h"
 #include "frontend/program_info.h"
@@ -124,16 +128,26 @@ bool SaveOverwriteWindowOfOverride(MainWindow& window, const QString& work, cons
   return SaveOverwriteQuestion(window, target, path);
 }
 
-// A batch of twelve sessions in a folder of about 350 characters, each of
-// which ends inside a chunk: the final message as it comes up, and with its
-// details shown.
-bool SaveFinalMessageOfFailures(MainWindow& window, const QString& work, const QString& out) {
-  const std::string folder =
-      karvel::testing::MakeFolderOfLength((work + QStringLiteral("/Failing")).toStdString(), 350);
+// The size of the screen, as the names of the pictures that depend on it
+// give it ("1024x768").
+QString ScreenSize() {
+  const QSize size = QGuiApplication::primaryScreen()->size();
+  return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// A batch of the sessions named, each of which ends inside a chunk, in a new
+// folder: the final message as it comes up and with its details shown, saved
+// as <picture>.png and <picture>_details.png; the whole screen when
+// wholeScreen is true (where the window lies on it shows), the window alone
+// else.
+bool SaveFinalMessage(MainWindow& window, const std::string& folder,
+                      const std::vector<std::string>& names, const QString& picture,
+                      bool wholeScreen) {
+  std::filesystem::create_directories(folder);
   const std::string good = karvel::testing::RichSessionBytes("Audition 3.0");
   window.FileList->RemoveAllRows();
-  for (int i = 0; i < 12; ++i) {
-    const std::string file = folder + "/Take " + std::to_string(i + 1) + ".ses";
+  for (const std::string& name : names) {
+    const std::string file = folder + "/" + name;
     karvel::testing::WriteWholeFile(file, good.substr(0, good.size() / 2));
     window.FileList->AddRow(
         karvel::ReadFileRow(QString::fromStdString(file), QStringLiteral("Audition 3.0")));
@@ -145,17 +159,22 @@ bool SaveFinalMessageOfFailures(MainWindow& window, const QString& work, const Q
   services.askYesNo = [](QWidget*, const QString&, const QString&, karvel::MessageIcon, bool) {
     return true;
   };
+  const auto save = [&](karvel::MessageWindow& box, const QString& path) {
+    if (!wholeScreen) return Save(box, path);
+    Settle();
+    const bool saved = box.screen()->grabWindow(0).save(path);
+    std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
+    return saved;
+  };
   bool saved = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<karvel::MessageWindow*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     poll.stop();
-    saved = Save(*box, out + QStringLiteral("/final_message_failures.png"));
-    for (QAbstractButton* button : box->buttons()) {
-      if (box->buttonRole(button) == QMessageBox::ActionRole) button->click();
-    }
-    saved = Save(*box, out + QStringLiteral("/final_message_failures_details.png")) && saved;
+    saved = save(*box, picture + QStringLiteral(".png"));
+    if (box->DetailsButton) box->DetailsButton->click();
+    saved = save(*box, picture + QStringLiteral("_details.png")) && saved;
     box->done(0);
   });
   poll.start(20);
@@ -163,6 +182,42 @@ bool SaveFinalMessageOfFailures(MainWindow& window, const QString& work, const Q
   poll.stop();
   services.askYesNo = askYesNo;
   return saved;
+}
+
+// Twelve sessions in a folder of about 350 characters.
+bool SaveFinalMessageOfFailures(MainWindow& window, const QString& work, const QString& out) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 12; ++i) names.push_back("Take " + std::to_string(i + 1) + ".ses");
+  return SaveFinalMessage(
+      window,
+      karvel::testing::MakeFolderOfLength((work + QStringLiteral("/Failing")).toStdString(), 350),
+      names, out + QStringLiteral("/final_message_failures"), false);
+}
+
+// Eleven sessions under the names a user gives them, some alike but for
+// their ends, in a folder of about 70 characters: the whole screen, whose
+// size the picture's name gives.
+bool SaveFinalMessageOfArchive(MainWindow& window, const QString& work, const QString& out) {
+  return SaveFinalMessage(
+      window,
+      (work + QStringLiteral("/Studio archive/2004 sessions/Band rehearsals")).toStdString(),
+      {"Band rehearsal 2004-05-14 mixdown v2.ses", "Band rehearsal 2004-05-14 mixdown v3.ses",
+       "Choir take 3 (alto section) final.ses", "Choir take 3 (alto section) rough.ses",
+       "Demo 1998 remastered for radio.ses", "Drum loops 92 bpm.ses", "Drum loops 96 bpm.ses",
+       "Jingle mix long version.ses", "Live set Hamburg night 1.ses",
+       "Live set Hamburg night 2.ses", "Voice over spot 30s take 12.ses"},
+      out + QStringLiteral("/final_message_archive_") + ScreenSize(), true);
+}
+
+// Sessions named in Hebrew, and one in Latin letters, beside them.
+bool SaveFinalMessageOfHebrewNames(MainWindow& window, const QString& work, const QString& out) {
+  return SaveFinalMessage(
+      window, (work + QStringLiteral("/Hebrew")).toStdString(),
+      {"\xd7\xa9\xd7\x91\xd7\x95\xd7\xa8 \xd7\x9e\xd7\x90\xd7\x95\xd7\x93.ses",  // "very broken"
+       "\xd7\x94\xd7\xa7\xd7\x9c\xd7\x98\xd7\x94 "
+       "\xd7\xa8\xd7\x90\xd7\xa9\xd7\x95\xd7\xa0\xd7\x94.ses",  // "first take"
+       "Take 3.ses"},
+      out + QStringLiteral("/final_message_hebrew"), false);
 }
 
 // The rows of the sample folder, as a scan finds them. Used only when the
@@ -185,8 +240,9 @@ void ListSamples(MainWindow& window, const QString& folder) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: karvel_screenshots <output folder> <work folder>\n");
+  const bool sized = argc == 4 && std::string(argv[3]) == "sized";
+  if (argc != 3 && !sized) {
+    std::fprintf(stderr, "usage: karvel_screenshots <output folder> <work folder> [sized]\n");
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
@@ -209,12 +265,18 @@ int main(int argc, char** argv) {
   setup.instanceName = QStringLiteral("Karvel-screenshots-%1").arg(QApplication::applicationPid());
   setup.window.settingsFile = settingsFile;
   setup.window.presentAbout = [&](QDialog& about) {
+    if (sized) return;
     about.show();
     ok = Save(*about.parentWidget(), out + QStringLiteral("/main_window.png")) && ok;
     ok = Save(about, out + QStringLiteral("/about_window.png")) && ok;
     about.close();
   };
   setup.afterStartup = [&](MainWindow& window) {
+    if (sized) {
+      ok = SaveFinalMessageOfArchive(window, work, out);
+      QTimer::singleShot(0, &window, &QWidget::close);
+      return;
+    }
     if (window.FileList->topLevelItemCount() == 0) ListSamples(window, samples);
     window.FileList_ColumnClick(FileListView::Bytes);
     ok = Save(window, out + QStringLiteral("/file_list_by_size.png")) && ok;
@@ -232,6 +294,8 @@ int main(int argc, char** argv) {
         SaveOverwriteWindowOfOverride(window, work, out + QStringLiteral("/overwrite_u202e.png")) &&
         ok;
     ok = SaveFinalMessageOfFailures(window, work, out) && ok;
+    ok = SaveFinalMessageOfArchive(window, work, out) && ok;
+    ok = SaveFinalMessageOfHebrewNames(window, work, out) && ok;
     QTimer::singleShot(0, &window, &QWidget::close);
   };
   karvel::RunProgram(std::move(setup));

@@ -1,0 +1,20 @@
+#pragma once
+// Where the program's own windows go: on the screen of their owner, within
+// the part of it that windows may take.
+
+#include <QRect>
+
+class QWidget;
+
+namespace karvel {
+
+// The available area of the owner's screen (the primary screen without an
+// owner).
+QRect AvailableScreen(const QWidget* owner);
+
+// Moves the shown window so that its frame lies within its owner's screen,
+// as near as it can to centred over the owner when over is true, else as
+// near as it can to where it is.
+void PlaceOnScreen(QWidget& window, bool over);
+
+}  // namespace karvel
