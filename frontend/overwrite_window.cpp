@@ -1,15 +1,14 @@
 #include "frontend/overwrite_window.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 
 #include "frontend/fitted_text.h"
+#include "frontend/screen_room.h"
 #include "frontend/twips.h"
 #include "platform/hooks.h"
 
@@ -32,11 +31,6 @@ constexpr double kFrameRight = 60, kFrameBottom = 30;  // the frame ends short o
 // The share of the screen the window may take, so that its frame and title
 // bar fit too.
 constexpr int kScreenShareNumerator = 4, kScreenShareDenominator = 5;
-
-QRect AvailableScreen(const QWidget* owner) {
-  const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-}
 
 }  // namespace
 
@@ -113,18 +107,9 @@ void OverwriteWindow::FitMessage(const TwipScale& t, const QString& message) {
 
 void OverwriteWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (parentWidget()) {
-    const QRect owner = parentWidget()->frameGeometry();
-    QPoint place(owner.left() + (owner.width() - width()) / 2,
-                 owner.top() + (owner.height() - height()) / 2);
-    // Centred on the owner, but on the screen however large or far off the
-    // owner is.
-    const QRect screen = AvailableScreen(parentWidget());
-    const QSize frame = frameGeometry().size();
-    place.setX(std::max(screen.left(), std::min(place.x(), screen.right() + 1 - frame.width())));
-    place.setY(std::max(screen.top(), std::min(place.y(), screen.bottom() + 1 - frame.height())));
-    move(place);
-  }
+  // Centred on the owner, but on the screen however large or far off the
+  // owner is.
+  PlaceOnScreen(*this, true);
   QPushButton* focus = AnswerButton[static_cast<int>(lastAnswer_)];
   focus->setDefault(true);
   focus->setFocus();
