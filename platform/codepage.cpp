@@ -224,7 +224,29 @@ Utf8Conversion utf8ToCp1252Strictly(std::string_view utf8) {
   return c;
 }
 
+// The offset of the first tag character (U+E0000 to U+E007F, F3 A0 80 80 to
+// F3 A0 81 BF in UTF-8), or npos.
+std::size_t firstTagCharacter(std::string_view utf8) {
+  for (std::size_t at = utf8.find('\xF3'); at != std::string_view::npos;
+       at = utf8.find('\xF3', at + 1)) {
+    const Utf8Character u = Utf8CharacterAt(utf8, at);
+    if (u.length != 0 && u.codePoint >= 0xE0000 && u.codePoint <= 0xE007F) return at;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
+
+bool IsUtf8BeyondAscii(std::string_view text) {
+  bool beyondAscii = false;
+  for (std::size_t at = AsciiPrefixLength(text); at < text.size();) {
+    const Utf8Character u = Utf8CharacterAt(text, at);
+    if (u.length == 0) return false;
+    beyondAscii = beyondAscii || u.length > 1;
+    at += u.length;
+  }
+  return beyondAscii;
+}
 
 std::string IconvCharsetName(std::string_view charset) {
   static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
@@ -283,6 +305,13 @@ Utf8Conversion Utf8ToCharset(std::string_view utf8, std::string_view charset) {
   iconv_t cd = ::iconv_open(target.c_str(), "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return utf8ToCp1252Strictly(utf8);
   Utf8Conversion c;
+  // glibc's iconv drops the tag characters without an error: a text holding
+  // one would arrive shortened.
+  if (const std::size_t tag = firstTagCharacter(utf8); tag != std::string_view::npos) {
+    ::iconv_close(cd);
+    c.failedAt = tag;
+    return c;
+  }
   std::string input(utf8);
   char buffer[256];
   char* in = input.data();
@@ -373,6 +402,29 @@ std::size_t CharacterCount(std::string_view text, std::string_view charset) {
   std::size_t count = 0;
   for (std::size_t at = 0; at < text.size(); at += CharacterSize(text, at, grouping)) ++count;
   return count;
+}
+
+std::size_t FindCharacter(std::string_view text, char c, std::string_view charset,
+                          std::size_t from) {
+  const ByteGrouping grouping = ByteGroupingOf(charset);
+  if (grouping == ByteGrouping::Single) return text.find(c, from);
+  for (std::size_t at = from; at < text.size();) {
+    const std::size_t size = CharacterSize(text, at, grouping);
+    if (size == 1 && text[at] == c) return at;
+    at += size;
+  }
+  return std::string_view::npos;
+}
+
+std::string AsciiLowerCase(std::string_view text, std::string_view charset) {
+  const ByteGrouping grouping = ByteGroupingOf(charset);
+  std::string out(text);
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t size = CharacterSize(out, at, grouping);
+    if (size == 1 && out[at] >= 'A' && out[at] <= 'Z') out[at] = static_cast<char>(out[at] + 32);
+    at += size;
+  }
+  return out;
 }
 
 CharsetDecoder::CharsetDecoder(std::string_view charset) {

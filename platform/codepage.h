@@ -54,6 +54,11 @@ struct Utf8Conversion {
 };
 Utf8Conversion Utf8ToCharset(std::string_view utf8, std::string_view charset);
 
+// Whether the text is valid UTF-8 and holds a byte above 127: how a file saved
+// as UTF-8 without its byte-order mark is told from 8-bit text (text in a
+// Windows code page is almost never valid UTF-8).
+bool IsUtf8BeyondAscii(std::string_view text);
+
 // The code point of the valid UTF-8 sequence at text[at] and its length;
 // length 0 when the bytes there are not valid UTF-8.
 struct Utf8Character {
@@ -87,6 +92,18 @@ std::size_t CharacterPrefixSize(std::string_view text, std::size_t n, std::strin
 
 // The number of characters of text.
 std::size_t CharacterCount(std::string_view text, std::string_view charset);
+
+// The offset of the first c (an ASCII character) at or after from (where a
+// character begins) that is a character of its own in the character set,
+// never the second byte of a double-byte character ("\\" in CP932's "\x83\x5C");
+// npos when there is none. In a set of one byte per character this is a
+// plain search.
+std::size_t FindCharacter(std::string_view text, char c, std::string_view charset,
+                          std::size_t from = 0);
+
+// ASCII letters in lower case where they are characters of their own in the
+// character set; the bytes of double-byte characters stay as they are.
+std::string AsciiLowerCase(std::string_view text, std::string_view charset);
 // Decodes text in a character set into UTF-8, piece by piece, so that a
 // document can be converted as it is written: a character whose bytes are
 // split between two pieces is joined, a byte the set cannot decode becomes

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/read_error.h"
 
@@ -63,6 +64,16 @@ std::string AddBackslash(std::string& text, std::string_view charset = {});
 // The text with every zero byte left out: how the session's 8-bit and
 // byte-wise read texts become characters.
 std::string WithoutZeroBytes(std::string_view text);
+
+// The fields of a text between its separators, the characters sep of the
+// text's character set (FindCharacter: never a byte inside a double-byte
+// character); at most maxFields, the last running to the text's end.
+std::vector<std::string_view> SplitAtCharacter(
+    std::string_view text, char sep, std::string_view charset,
+    std::size_t maxFields = static_cast<std::size_t>(-1));
+
+// The text without the characters c of its character set.
+std::string WithoutCharacter(std::string_view text, char c, std::string_view charset);
 
 // Raw bytes as a message shows them: printable ASCII as it stands, every
 // other byte as "\x" and two upper-case hex digits ("\0abc" gives

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/number_format.h"
 #include "writer/components.h"
 #include "writer/escape.h"
@@ -37,8 +38,8 @@ int patternDecimals(std::string_view pattern) {
 
 }  // namespace
 
-std::string_view EffectSlotName(std::string_view effectName) {
-  const std::size_t slash = effectName.find('\\');
+std::string_view EffectSlotName(std::string_view effectName, std::string_view charset) {
+  const std::size_t slash = FindCharacter(effectName, '\\', charset);
   return slash == std::string_view::npos ? effectName : effectName.substr(slash + 1);
 }
 
@@ -237,8 +238,9 @@ void writeSlot(WriterState& state, const SessionTrackRecord& track, std::size_t 
   state.line("\">");
   const EffectEditor editor{orDefault(effect.EditorHeight, 404), orDefault(effect.EditorLeft, 755),
                             orDefault(effect.EditorTop, 338), orDefault(effect.EditorWidth, 492)};
-  OpenEffectComponent(state, XmlEscaped(effect.ComponentId.str()), editor,
-                      XmlEscaped(EffectSlotName(effect.EffectName.str())));
+  OpenEffectComponent(
+      state, XmlEscaped(effect.ComponentId.str()), editor,
+      XmlEscaped(EffectSlotName(effect.EffectName.str(), TextCharset(state.options))));
   if (!effect.PresetChunk.empty()) {
     state.line("<presetChunkData><![CDATA[" + CdataSafeText(effect.PresetChunk.str()) +
                "]]></presetChunkData>");

@@ -117,6 +117,14 @@ TEST(CodePage, Utf8IntoACharacterSetOrWhereItStops) {
       {"SHIFT-JIS", "\xE6\x97\xA5\\", true, "\x93\xFA\\", 0, false},
       {"SHIFT-JIS", "\xE6\x97\xA5\xFF", false, "", 3, true},
       {"EUC-KR", "x\xED\xA0\x80", false, "", 1, true},  // a lone surrogate
+      // Tag characters, which glibc's iconv would drop without a word.
+      {"SHIFT-JIS",
+       "ab\xF3\xA0\x81\x81"
+       "c",
+       false, "", 2, false},                                    // U+E0041
+      {"BIG5", "\xF3\xA0\x80\x81", false, "", 0, false},        // U+E0001
+      {"", "ab\xF3\xA0\x81\xBF", false, "", 2, false},          // U+E007F
+      {"ISO-8859-7", "\xF3\xA0\x82\x80", false, "", 0, false},  // U+E0080: none in Greek
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.charset) + " " + ::testing::PrintToString(c.utf8));
@@ -212,6 +220,61 @@ TEST(SessionPaths, SeparatorsAreWholeCharactersOfTheCharacterSet) {
     EXPECT_EQ(GetParentFolderName(c.path, c.charset), c.parent);
     EXPECT_EQ(GetFileName(c.path, c.charset), c.name);
   }
+}
+
+TEST(CodePage, Utf8WithoutItsMarkIsToldFromEightBitText) {
+  const struct {
+    std::string text;
+    bool utf8;
+  } cases[] = {
+      {"Flanger \xC3\xA9t\xC3\xA9\r\n", true},
+      {"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88", true},  // ソフト
+      {"Flanger \xE9t\xE9", false},                    // windows-1252
+      {"\x83\x5C\x83\x74\x83\x67", false},             // ソフト in CP932
+      {"\xA5\x7C\xC1\x6E", false},                     // 四聲 in BIG5
+      {"Caf\xC3\xA9 \xE9", false},                     // one byte that is not UTF-8
+      {"Flanger", false},                              // ASCII: 8-bit text as ever
+      {"", false},
+      {"ab\xC3", false},  // cut inside its last character
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsUtf8BeyondAscii(c.text), c.utf8) << ::testing::PrintToString(c.text);
+  }
+}
+
+TEST(CodePage, ASeparatorIsACharacterOfTheSetNeverAByteInsideOne) {
+  const struct {
+    std::string text;
+    char c;
+    const char* charset;
+    std::size_t from;
+    std::size_t at;
+  } cases[] = {
+      {"\x83\x5C\x83\x74\x83\x67", '\\', "SHIFT-JIS", 0, std::string::npos},  // ソフト
+      {"FX\\\x83\x5C", '\\', "SHIFT-JIS", 0, 2},
+      {"\x83\x7C|x", '|', "SHIFT-JIS", 0, 2},    // ポ|x
+      {"\xA5\x7C\xC1\x6E|", '|', "BIG5", 0, 4},  // 四聲|
+      {kKou + "\\" + kKou, '\\', "BIG5", 2, 2},
+      {kKou + "\\" + kKou, '\\', "BIG5", 3, std::string::npos},
+      {"\xB1\\", '\\', "SHIFT-JIS", 0, 1},  // half-width katakana are one byte
+      // One byte per character: today's byte rules.
+      {"\x83\x5C\x83\x74", '\\', "", 0, 1},
+      {"\xA5\x7C", '|', "WINDOWS-1251", 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text) + " " + c.charset);
+    EXPECT_EQ(FindCharacter(c.text, c.c, c.charset, c.from), c.at);
+  }
+  EXPECT_EQ(AsciiLowerCase("A\x83\x41"
+                           "B",
+                           "SHIFT-JIS"),
+            "a\x83\x41"
+            "b");  // ア stays ア
+  EXPECT_EQ(AsciiLowerCase("A\x83\x41"
+                           "B",
+                           ""),
+            "a\x83\x61"
+            "b");
 }
 
 TEST(CodePage, CharactersOfTheCharacterSet) {

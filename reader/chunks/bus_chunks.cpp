@@ -37,9 +37,10 @@ std::string ReadBusText(Cursor& c, BusTexts texts, const char* what) {
 }
 
 // The effect's name from its path text: the part after the first "\" cut to
-// its first half; a text without "\" is the name whole.
-std::string BusEffectName(std::string_view pathText) {
-  const std::size_t backslash = pathText.find('\\');
+// its first half; a text without "\" is the name whole. The "\" is one of
+// the character set of the session's texts.
+std::string BusEffectName(std::string_view pathText, std::string_view charset) {
+  const std::size_t backslash = FindCharacter(pathText, '\\', charset);
   if (backslash == std::string_view::npos) return std::string(pathText);
   return FirstHalf(pathText.substr(backslash + 1));
 }
@@ -48,7 +49,7 @@ std::string BusEffectName(std::string_view pathText) {
 // neither it is dropped.
 void TranslateBusEffect(ChunkContext& ctx, BusTexts texts, const RackOwner& owner,
                         const std::string& pathText, std::string parameterText) {
-  const std::string name = BusEffectName(WithoutZeroBytes(pathText));
+  const std::string name = BusEffectName(WithoutZeroBytes(pathText), TextCharset(ctx.options));
   SessionModel& model = ctx.model;
   const std::optional<std::string> path =
       FindTemplateFile(model, ctx.options, name + std::string(kBusTemplateSuffix));

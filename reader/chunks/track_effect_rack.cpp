@@ -68,14 +68,6 @@ constexpr std::array<PluginName, 25> kPluginNameTable{{
     {"PSP\\Xenon", "PSP Xenon"},
 }};
 
-std::string WithoutBackslashes(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c != '\\') out.push_back(c);
-  }
-  return out;
-}
-
 // Where an effect record's body starts and where the next record begins.
 struct EffectRecordSpan {
   int64_t body = 0;
@@ -230,7 +222,8 @@ void ReadEffect(TrackObject& object, const Options& options, TrackListState& sta
                 const EffectRecordSpan& record) {
   Cursor c(object.file, record.body, record.end);
   c.skip(kPathAt);
-  const TrackRackNames names = TrackRackNamesOf(WithoutZeroBytes(ReadCountedBytes(c)));
+  const TrackRackNames names =
+      TrackRackNamesOf(WithoutZeroBytes(ReadCountedBytes(c)), TextCharset(options));
 
   const int32_t stateLength = c.i32();
   if (stateLength < 0) throw ReadError("a plug-in state length is negative");
@@ -267,10 +260,10 @@ void ReadEffect(TrackObject& object, const Options& options, TrackListState& sta
 
 }  // namespace
 
-TrackRackNames TrackRackNamesOf(std::string_view pathText) {
+TrackRackNames TrackRackNamesOf(std::string_view pathText, std::string_view charset) {
   TrackRackNames n;
   n.sessionName = FirstHalf(pathText);
-  const std::size_t backslash = n.sessionName.find('\\');
+  const std::size_t backslash = FindCharacter(n.sessionName, '\\', charset);
   if (backslash != std::string::npos) n.sessionName.erase(0, backslash + 1);
   n.templateKey = TrimBlanks(n.sessionName);
   for (const PluginName& p : kPluginNameTable) {
@@ -279,7 +272,7 @@ TrackRackNames TrackRackNamesOf(std::string_view pathText) {
       break;
     }
   }
-  n.fallbackKey = WithoutBackslashes(n.templateKey);
+  n.fallbackKey = WithoutCharacter(n.templateKey, '\\', charset);
   n.templateFileName = n.fallbackKey + std::string(kTrackTemplateSuffix);
   return n;
 }

@@ -42,10 +42,11 @@ std::string ReadText(Cursor& c, const char* what) {
   return c.bytes(n);
 }
 
-// The characters up to the first zero byte, after the first "\" if any.
-std::string EffectNameOf(std::string_view pathText) {
+// The characters up to the first zero byte, after the first "\" (a
+// character of the session texts' set) if any.
+std::string EffectNameOf(std::string_view pathText, std::string_view charset) {
   pathText = pathText.substr(0, pathText.find('\0'));
-  const std::size_t backslash = pathText.find('\\');
+  const std::size_t backslash = FindCharacter(pathText, '\\', charset);
   return std::string(backslash == std::string_view::npos ? pathText
                                                          : pathText.substr(backslash + 1));
 }
@@ -167,7 +168,8 @@ void ReadTrackEffectsChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
         effectCount > 0 ? OwnerOf(ctx.model, trackIndex) : std::nullopt;
     if (owner) {
       for (int32_t c = 1; c <= effectCount; ++c) {
-        const std::string name = EffectNameOf(ReadText(entry, "an effect path"));
+        const std::string name =
+            EffectNameOf(ReadText(entry, "an effect path"), TextCharset(ctx.options));
         const std::string parameters = ReadText(entry, "an effect's parameter text");
         ImportEffectFromTemplate(ctx, name, *owner, parameters);
         ProcessPendingEvents();

@@ -246,14 +246,15 @@ int64_t ReadSends(TrackObject& object, const SendListHead& head);
 // ---- Effect rack ---------------------------------------------------------------
 
 // The names an effect of the rack goes by, from its path text P (its
-// characters, zero bytes left out).
+// characters, zero bytes left out), whose "\" are those of the session
+// texts' character set.
 struct TrackRackNames {
   std::string sessionName;       // the first half of P, after its first "\" if any
   std::string templateKey;       // trimmed, then through the plug-in name table
   std::string templateFileName;  // the key and "30.Zebfx", every "\" removed
   std::string fallbackKey;       // the key with every "\" removed
 };
-TrackRackNames TrackRackNamesOf(std::string_view pathText);
+TrackRackNames TrackRackNamesOf(std::string_view pathText, std::string_view charset = {});
 
 // Whether a plug-in state of stateBytes bytes is converted for the template key.
 bool ConvertsPluginState(std::string_view templateKey, int64_t stateBytes);

@@ -17,8 +17,10 @@
 //   2N+4 .. 2N+7 editor height, left, top, width.
 // A fallback line: unused|name|component id[|height|left|top|width], each
 // field without the blanks around it.
-// A file that begins with the UTF-8 byte-order mark is UTF-8, read in the
-// character set of the session's texts (ReadTemplateLines).
+// A file that begins with the UTF-8 byte-order mark, or is valid UTF-8 beyond
+// ASCII without it, is UTF-8, read in the character set of the session's
+// texts (ReadTemplateLines). Fields are cut at the "|" characters of that set,
+// never at a byte inside a double-byte character.
 //
 // How a rack reader uses them, per effect:
 //   1. Build the template's file name and look it up: FindTemplateFile.
@@ -129,8 +131,10 @@ struct EffectTemplate {
 EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kind,
                                   bool readEditorLines, std::string_view charset = {});
 
-// Cuts one descriptor line (a ReadError when a separator is missing).
-TemplateParameter ParseTemplateDescriptor(std::string_view line, TemplateKind kind);
+// Cuts one descriptor line, in the character set of the session's texts, at
+// its "|" characters (a ReadError when a separator is missing).
+TemplateParameter ParseTemplateDescriptor(std::string_view line, TemplateKind kind,
+                                          std::string_view charset = {});
 
 // The run of EffectParams rows that one effect's template appended: rows
 // start to end. An empty run has end = start - 1.
@@ -173,12 +177,18 @@ struct FallbackEffect {
   std::array<int32_t, 4> Editor{};  // height, left, top, width; 0 when the line has none
 };
 
-// Cuts one fallback line, its fields trimmed of blanks; nothing when it has
-// no field 2.
-std::optional<FallbackEffect> ParseFallbackLine(std::string_view line);
+// The fields of one fallback line, cut at the "|" characters of the session
+// texts' character set (charset as TextCharset gives it) and trimmed of
+// blanks: at most seven, the last running to the line's end. The one cut of
+// a line, for the lookup and for what it gives.
+std::vector<std::string_view> FallbackFields(std::string_view line, std::string_view charset = {});
 
-// The first line of the fallback list whose field 2, trimmed of blanks,
-// equals key exactly (case counts). Nothing when no line matches: the caller then drops the effect.
+// Cuts one fallback line (FallbackFields); nothing when it has no field 2.
+std::optional<FallbackEffect> ParseFallbackLine(std::string_view line,
+                                                std::string_view charset = {});
+
+// The first line of the fallback list whose field 2 equals key, both trimmed
+// of blanks, exactly (case counts). Nothing when no line matches: the caller then drops the effect.
 // A list that does not exist is a ProgramDataError naming every folder looked in; one that cannot
 // be read, holds nothing but blank lines, names no effect (no line gives both a name and a
 // component id), or has a line whose component id holds a control character is one naming the file

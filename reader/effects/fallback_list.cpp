@@ -5,26 +5,24 @@
 #include "reader/effects/effect_templates.h"
 #include "reader/effects/template_text.h"
 #include "reader/fixed_text.h"
+#include "reader/text_helpers.h"
 
 namespace karvel {
 
-std::optional<FallbackEffect> ParseFallbackLine(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t bar = line.find('|', start);
-    if (bar == std::string_view::npos || fields.size() == 6) {
-      fields.push_back(line.substr(start));  // the last field runs to the line's end
-      break;
-    }
-    fields.push_back(line.substr(start, bar - start));
-    start = bar + 1;
-  }
+std::vector<std::string_view> FallbackFields(std::string_view line, std::string_view charset) {
+  // Seven at most: the last runs to the line's end.
+  std::vector<std::string_view> fields = SplitAtCharacter(line, '|', charset, 7);
+  // Trimmed: "x | Echo | GUID" names Echo as "x|Echo|GUID" does.
+  for (std::string_view& field : fields) field = TrimBlanks(field);
+  return fields;
+}
+
+std::optional<FallbackEffect> ParseFallbackLine(std::string_view line, std::string_view charset) {
+  const std::vector<std::string_view> fields = FallbackFields(line, charset);
   if (fields.size() < 2) return std::nullopt;
-  // Fields are trimmed: "x | Echo | GUID" names Echo as "x|Echo|GUID" does.
   FallbackEffect effect;
-  effect.Name = std::string(TrimBlanks(fields[1]));
-  if (fields.size() > 2) effect.ComponentId = std::string(TrimBlanks(fields[2]));
+  effect.Name = std::string(fields[1]);
+  if (fields.size() > 2) effect.ComponentId = std::string(fields[2]);
   // The geometry counts only when a "|" follows field 3 and another field 4.
   if (fields.size() >= 5) {
     for (std::size_t e = 0; e < 4; ++e) {

@@ -15,30 +15,23 @@ namespace {
 
 }  // namespace
 
-TemplateParameter ParseTemplateDescriptor(std::string_view line, TemplateKind kind) {
-  const int fieldsBeforeFormula = kind == TemplateKind::Track30 ? 3 : 2;
-  std::string_view fields[3];
-  std::string_view rest = line;
-  for (int f = 0; f < fieldsBeforeFormula; ++f) {
-    const std::size_t bar = rest.find('|');
-    if (bar == std::string_view::npos) {
-      throw ReadError("the descriptor \"" + VisibleBytes(line) + "\" lacks its \"|\" separators");
-    }
-    fields[f] = rest.substr(0, bar);
-    rest = rest.substr(bar + 1);
+TemplateParameter ParseTemplateDescriptor(std::string_view line, TemplateKind kind,
+                                          std::string_view charset) {
+  const std::size_t fieldsBeforeFormula = kind == TemplateKind::Track30 ? 3 : 2;
+  // The formula and the number format after it: the format runs to the end.
+  const std::vector<std::string_view> fields =
+      SplitAtCharacter(line, '|', charset, fieldsBeforeFormula + 2);
+  if (fields.size() <= fieldsBeforeFormula) {
+    throw ReadError("the descriptor \"" + VisibleBytes(line) + "\" lacks its \"|\" separators");
   }
   TemplateParameter p;
   p.SesxParamName = std::string(fields[0]);
   if (kind == TemplateKind::Track30) p.SesParamName = std::string(fields[1]);
   p.ParamNumber = LeadingWholeNumber(fields[fieldsBeforeFormula - 1]);
-  const std::size_t bar = rest.find('|');
-  if (bar == std::string_view::npos) {
-    p.Formula = std::string(rest);
-    p.NumberFormat = std::string(kDefaultNumberFormat);
-  } else {
-    p.Formula = std::string(rest.substr(0, bar));
-    p.NumberFormat = std::string(TrimBlanks(rest.substr(bar + 1)));
-  }
+  p.Formula = std::string(fields[fieldsBeforeFormula]);
+  p.NumberFormat = fields.size() > fieldsBeforeFormula + 1
+                       ? std::string(TrimBlanks(fields[fieldsBeforeFormula + 1]))
+                       : std::string(kDefaultNumberFormat);
   return p;
 }
 
@@ -89,23 +82,24 @@ EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kin
     const std::size_t descriptor = 3 + j;
     const std::size_t value = 3 + n + j;
     try {
-      TemplateParameter p = ParseTemplateDescriptor(lines[descriptor - 1], kind);
+      TemplateParameter p = ParseTemplateDescriptor(lines[descriptor - 1], kind, charset);
       p.Value = LeadingNumber(lines[value - 1]);
       t.Parameters.push_back(std::move(p));
     } catch (const ReadError& e) {
       templateFault(localPath, descriptor, e.message());
     }
   }
-  t.EntryName = t.Name;
-  t.EntryComponentId = t.ComponentId;
+  // A text longer than its field keeps whole characters of its set.
+  t.EntryName.assign(t.Name, charset);
+  t.EntryComponentId.assign(t.ComponentId, charset);
   t.Texts.reserve(n);
   for (const TemplateParameter& p : t.Parameters) {
     ParameterTexts& r = t.Texts.emplace_back();
-    r.SesxParamName = p.SesxParamName;
-    r.SesParamName = p.SesParamName;
+    r.SesxParamName.assign(p.SesxParamName, charset);
+    r.SesParamName.assign(p.SesParamName, charset);
     r.ParamNumber = p.ParamNumber;
     r.Formula = p.Formula;
-    r.NumberFormat = p.NumberFormat;
+    r.NumberFormat.assign(p.NumberFormat, charset);
     r.DefaultValue = p.Value;
   }
   if (readEditorLines) {

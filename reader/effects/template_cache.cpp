@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/codepage.h"
 #include "platform/read_error.h"
 #include "reader/effects/effect_templates.h"
 #include "reader/effects/template_text.h"
@@ -30,9 +32,12 @@ struct TemplateCache {
   std::string charset;
   // The folder's entries by name, and by name in ASCII lower case (the first
   // regular file in sorted order of the names that differ only in case, else
-  // the first entry).
+  // the first entry): anyCase as the session's character set folds a name
+  // (the bytes of its double-byte characters stay), anyCaseUtf8 as UTF-8 does,
+  // for names the system saved in UTF-8.
   std::unordered_map<std::string, FolderEntry> exact;
   std::unordered_map<std::string, FolderEntry> anyCase;
+  std::unordered_map<std::string, FolderEntry> anyCaseUtf8;
   // Templates as read, by path, kind and whether the editor lines were read.
   std::map<std::tuple<std::string, TemplateKind, bool>, EffectTemplate, std::less<>> templates;
   // The fallback list: the first line of each name, parsed when asked for.
@@ -43,12 +48,28 @@ struct TemplateCache {
 
 namespace {
 
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// A name's UTF-8 form, as a system that names its files in UTF-8 saved the
+// template of an effect the session names in its 8-bit set; nothing for a
+// name of ASCII alone, or one whose bytes are no text of that set.
+std::optional<std::string> utf8FormOf(const std::string& name, std::string_view charset) {
+  if (AsciiPrefixLength(name) == name.size()) return std::nullopt;
+  std::string utf8;
+  try {
+    utf8 = CharsetToUtf8(name, charset);
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;  // a set iconv does not know
   }
-  return out;
+  // A byte the set cannot decode became U+FFFD: that form names no file.
+  const Utf8Conversion back = Utf8ToCharset(utf8, charset);
+  if (!back.converted || back.bytes != name) return std::nullopt;
+  return utf8;
+}
+
+// Keeps the first entry of a folded name, unless a regular file comes later.
+void keepFirstSound(std::unordered_map<std::string, FolderEntry>& names, std::string folded,
+                    const FolderEntry& entry) {
+  const auto [kept, added] = names.emplace(std::move(folded), entry);
+  if (!added && !kept->second.fault.empty() && entry.fault.empty()) kept->second = entry;
 }
 
 // Why an entry of the folder cannot be read as a template; empty for a
@@ -100,9 +121,8 @@ TemplateCache& cacheOf(SessionModel& model, const Options& options) {
             [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [name, entry] : entries) {
     cache->exact.emplace(name, entry);
-    // The first in sorted order stays, unless a regular file comes later.
-    const auto [kept, added] = cache->anyCase.emplace(lowerAscii(name), entry);
-    if (!added && !kept->second.fault.empty() && entry.fault.empty()) kept->second = entry;
+    keepFirstSound(cache->anyCase, AsciiLowerCase(name, cache->charset), entry);
+    keepFirstSound(cache->anyCaseUtf8, AsciiLowerCase(name, {}), entry);
   }
   cache->listed = true;
   return *cache;
@@ -122,11 +142,19 @@ std::optional<std::string> FindTemplateFile(SessionModel& model, const Options& 
   if (!IsTemplateFileName(fileName)) return std::nullopt;
   const TemplateCache& cache = cacheOf(model, options);
   const std::string name(fileName);
-  if (const auto it = cache.exact.find(name); it != cache.exact.end()) return soundPath(it->second);
-  if (const auto it = cache.anyCase.find(lowerAscii(name)); it != cache.anyCase.end()) {
-    return soundPath(it->second);
-  }
-  return std::nullopt;
+  const std::optional<std::string> utf8 = utf8FormOf(name, cache.charset);
+  // The session's bytes first, then their UTF-8 form; exactly, then in any
+  // case.
+  const auto find = [](const auto& names, const std::string& key) -> const FolderEntry* {
+    const auto it = names.find(key);
+    return it == names.end() ? nullptr : &it->second;
+  };
+  const FolderEntry* found = find(cache.exact, name);
+  if (!found && utf8) found = find(cache.exact, *utf8);
+  if (!found) found = find(cache.anyCase, AsciiLowerCase(name, cache.charset));
+  if (!found && utf8) found = find(cache.anyCaseUtf8, AsciiLowerCase(*utf8, {}));
+  if (!found) return std::nullopt;
+  return soundPath(*found);
 }
 
 std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Options& options,
@@ -152,24 +180,16 @@ std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Opti
     bool namesAnEffect = false;
     for (std::size_t number = 1; number <= lines.size(); ++number) {
       std::string& line = lines[number - 1];
-      const std::size_t first = line.find('|');
-      if (first == std::string::npos) continue;
-      const std::size_t second = line.find('|', first + 1);
-      // Blanks around the separators are no part of a field, as the shipped
-      // list has none.
-      std::string name(TrimBlanks(std::string_view(line).substr(
-          first + 1, second == std::string::npos ? std::string::npos : second - first - 1)));
-      // Field 3, the component id, runs to the next "|" or the line's end.
-      const std::string_view rest = second == std::string::npos
-                                        ? std::string_view()
-                                        : std::string_view(line).substr(second + 1);
-      const std::string_view id = rest.substr(0, rest.find('|'));
+      const std::vector<std::string_view> fields = FallbackFields(line, cache.charset);
+      if (fields.size() < 2) continue;
+      const std::string_view id = fields.size() > 2 ? fields[2] : std::string_view();
       if (HoldsControlCharacter(id)) {
         throw ProgramDataError("the effect template " + *path + " is faulty at line " +
                                std::to_string(number) +
                                ": the component id holds a control character");
       }
-      if (!name.empty() && !TrimBlanks(id).empty()) namesAnEffect = true;
+      if (!fields[1].empty() && !id.empty()) namesAnEffect = true;
+      std::string name(fields[1]);
       cache.fallbackLines.try_emplace(std::move(name), std::move(line));
     }
     if (!namesAnEffect) {
@@ -180,10 +200,11 @@ std::optional<FallbackEffect> FindFallbackEffect(SessionModel& model, const Opti
     cache.fallbackPath = *path;
     cache.fallbackRead = true;
   }
-  const auto it = cache.fallbackLines.find(std::string(key));
+  // Trimmed as the lines' names are: " Studio Reverb" is "Studio Reverb".
+  const auto it = cache.fallbackLines.find(std::string(TrimBlanks(key)));
   if (it == cache.fallbackLines.end()) return std::nullopt;
   try {
-    return ParseFallbackLine(it->second);
+    return ParseFallbackLine(it->second, cache.charset);
   } catch (const ReadError& e) {
     throw ProgramDataError("the effect template " + cache.fallbackPath +
                            " is faulty: " + e.message());

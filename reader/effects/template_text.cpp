@@ -132,7 +132,9 @@ std::vector<std::string> ReadTemplateLines(const std::string& localPath, std::st
     throw ProgramDataError("the effect template " + localPath + " is saved as " +
                            std::string(wide) + ": save it as 8-bit text or as UTF-8");
   }
-  const bool utf8 = text.starts_with(kUtf8Mark);
+  // Marked, or valid UTF-8 beyond ASCII without the mark, as editors here
+  // save it: 8-bit text in a Windows code page is almost never valid UTF-8.
+  const bool utf8 = text.starts_with(kUtf8Mark) || IsUtf8BeyondAscii(text);
   std::vector<std::string> lines = SplitTemplateLines(text);
   if (!utf8) return lines;
   // Names are matched against the session's and written into the document in

@@ -27,9 +27,10 @@ enum class ForeignLines {
 
 // SplitTemplateLines of the file at the local path, in the character set of
 // the session's texts (charset as TextCharset gives it; empty is
-// windows-1252). A file without a byte-order mark is 8-bit text and keeps its
-// bytes. One that begins with the UTF-8 mark is UTF-8: its lines are
-// converted into that set, and a line that is not valid UTF-8, or (with
+// windows-1252). A file that begins with the UTF-8 byte-order mark is UTF-8,
+// and so is one without it whose bytes are all valid UTF-8 and hold one above
+// 127; any other file is 8-bit text and keeps its bytes. The lines of UTF-8
+// are converted into that set, and a line that is not valid UTF-8, or (with
 // ForeignLines::Refuse) holds a character the set lacks, is a
 // ProgramDataError naming the file and the line. A file saved as UTF-16 or
 // UTF-32 (with its mark) is a ProgramDataError saying so. A file that cannot

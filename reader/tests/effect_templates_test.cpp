@@ -15,6 +15,7 @@
 
 #include "platform/evaluator.h"
 #include "reader/effects/template_text.h"
+#include "testing/separator_byte_names.h"
 #include "testing/test_files.h"
 
 namespace karvel {
@@ -367,8 +368,13 @@ TEST_F(TemplateFolderTest, AFileSavedAsUtf8IsReadInTheSessionsCharacterSet) {
       {"UTF-8, windows-1252", false, "", mark, "Flanger \xC3\xA9t\xC3\xA9", "Flanger \xE9t\xE9"},
       {"UTF-8, Greek", true, "ISO-8859-7", mark, "\xCE\x97\xCF\x87\xCF\x8E", "\xC7\xF7\xFE"},
       {"UTF-8, Shift-JIS", true, "SHIFT-JIS", mark, "\xE6\x97\xA5\\", "\x93\xFA\\"},
-      {"UTF-8 without the mark", false, "", "", "Flanger \xC3\xA9", "Flanger \xC3\xA9"},
+      // As editors here save it: valid UTF-8 beyond ASCII is UTF-8.
+      {"UTF-8 without the mark", false, "", "", "Flanger \xC3\xA9", "Flanger \xE9"},
+      {"UTF-8 without the mark, Greek", true, "ISO-8859-7", "", "\xCE\x97\xCF\x87", "\xC7\xF7"},
+      // A byte that is not UTF-8 makes the file 8-bit text, its bytes kept.
       {"8-bit text", false, "", "", "Flanger \xE9t\xE9", "Flanger \xE9t\xE9"},
+      {"8-bit text that holds UTF-8", false, "", "", "Flanger \xE9 \xC3\xA9",
+       "Flanger \xE9 \xC3\xA9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -407,6 +413,147 @@ TEST_F(TemplateFolderTest, AFileSavedAsUtf8IsReadInTheSessionsCharacterSet) {
                                "of the session's character set windows-1252");
   }
   EXPECT_EQ(model.EffectParams.count(), 0u);
+}
+
+// In the session's double-byte set a "|" is a separator only where it is a
+// character of its own: the names of fallback lines and descriptors keep
+// every byte, whether the file is 8-bit text in that set or UTF-8.
+TEST_F(TemplateFolderTest, DoubleByteNamesKeepTheirSeparatorBytes) {
+  const std::string mark = "\xEF\xBB\xBF";
+  for (const testing::SeparatorByteName& name : testing::kSeparatorByteNames) {
+    const struct {
+      const char* form;
+      std::string start;
+      std::string text;
+    } forms[] = {{"8-bit", "", name.inSet},
+                 {"UTF-8 with its mark", mark, name.utf8},
+                 {"UTF-8 without it", "", name.utf8}};
+    for (const auto& f : forms) {
+      SCOPED_TRACE(std::string(name.charset) + " " + ::testing::PrintToString(name.utf8) + " " +
+                   f.form);
+      options.NonEnglishCheck = true;
+      options.Charset = name.charset;
+      write("Echo15.Zebfx",
+            f.start + f.text + "\r\nGUID\r\n1\r\n" + f.text + "|2|value#|0.00\r\n5\r\n");
+      write("EverythingElse30.Zebfx", f.start + "x|" + f.text + "|GUID-N|1|2|3|4\r\n");
+      model = SessionModel();
+      RackEntry& entry = model.TrackEffects.append();
+      const std::optional<std::string> path = FindTemplateFile(model, options, "Echo15.Zebfx");
+      ASSERT_TRUE(path.has_value());
+      LoadEffectTemplate(model, *path, TemplateKind::Bus15, entry, {}, false);
+      EXPECT_EQ(model.TrackEffects[1].EffectName, name.inSet);
+      ASSERT_EQ(model.EffectParams.count(), 1u);
+      const ParameterTexts& texts = model.EffectParams[1].texts();
+      EXPECT_EQ(texts.SesxParamName, name.inSet);
+      EXPECT_EQ(texts.ParamNumber, 2);
+      EXPECT_EQ(texts.Formula, "value#");
+      EXPECT_EQ(texts.NumberFormat, "0.00");
+      const std::optional<FallbackEffect> found = FindFallbackEffect(model, options, name.inSet);
+      ASSERT_TRUE(found.has_value());
+      EXPECT_EQ(found->Name, name.inSet);
+      EXPECT_EQ(found->ComponentId, "GUID-N");
+      EXPECT_EQ(found->Editor, (std::array<int32_t, 4>{1, 2, 3, 4}));
+    }
+  }
+}
+
+// A name longer than its field keeps whole characters of the session's set.
+TEST_F(TemplateFolderTest, ALongDoubleByteNameIsCutBetweenCharacters) {
+  options.NonEnglishCheck = true;
+  options.Charset = "SHIFT-JIS";
+  std::string so;  // ソ, 83 5C
+  for (int i = 0; i < 300; ++i) so += "\x83\x5C";
+  write("Echo15.Zebfx", "a" + so + "\r\nGUID\r\n1\r\n" + so + "|1|value#\r\n5\r\n");
+  RackEntry& entry = model.TrackEffects.append();
+  const std::optional<std::string> path = FindTemplateFile(model, options, "Echo15.Zebfx");
+  ASSERT_TRUE(path.has_value());
+  LoadEffectTemplate(model, *path, TemplateKind::Bus15, entry, {}, false);
+  // 256 characters: "a" and 255 ソ; the parameter's name 256 ソ.
+  EXPECT_EQ(model.TrackEffects[1].EffectName, "a" + so.substr(0, 2 * 255));
+  EXPECT_EQ(model.EffectParams[1].EffectName, "a" + so.substr(0, 2 * 255));
+  EXPECT_EQ(model.EffectParams[1].texts().SesxParamName, so.substr(0, 2 * 256));
+}
+
+// A template saved where file names are UTF-8 is found for the effect whose
+// name the session keeps in its 8-bit set.
+TEST_F(TemplateFolderTest, ATemplateUnderItsUtf8NameIsFound) {
+  const struct {
+    const char* what;
+    const char* charset;
+    std::vector<std::string> files;
+    std::string key;    // the session's bytes
+    std::string found;  // "" for none
+  } cases[] = {
+      {"windows-1252",
+       "",
+       {"\xC3\x89"
+        "cho15.Zebfx"},
+       "\xC9"
+       "cho15.Zebfx",
+       "\xC3\x89"
+       "cho15.Zebfx"},
+      {"in any ASCII case",
+       "",
+       {"\xC3\x89"
+        "cho15.Zebfx"},
+       "\xC9"
+       "CHO15.zebfx",
+       "\xC3\x89"
+       "cho15.Zebfx"},
+      {"the session's bytes first",
+       "",
+       {"\xC3\x89"
+        "cho15.Zebfx",
+        "\xC9"
+        "cho15.Zebfx"},
+       "\xC9"
+       "cho15.Zebfx",
+       "\xC9"
+       "cho15.Zebfx"},
+      {"Shift-JIS",
+       "SHIFT-JIS",
+       {testing::kSeparatorByteNames[0].utf8 + "15.Zebfx"},
+       testing::kSeparatorByteNames[0].inSet + "15.Zebfx",
+       testing::kSeparatorByteNames[0].utf8 + "15.Zebfx"},
+      {"Big5",
+       "BIG5",
+       {testing::kSeparatorByteNames[3].utf8 + "15.Zebfx"},
+       testing::kSeparatorByteNames[3].inSet + "15.Zebfx",
+       testing::kSeparatorByteNames[3].utf8 + "15.Zebfx"},
+      // A byte windows-1252 leaves undefined has no UTF-8 form to look for.
+      {"no text of the set",
+       "",
+       {"\xEF\xBF\xBD"
+        "cho15.Zebfx"},
+       "\x81"
+       "cho15.Zebfx",
+       ""},
+      // Case folds only ASCII letters of their own: ア (83 41) is not 83 61.
+      {"a double-byte character",
+       "SHIFT-JIS",
+       {"\x83\x61"
+        "15.Zebfx"},
+       "\x83\x41"
+       "15.Zebfx",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir folder;
+    options.TemplateFolder = folder.path();
+    options.NonEnglishCheck = c.charset[0] != '\0';
+    options.Charset = c.charset;
+    WriteWholeFile(folder.file("EverythingElse30.Zebfx"), "x|Echo|GUID\r\n");
+    for (const std::string& file : c.files) WriteWholeFile(folder.file(file), "Echo\r\n");
+    model = SessionModel();
+    const std::optional<std::string> path = FindTemplateFile(model, options, c.key);
+    if (c.found.empty()) {
+      EXPECT_FALSE(path.has_value()) << *path;
+    } else {
+      ASSERT_TRUE(path.has_value());
+      EXPECT_EQ(*path, folder.file(c.found));
+    }
+  }
 }
 
 // A count is read as the leading number of its line, rounded halves to even,
@@ -453,6 +600,9 @@ TEST_F(TemplateFolderTest, FallbackLines) {
     EXPECT_EQ(found->ComponentId, c.id) << c.key;
     EXPECT_EQ(found->Editor, c.editor) << c.key;
   }
+  // The session's name is trimmed as the lines' names are.
+  EXPECT_EQ(FindFallbackEffect(options, " Spaced Out ")->ComponentId, "GUID-SP");
+  EXPECT_EQ(FindFallbackEffect(options, "  Echo")->ComponentId, "GUID-TEXT");
   EXPECT_FALSE(FindFallbackEffect(options, "ECHO").has_value());
   EXPECT_FALSE(FindFallbackEffect(options, "Reverb").has_value());
   EXPECT_FALSE(FindFallbackEffect(options, "").has_value());

@@ -14,6 +14,7 @@
 #include "reader/import_ses.h"
 #include "reader/model.h"
 #include "testing/effects_builder.h"
+#include "testing/separator_byte_names.h"
 #include "testing/session_builder.h"
 #include "testing/test_files.h"
 #include "testing/tracks_builder.h"
@@ -86,14 +87,17 @@ struct Converted {
 
 // The conversion of session into a target that holds earlier when that is
 // not empty.
+// With charset, re-encoding is on for the language of that character set.
 Converted Convert(const std::string& session, const std::string& templateFolder,
-                  const std::string& earlier = "") {
+                  const std::string& earlier = "", const std::string& charset = "") {
   TempDir dir;
   testing::WriteWholeFile(dir.file("s.ses"), session);
   if (!earlier.empty()) testing::WriteWholeFile(dir.file("s.sesx"), earlier);
   SessionModel model;
   Options options;
   options.TemplateFolder = templateFolder;
+  options.NonEnglishCheck = !charset.empty();
+  options.Charset = charset;
   std::string versionText;
   Converted c;
   try {
@@ -197,33 +201,109 @@ TEST(ProgramData, AFallbackListWithSpacedSeparatorsGivesTheSameDocument) {
   EXPECT_EQ(c.document, shipped.document);
 }
 
-// A template and a fallback list saved as UTF-8 with its byte-order mark:
-// the template's name reaches the document as it was written, and the
-// fallback line names the session's effect of that name.
+// A template and a fallback list saved as UTF-8, with its byte-order mark or
+// without it as editors here save it: the template's name reaches the
+// document as it was written, and the fallback line names the session's
+// effect of that name.
 TEST(ProgramData, NamesOfFilesSavedAsUtf8ArriveAsWritten) {
+  for (const std::string mark : {"\xEF\xBB\xBF", ""}) {
+    SCOPED_TRACE(mark.empty() ? "without the mark" : "with the mark");
+    TempDir dir;
+    CopyShippedTemplates(dir.path(), "\r\n");
+    testing::WriteWholeFile(dir.file("Flanger30.Zebfx"),
+                            mark +
+                                "Flanger \xC3\xA9t\xC3\xA9\r\nguid-flanger\r\n1\r\n"
+                                "Mix|Mix|1|value#\r\n50\r\n100\r\n200\r\n300\r\n400\r\n");
+    const std::string list = testing::ReadWholeFile(dir.file("EverythingElse30.Zebfx"));
+    testing::WriteWholeFile(dir.file("EverythingElse30.Zebfx"),
+                            mark + list + "x|Caf\xC3\xA9 Verb|guid-cafe-verb\r\n");
+    Racks racks;
+    racks.track = {TrackEffect("Flanger", {Param("Mix", 20)})};
+    racks.bus = {BusEffect("Caf\xE9 Verb")};  // the session's names are 8-bit text
+    const Converted c = Convert(SessionBytes(racks), dir.path());
+    ASSERT_TRUE(c.written) << c.error;
+    XmlDocument doc(c.document);
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.values("//audioTrack/effectsRack/slot/component/@name"),
+              std::vector<std::string>{"Flanger \xC3\xA9t\xC3\xA9"});
+    EXPECT_EQ(doc.values("//busTrack/effectsRack/slot/component/@componentID"),
+              std::vector<std::string>{"guid-cafe-verb"});
+    EXPECT_EQ(doc.values("//busTrack/effectsRack/slot/component/@name"),
+              std::vector<std::string>{"Caf\xC3\xA9 Verb"});
+  }
+}
+
+// With re-encoding on for Japanese or Traditional Chinese, a name whose
+// characters have "\" or "|" as second byte is no name cut at a separator:
+// every rack's effect finds its fallback line, 8-bit in that set or UTF-8,
+// and its slot shows the name whole.
+TEST(ProgramData, DoubleByteNamesWithSeparatorBytesArriveWhole) {
   const std::string mark = "\xEF\xBB\xBF";
+  for (const testing::SeparatorByteName& name : testing::kSeparatorByteNames) {
+    Racks racks;
+    racks.track = {TrackEffect(name.inSet)};
+    racks.bus = {BusEffect(name.inSet)};
+    racks.trackEffects = {{"FX\\" + name.inSet, std::string("0\0", 2)}};
+    const std::string session = SessionBytes(racks);
+    const struct {
+      const char* form;
+      std::string start;
+      std::string line;
+    } forms[] = {{"8-bit", "", "x|" + name.inSet + "|guid-dbcs|1|2|3|4\r\n"},
+                 {"UTF-8 with its mark", mark, "x|" + name.utf8 + "|guid-dbcs|1|2|3|4\r\n"},
+                 {"UTF-8 without it", "", "x|" + name.utf8 + "|guid-dbcs|1|2|3|4\r\n"}};
+    for (const auto& f : forms) {
+      SCOPED_TRACE(std::string(name.charset) + " " + name.utf8 + " " + f.form);
+      TempDir dir;
+      CopyShippedTemplates(dir.path(), "\r\n", f.start);
+      const std::string list = testing::ReadWholeFile(dir.file("EverythingElse30.Zebfx"));
+      testing::WriteWholeFile(dir.file("EverythingElse30.Zebfx"), list + f.line);
+      const Converted c = Convert(session, dir.path(), "", name.charset);
+      ASSERT_TRUE(c.written) << c.error;
+      XmlDocument doc(c.document);
+      ASSERT_TRUE(doc.ok()) << doc.error();
+      const std::vector<std::string> three(3, name.utf8);
+      EXPECT_EQ(doc.values("//effectsRack/slot/component/@name"), three);
+      EXPECT_EQ(doc.values("//effectsRack/slot/component/@componentID"),
+                std::vector<std::string>(3, "guid-dbcs"));
+    }
+  }
+}
+
+// A template saved under a UTF-8 file name, as a system here names it, is
+// the template of the effect the session names in its 8-bit code page.
+TEST(ProgramData, ATemplateUnderAUtf8FileNameIsFound) {
   TempDir dir;
   CopyShippedTemplates(dir.path(), "\r\n");
-  testing::WriteWholeFile(dir.file("Flanger30.Zebfx"),
-                          mark +
-                              "Flanger \xC3\xA9t\xC3\xA9\r\nguid-flanger\r\n1\r\n"
-                              "Mix|Mix|1|value#\r\n50\r\n100\r\n200\r\n300\r\n400\r\n");
-  const std::string list = testing::ReadWholeFile(dir.file("EverythingElse30.Zebfx"));
-  testing::WriteWholeFile(dir.file("EverythingElse30.Zebfx"),
-                          mark + list + "x|Caf\xC3\xA9 Verb|guid-cafe-verb\r\n");
+  testing::WriteWholeFile(dir.file("\xC3\x89"
+                                   "cho15.Zebfx"),
+                          "Echo Deluxe\r\nguid-echo-15\r\n1\r\nMix|1|value#\r\n5\r\n"
+                          "404\r\n755\r\n338\r\n492\r\n");
+  testing::WriteWholeFile(dir.file("\xC3\x89"
+                                   "cho30.Zebfx"),
+                          "Echo Grande\r\nguid-echo-30\r\n1\r\nMix|Mix|1|value#\r\n50\r\n"
+                          "404\r\n755\r\n338\r\n492\r\n");
   Racks racks;
-  racks.track = {TrackEffect("Flanger", {Param("Mix", 20)})};
-  racks.bus = {BusEffect("Caf\xE9 Verb")};  // the session's names are 8-bit text
+  racks.track = {
+      TrackEffect("\xC9"
+                  "cho",
+                  {Param("Mix", 20)})};
+  racks.bus = {
+      BusEffect("\xC9"
+                "cho",
+                "7,")};
+  racks.trackEffects = {
+      {"FX\\\xC9"
+       "cho",
+       std::string("7\0", 2)}};
   const Converted c = Convert(SessionBytes(racks), dir.path());
   ASSERT_TRUE(c.written) << c.error;
   XmlDocument doc(c.document);
   ASSERT_TRUE(doc.ok()) << doc.error();
   EXPECT_EQ(doc.values("//audioTrack/effectsRack/slot/component/@name"),
-            std::vector<std::string>{"Flanger \xC3\xA9t\xC3\xA9"});
+            (std::vector<std::string>{"Echo Grande", "Echo Deluxe"}));
   EXPECT_EQ(doc.values("//busTrack/effectsRack/slot/component/@componentID"),
-            std::vector<std::string>{"guid-cafe-verb"});
-  EXPECT_EQ(doc.values("//busTrack/effectsRack/slot/component/@name"),
-            std::vector<std::string>{"Caf\xC3\xA9 Verb"});
+            std::vector<std::string>{"guid-echo-15"});
 }
 
 // Effects whose read ends without a component id are dropped in every rack,

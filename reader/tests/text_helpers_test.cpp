@@ -237,6 +237,38 @@ TEST(TextHelpers, ReplacementsInDoubleByteCharacterSets) {
       });
 }
 
+// "|" and "\" as the second byte of a character: ポ (83 7C) and ソ (83 5C) in
+// CP932, 四 (A5 7C) and 功 (A5 5C) in BIG5.
+const std::string kPo = "\x83\x7C";
+const std::string kSo = "\x83\x5C";
+const std::string kShi = "\xA5\x7C";
+
+TEST(TextHelpers, FieldsAndBackslashesAreCharactersOfTheCharacterSet) {
+  using Fields = std::vector<std::string_view>;
+  const struct {
+    std::string text;
+    const char* charset;
+    std::size_t maxFields;
+    Fields fields;
+  } splits[] = {
+      {"x|" + kPo + "|id", "SHIFT-JIS", 7, {"x", kPo, "id"}},
+      {kShi + "|" + kShi, "BIG5", 7, {kShi, kShi}},
+      {"a|b|c|d", "SHIFT-JIS", 2, {"a", "b|c|d"}},  // the last field runs to the end
+      {kPo + "|", "SHIFT-JIS", 7, {kPo, ""}},
+      {"", "SHIFT-JIS", 7, {""}},
+      // One byte per character: every "|" byte separates.
+      {"x|" + kPo + "|id", "", 7, {"x", "\x83", "", "id"}},
+      {"x|" + kShi, "WINDOWS-1251", 7, {"x", "\xA5", ""}},
+  };
+  for (const auto& c : splits) {
+    SCOPED_TRACE(::testing::PrintToString(c.text) + " " + c.charset);
+    EXPECT_EQ(SplitAtCharacter(c.text, '|', c.charset, c.maxFields), c.fields);
+  }
+  EXPECT_EQ(WithoutCharacter("PSP\\" + kSo + "\\", '\\', "SHIFT-JIS"), "PSP" + kSo);
+  EXPECT_EQ(WithoutCharacter(kKou + "\\" + kKou, '\\', "BIG5"), kKou + kKou);
+  EXPECT_EQ(WithoutCharacter("PSP\\" + kSo, '\\', ""), "PSP\x83");
+}
+
 TEST(TextHelpers, ChangeTheCallersTextWhereTheyShould) {
   std::string text = "1,234,567";
   const std::string result = ReplaceString(",", text, "");

@@ -10,6 +10,7 @@
 #include "reader/chunks/track_objects.h"
 #include "reader/model.h"
 #include "testing/effects_builder.h"
+#include "testing/separator_byte_names.h"
 #include "testing/tracks_builder.h"
 
 namespace karvel {
@@ -110,6 +111,16 @@ TEST(TrackRackNamesTest, HalvesThePathTextAndMapsPluginNames) {
     EXPECT_EQ(n.templateKey, c.templateKey) << c.path;
     EXPECT_EQ(n.templateFileName, c.templateFileName) << c.path;
     EXPECT_EQ(n.fallbackKey, c.fallbackKey) << c.path;
+  }
+  // In a double-byte set the "\" that separates or goes is one of its own
+  // characters, never the second byte of ソ (83 5C) or 功 (A5 5C).
+  for (const testing::SeparatorByteName& name : testing::kSeparatorByteNames) {
+    SCOPED_TRACE(name.utf8);
+    const TrackRackNames n =
+        TrackRackNamesOf(PathWithHalf("VST\\" + name.inSet + "\\" + name.inSet), name.charset);
+    EXPECT_EQ(n.sessionName, name.inSet + "\\" + name.inSet);
+    EXPECT_EQ(n.templateFileName, name.inSet + name.inSet + "30.Zebfx");
+    EXPECT_EQ(n.fallbackKey, name.inSet + name.inSet);
   }
 }
 
@@ -329,7 +340,8 @@ TEST(TrackEffectRackTest, RecordsWithoutAnOldNameTakeNoSessionValue) {
   };
   // A Graphic Equalizer is kept with a band count that gives it an id.
   const auto withBands = [](const Case& c, std::vector<EffectParamLayout> params) {
-    if (std::string(c.effect) == "Graphic Equalizer") params.push_back(P("Number of Bands", {}, 0.1));
+    if (std::string(c.effect) == "Graphic Equalizer")
+      params.push_back(P("Number of Bands", {}, 0.1));
     return params;
   };
   Options options;
@@ -383,8 +395,8 @@ TEST(TrackEffectRackTest, ShippedDataCarriesOnlySureIdsAndNames) {
       {{}, {}},
   };
   for (const auto& c : cases) {
-    const RackRead r = ReadRack(options, {Effect("Graphic Equalizer", c.params),
-                                          Effect("Adaptive Noise Reduction")});
+    const RackRead r = ReadRack(
+        options, {Effect("Graphic Equalizer", c.params), Effect("Adaptive Noise Reduction")});
     EXPECT_EQ(r.names(), c.names);
     std::size_t named = 0;
     for (const EffectParamRecord& p : r.model.EffectParams) {
