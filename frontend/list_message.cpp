@@ -1,5 +1,6 @@
 #include "frontend/list_message.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -91,22 +92,34 @@ QString ListMessageText(const ListMessage& message, qsizetype named) {
 }
 
 QString ListMessageDetails(const ListMessage& message) {
-  QStringList lines;
-  QString heading;  // the folder of the lines that follow
+  // The folders in the order they first come among the items, each with the
+  // lines of its names; an item without a folder or a name (a root, a bare
+  // name) is a line of its own where it comes.
+  struct Group {
+    QString heading;
+    QStringList lines;
+  };
+  QList<Group> groups;
+  QHash<QString, qsizetype> groupOf;
   for (const ListedItem& item : message.items) {
     const qsizetype slash = item.path.lastIndexOf(u'/');
     const QString folder = item.path.left(slash + 1);
     const QString name = item.path.sliced(slash + 1);
     if (folder.isEmpty() || name.isEmpty()) {
-      lines << ItemLine(item);
-      heading.clear();
+      groups.append(Group{{}, {ItemLine(item)}});
       continue;
     }
-    if (folder != heading) {
-      lines << folder;
-      heading = folder;
+    auto at = groupOf.constFind(folder);
+    if (at == groupOf.cend()) {
+      at = groupOf.insert(folder, groups.size());
+      groups.append(Group{folder, {}});
     }
-    lines << QStringLiteral("    ") + ItemLine({name, item.reason});
+    groups[*at].lines << QStringLiteral("    ") + ItemLine({name, item.reason});
+  }
+  QStringList lines;
+  for (const Group& group : groups) {
+    if (!group.heading.isEmpty()) lines << group.heading;
+    lines << group.lines;
   }
   return lines.join(u'\n');
 }

@@ -37,9 +37,9 @@ QString ItemLine(const ListedItem& item);
 // The text with the first named items, whole, and the number of the others.
 QString ListMessageText(const ListMessage& message, qsizetype named = kItemsNamed);
 
-// Every item, one a line: a folder on a line of its own, then the names in
-// it that follow one another, indented, each with its reason; empty when
-// there are no items.
+// Every item, one a line: each folder once, on a line of its own, in the
+// order the folders first come, then every name in it in the items' order,
+// indented, each with its reason; empty when there are no items.
 QString ListMessageDetails(const ListMessage& message);
 
 // The item on one line no wider than width. The file's name stays whole and

@@ -311,12 +311,16 @@ TEST(BatchTexts, TargetsAndQuestions) {
   const QString details = ListMessageDetails(message);
   EXPECT_TRUE(details.startsWith(QStringLiteral("f0: bad\nf1: bad\n")));
   EXPECT_TRUE(details.endsWith(QStringLiteral("\nf10: bad\nf11: bad")));
-  // The details name each folder once, above the names in it.
-  EXPECT_EQ(
-      ListMessageDetails(FinalCountMessage(
-          0, 4,
-          {{"/a/one.ses", "bad"}, {"/a/two.ses", "worse"}, {"/b/", "gone"}, {"/a/c.ses", "x"}})),
-      QStringLiteral("/a/\n    one.ses: bad\n    two.ses: worse\n/b/: gone\n/a/\n    c.ses: x"));
+  // The details name each folder once, above every name in it, in the order
+  // the folders first come; a path without a name is a line where it comes.
+  EXPECT_EQ(ListMessageDetails(FinalCountMessage(0, 5,
+                                                 {{"/a/one.ses", "bad"},
+                                                  {"/b/", "gone"},
+                                                  {"/c/two.ses", "worse"},
+                                                  {"/a/three.ses", "x"},
+                                                  {"/c/four.ses", ""}})),
+            QStringLiteral("/a/\n    one.ses: bad\n    three.ses: x\n/b/: gone\n/c/\n"
+                           "    two.ses: worse\n    four.ses"));
 }
 
 // Folders lost during a batch come after the count, one line each, before
