@@ -33,7 +33,6 @@ namespace {
 
 constexpr char kConvertTitle[] = "Convert";
 constexpr char kConvertItemsTitle[] = "Convert Items";
-constexpr int kFoldersNamed = 10;  // so many unwritable folders are named at most
 // Drawing the bar is synchronous; it is redrawn at most this often.
 constexpr std::chrono::milliseconds kProgressInterval{40};
 
@@ -259,31 +258,31 @@ QString ConfirmationQuestion(int32_t ticked, const QString& destination) {
              "Are you sure you wish to proceed?");
 }
 
-QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder) {
+ListMessage UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder) {
+  ListMessage message;
+  message.title = QString::fromLatin1(kConvertTitle);
   if (specificFolder && !folders.isEmpty()) {
-    return QStringLiteral(
-               "The folder \"%1\" cannot be written (%2), so no file was converted."
-               "\n\nChoose a folder that can be written with the Browse button.")
-        .arg(DisplayName(folders[0].folder), folders[0].reason);
+    message.text = QStringLiteral(
+                       "The folder \"%1\" cannot be written (%2), so no file was converted."
+                       "\n\nChoose a folder that can be written with the Browse button.")
+                       .arg(DisplayName(folders[0].folder), folders[0].reason);
+    return message;
   }
-  QString text = folders.size() == 1
-                     ? QStringLiteral(
-                           "This source folder cannot be written, so no file was "
-                           "converted:")
-                     : QStringLiteral(
-                           "These %1 source folders cannot be written, so no file was "
-                           "converted:")
-                           .arg(folders.size());
-  for (qsizetype i = 0; i < folders.size() && i < kFoldersNamed; ++i) {
-    text +=
-        u'\n' + DisplayName(folders[i].folder) + QStringLiteral(" (") + folders[i].reason + u')';
-  }
-  if (folders.size() > kFoldersNamed) {
-    text += QStringLiteral("\n... and %1 more.").arg(folders.size() - kFoldersNamed);
-  }
-  return text + QStringLiteral(
-                    "\n\nChoose \"Specific Folder...\" and a folder that can be written, or "
-                    "untick the files in these folders.");
+  // The folders come last, so that the advice is read before the list.
+  message.text =
+      folders.size() == 1
+          ? QStringLiteral(
+                "This source folder cannot be written, so no file was converted.\n\nChoose "
+                "\"Specific Folder...\" and a folder that can be written, or untick the files "
+                "in this folder:")
+          : QStringLiteral(
+                "These %1 source folders cannot be written, so no file was converted.\n\n"
+                "Choose \"Specific Folder...\" and a folder that can be written, or untick the "
+                "files in these folders:")
+                .arg(folders.size());
+  for (const UnwritableFolder& folder : folders)
+    message.items.append({DisplayName(folder.folder), folder.reason});
+  return message;
 }
 
 ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<ListedItem>& failures,
@@ -345,7 +344,7 @@ void RunBatchConversion(MainWindow& w) {
   const QList<UnwritableFolder> unwritable =
       UnwritableTargetFolders(w, beside ? QString() : chosen);
   if (!unwritable.isEmpty()) {
-    Tell(kConvertTitle, UnwritableFoldersMessage(unwritable, !beside));
+    services.showList(&w, UnwritableFoldersMessage(unwritable, !beside));
     return;
   }
 

@@ -30,8 +30,8 @@ struct UnwritableFolder {
 };
 
 // The one message about target folders that cannot be written: the chosen
-// folder, or the source folders.
-QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder);
+// folder, or every source folder, as items named in the final message's way.
+ListMessage UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder);
 
 // A folder the batch stopped writing to, or whose files it stopped
 // converting, told once in the final message.

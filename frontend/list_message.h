@@ -1,10 +1,10 @@
 #pragma once
 // A message that may name many items (the files a batch could not convert,
-// what a scan could not read): its text names the first items, each on one
-// line, and gives the number of the others; its details list every item in
-// full, under its folder. The message window (message_window.h) shows it
-// fitted to the screen; every other message of the program is fitted the
-// same way.
+// what a scan could not read, the source folders that cannot be written):
+// its text names the first items, each on one line, and gives the number of
+// the others; its details list every item in full, under its folder. The
+// message window (message_window.h) shows it fitted to the screen; every
+// other message of the program is fitted the same way.
 
 #include <QFontMetrics>
 #include <QList>

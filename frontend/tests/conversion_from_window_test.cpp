@@ -138,8 +138,9 @@ TEST_F(FromWindowTest, AnUnwritableTargetFolderIsToldOnceBeforeTheBatch) {
       {"the specific folder", true, temp.file("locked"),
        "The folder \"" + temp.file("locked") + "\" cannot be written (Permission denied)"},
       {"the source folder", false, temp.file("sessions"),
-       "This source folder cannot be written, so no file was converted:\n" + temp.file("sessions") +
-           " (Permission denied)"},
+       "This source folder cannot be written, so no file was converted.\n\nChoose \"Specific "
+       "Folder...\" and a folder that can be written, or untick the files in this folder:\n" +
+           temp.file("sessions") + ": Permission denied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

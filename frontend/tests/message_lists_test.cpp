@@ -1,12 +1,15 @@
 // The lists of names in a message, from a real batch on real files: the
 // details of the final message stand under one heading per folder whatever
-// the order of the list.
+// the order of the list, and the message about source folders that cannot
+// be written names every one of them, in the final message's window.
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <filesystem>
+#include <memory>
 
 #include "frontend/file_list_view.h"
+#include "frontend/tests/marked_cut.h"
 #include "frontend/tests/message_window_fixture.h"
 #include "testing/offscreen_screens.h"
 
@@ -16,6 +19,8 @@ namespace {
 // Before the application starts: the first screen is the one the other
 // window tests have.
 const bool kScreens = testing::UseOffscreenScreens({{800, 800}, {800, 600}});
+
+using testing::WholeOrMarkedCut;
 
 class MessageListsTest : public testing::MessageWindowTest {
  protected:
@@ -108,6 +113,90 @@ TEST_F(MessageListsTest, TheDetailsStandUnderOneHeadingPerFolderWhateverTheLists
                 });
     window.reset();
   }
+}
+
+// Fourteen source folders of about 80 characters that cannot be written, on
+// a screen of 800x600: one message before any file, in the final message's
+// window, names the first ones each on one line, the folder's own name whole
+// and any cut of the path above it marked, then the number of the others;
+// Show Details... lists all fourteen. No file is converted and every tick
+// stays.
+TEST_F(MessageListsTest, EveryUnwritableSourceFolderIsNamed) {
+  const std::string archive = temp.file("Studio archive/2004 sessions/Band rehearsals");
+  std::vector<std::string> folders;
+  for (int i = 1; i <= 14; ++i) {
+    folders.push_back(archive + "/Rehearsal night " + std::to_string(i) + " (locked)");
+    std::filesystem::create_directories(folders.back());
+    testing::WriteWholeFile(folders.back() + "/take.ses",
+                            testing::RichSessionBytes("Audition 3.0"));
+  }
+  Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(archive));
+  Store(QStringLiteral("SETTINGS/ScanSubfolders"), QStringLiteral("1"));
+  MainWindow& w = Start();
+  ASSERT_TRUE(OnScreen(w, 800, 600));
+  Click(w.RefreshNowButton);
+  ASSERT_EQ(w.FileList->topLevelItemCount(), 14);
+  // The folders in the order of the list, each without its last "/".
+  QStringList listed = Column(w, FileListView::Folder);
+  for (QString& folder : listed) folder.chop(1);
+  Click(w.FileActionButton[0]);  // Select All
+  std::vector<std::unique_ptr<testing::ReadOnlyFolder>> locked;
+  for (const std::string& folder : folders)
+    locked.push_back(std::make_unique<testing::ReadOnlyFolder>(folder));
+  if (!locked.front()->blocked()) GTEST_SKIP() << "no way to make a folder read-only here";
+  int asked = 0;
+  Services().askYesNo = [&](QWidget*, const QString&, const QString&, MessageIcon, bool) {
+    ++asked;
+    return true;
+  };
+
+  WithMessage(
+      [&] { Click(w.ConvertButton); },
+      [&](MessageWindow& box) {
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Convert"));
+        ExpectFits(box);
+        const QStringList lines = ShownLines(box);
+        const QString heading = QStringLiteral(
+            "Choose \"Specific Folder...\" and a folder that can be written, or untick the "
+            "files in these folders:");
+        const qsizetype first = lines.indexOf(heading) + 1;
+        ASSERT_GT(first, 0) << box.MessageLabel->text().toStdString();
+        EXPECT_EQ(lines[0],
+                  QStringLiteral("These 14 source folders cannot be written, so no file was "
+                                 "converted."));
+        // Each named folder on a line of its own, in the order of the list.
+        const qsizetype named = lines.size() - first - 1;
+        EXPECT_GE(named, 5);
+        EXPECT_LE(named, 10);
+        for (qsizetype i = 0; i < named; ++i) {
+          const QString line = lines[first + i];
+          SCOPED_TRACE(line.toStdString());
+          const QString& folder = listed[i];
+          const QString name = folder.sliced(folder.lastIndexOf(u'/'));
+          const qsizetype at = line.indexOf(name + QStringLiteral(": Permission denied"));
+          ASSERT_GT(at, 0);
+          EXPECT_TRUE(WholeOrMarkedCut(line.left(at), folder.left(folder.lastIndexOf(u'/'))));
+        }
+        EXPECT_EQ(
+            lines.last(),
+            QStringLiteral("... and %1 more (Show Details... lists every one).").arg(14 - named));
+
+        ASSERT_NE(box.DetailsButton, nullptr);
+        QTest::mouseClick(box.DetailsButton, Qt::LeftButton);
+        ExpectFits(box);
+        QStringList expected{QString::fromStdString(archive + "/")};
+        for (const QString& folder : listed) {
+          expected << QStringLiteral("    ") + folder.sliced(archive.size() + 1) +
+                          QStringLiteral(": Permission denied");
+        }
+        EXPECT_EQ(box.DetailsText->toPlainText().split(u'\n'), expected);
+        QTest::mouseClick(box.OkButton, Qt::LeftButton);
+      });
+  locked.clear();
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(MainWindow::GetNumberChecked(*w.FileList), 14);
+  for (const std::string& folder : folders)
+    EXPECT_FALSE(std::filesystem::exists(folder + "/take.sesx"));
 }
 
 }  // namespace
