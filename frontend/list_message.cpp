@@ -1,30 +1,16 @@
 #include "frontend/list_message.h"
 
 #include <QHash>
-#include <QLabel>
-#include <QLayout>
-#include <QMessageBox>
 #include <QStringList>
-#include <QStyle>
 #include <algorithm>
 
 #include "frontend/fitted_text.h"
-#include "frontend/screen_room.h"
 
 namespace karvel {
 
 namespace {
 
 const QString kEllipsis(QChar(0x2026));
-
-// The share of the screen's height a question box may take, so that its
-// frame and title bar fit too.
-constexpr int kScreenShareNumerator = 4, kScreenShareDenominator = 5;
-// A question box widens with its text up to half the screen, and this much
-// at most; past that it would wrap the lines itself, so they are fitted
-// within it.
-constexpr int kMostQuestionWidth = 500;
-constexpr int kLeastLines = 3;
 
 QString Composed(const QString& text, const QStringList& itemLines, qsizetype others) {
   QString composed = text;
@@ -47,35 +33,6 @@ QString WithPartCut(const QString& before, const QString& part, const QString& a
     if (metrics.horizontalAdvance(line) <= width) return line;
   }
   return {};
-}
-
-// The text of a question box as FitListMessage fits it, for the box's
-// width: its margins and icon are measured through the box's own parts.
-QString QuestionText(QMessageBox& box, const QString& question) {
-  const QRect screen = AvailableScreen(box.parentWidget());
-  QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  const QLabel* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
-  const QFontMetrics metrics(label ? label->font() : box.font());
-
-  // Across: the box's margins, the icon and the gaps beside it.
-  const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
-  const int gap = std::max(box.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing), 6);
-  const int besideText = margins.left() + margins.right() + 3 * gap +
-                         (icon ? icon->sizeHint().width() : 0) +
-                         (label ? 2 * (label->margin() + label->frameWidth()) : 0);
-  const int width = std::max(std::min(screen.width() / 2, kMostQuestionWidth) - besideText,
-                             metrics.averageCharWidth() * 20);
-
-  // Down: the box with one line of text.
-  box.setText(QStringLiteral("x"));
-  const int aboveAndBelow = box.sizeHint().height() - metrics.lineSpacing();
-  const int height = screen.height() * kScreenShareNumerator / kScreenShareDenominator;
-  const int lines = std::max(kLeastLines, (height - aboveAndBelow) / metrics.lineSpacing());
-
-  const FittedMessage fitted = FitListMessage(
-      {box.windowTitle(), MessageIcon::Question, question, {}}, metrics, width, lines);
-  if (label) label->setToolTip(fitted.shortened ? question : QString());
-  return fitted.text;
 }
 
 }  // namespace
@@ -171,10 +128,6 @@ FittedMessage FitListMessage(const ListMessage& message, const QFontMetrics& met
     itemLines << FittedItemLine(message.items[i], metrics, width);
   return {LeftToRightText(Composed(text.join(u'\n'), itemLines, items - named).split(u'\n')),
           fitted.shortened};
-}
-
-void SetFittedText(QMessageBox& box, const QString& text) {
-  box.setText(QuestionText(box, text));
 }
 
 }  // namespace karvel

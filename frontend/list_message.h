@@ -4,15 +4,13 @@
 // its text names the first items, each on one line, and gives the number of
 // the others; its details list every item in full, under its folder. The
 // message window (message_window.h) shows it fitted to the screen; every
-// other message of the program is fitted the same way.
+// other message and question of the program is fitted the same way.
 
 #include <QFontMetrics>
 #include <QList>
 #include <QString>
 
 #include "platform/hooks.h"
-
-class QMessageBox;
 
 namespace karvel {
 
@@ -58,8 +56,5 @@ struct FittedMessage {
 // items as there is room for, and the number of the others.
 FittedMessage FitListMessage(const ListMessage& message, const QFontMetrics& metrics, int width,
                              int lines);
-
-// Gives a question box its text fitted as above.
-void SetFittedText(QMessageBox& box, const QString& text);
 
 }  // namespace karvel

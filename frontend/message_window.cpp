@@ -1,9 +1,12 @@
 #include "frontend/message_window.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,6 +90,15 @@ int WrappedLines(const QString& text, const QFont& font, int width, int most) {
 }  // namespace
 
 MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message)
+    : MessageWindow(owner, message, QDialogButtonBox::Ok, QDialogButtonBox::Ok) {}
+
+MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message, bool defaultNo)
+    : MessageWindow(owner, message, QDialogButtonBox::Yes | QDialogButtonBox::No,
+                    defaultNo ? QDialogButtonBox::No : QDialogButtonBox::Yes) {}
+
+MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message,
+                             QDialogButtonBox::StandardButtons buttons,
+                             QDialogButtonBox::StandardButton defaultButton)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint) {
   setWindowTitle(message.title);
@@ -103,9 +115,16 @@ MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message)
   MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   MessageLabel->setTextInteractionFlags(Qt::TextInteractionFlags(
       style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, this)));
-  Buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  Buttons = new QDialogButtonBox(buttons, this);
   OkButton = Buttons->button(QDialogButtonBox::Ok);
+  YesButton = Buttons->button(QDialogButtonBox::Yes);
+  NoButton = Buttons->button(QDialogButtonBox::No);
+  defaultButton_ = Buttons->button(defaultButton);
+  connect(Buttons, &QDialogButtonBox::clicked, this,
+          [this](QAbstractButton* button) { answeredYes_ = button == YesButton; });
+  // OK and Yes accept; No, Esc and the close button reject.
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* top = new QHBoxLayout;
   top->addWidget(IconLabel, 0, Qt::AlignTop);
@@ -188,10 +207,24 @@ void MessageWindow::FitDetails(int mostWidth, int mostHeight) {
 void MessageWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   PlaceOnScreen(*this, true);
-  OkButton->setDefault(true);
-  OkButton->setFocus();
+  defaultButton_->setDefault(true);
+  defaultButton_->setFocus();
   QAccessibleEvent alert(this, QAccessible::Alert);
   QAccessible::updateAccessibility(&alert);
+}
+
+// A button's letter alone presses it too, as Alt and the letter do.
+void MessageWindow::keyPressEvent(QKeyEvent* event) {
+  if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+    for (QAbstractButton* button : Buttons->buttons()) {
+      const QKeySequence letter = QKeySequence::mnemonic(button->text());
+      if (!letter.isEmpty() && letter[0].key() == event->key()) {
+        button->animateClick();
+        return;
+      }
+    }
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void MessageWindow::DetailsButton_Click() {
@@ -207,6 +240,14 @@ void ShowListMessage(QWidget* owner, const ListMessage& message) {
   if (!owner) owner = QApplication::activeWindow();
   MessageWindow window(owner, message);
   window.exec();
+}
+
+bool AskQuestion(QWidget* owner, const QString& title, const QString& question, MessageIcon icon,
+                 bool defaultNo) {
+  if (!owner) owner = QApplication::activeWindow();
+  MessageWindow window(owner, {title, icon, question, {}}, defaultNo);
+  window.exec();
+  return window.AnsweredYes();
 }
 
 }  // namespace karvel

@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -18,6 +17,7 @@
 
 #include "foldertree/folder_tree.h"
 #include "frontend/file_list_view.h"
+#include "frontend/message_window.h"
 #include "frontend/tests/window_fixture.h"
 #include "frontend/window_services.h"
 #include "platform/options.h"
@@ -316,11 +316,11 @@ TEST_F(FromWindowTest, TheBatchStopsWhenItsTargetFolderIsGone) {
             5);
 }
 
-// Answers the next question box with a key, as the user does, once it is up.
+// Answers the next question with a key, as the user does, once it is up.
 void AnswerNextBoxWith(Qt::Key key) {
   auto* poll = new QTimer;
   QObject::connect(poll, &QTimer::timeout, [poll, key] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<MessageWindow*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     poll->stop();
     poll->deleteLater();
