@@ -22,9 +22,8 @@ namespace karvel {
 
 namespace {
 
-// The share of the screen the window may take: down, so that its title bar
-// and frame fit too; across, most of it, for the failed files' names.
-constexpr int kShareDownNumerator = 4, kShareDownDenominator = 5;
+// The share of the screen's width the window may take: most of it, for the
+// failed files' names (down it takes the program's RoomOnScreen).
 constexpr int kShareAcrossNumerator = 9, kShareAcrossDenominator = 10;
 // However small the screen, the text has this many lines and the details
 // this many; the text is fitted so that the details have at least that
@@ -157,7 +156,7 @@ MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message,
 void MessageWindow::FitMessage(const ListMessage& message) {
   const QRect screen = AvailableScreen(parentWidget());
   const int mostWidth = screen.width() * kShareAcrossNumerator / kShareAcrossDenominator;
-  const int mostHeight = screen.height() * kShareDownNumerator / kShareDownDenominator;
+  const int mostHeight = RoomOnScreen(screen.height());
   const QFontMetrics metrics(MessageLabel->font());
   auto* outer = static_cast<QBoxLayout*>(layout());
   const auto* top = static_cast<QBoxLayout*>(outer->itemAt(0)->layout());

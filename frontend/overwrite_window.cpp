@@ -28,10 +28,6 @@ constexpr double kBelowButtons = 180;
 constexpr double kButtonLefts[] = {375, 1635, 2895, 4170};
 constexpr double kFrameRight = 60, kFrameBottom = 30;  // the frame ends short of the window
 
-// The share of the screen the window may take, so that its frame and title
-// bar fit too.
-constexpr int kScreenShareNumerator = 4, kScreenShareDenominator = 5;
-
 }  // namespace
 
 OverwriteWindow::OverwriteWindow(QWidget* owner, const TwipScale& t, const QString& title,
@@ -66,8 +62,8 @@ OverwriteWindow::OverwriteWindow(QWidget* owner, const TwipScale& t, const QStri
 // no blanks to wrap at) and, past that share, shortened in the middle.
 void OverwriteWindow::FitMessage(const TwipScale& t, const QString& message) {
   const QRect screen = AvailableScreen(parentWidget());
-  const int mostWidth = screen.width() * kScreenShareNumerator / kScreenShareDenominator;
-  const int mostHeight = screen.height() * kScreenShareNumerator / kScreenShareDenominator;
+  const int mostWidth = RoomOnScreen(screen.width());
+  const int mostHeight = RoomOnScreen(screen.height());
   const int besideMessage = t.Px(kFrameLeft + kMessageLeft + kRightOfMessage);
   const int aboveAndBelow =
       t.Px(kFrameTop + kMessageTop + kGapAboveButtons + kButtonHeight + kBelowButtons);
