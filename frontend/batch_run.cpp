@@ -286,7 +286,7 @@ ListMessage UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, boo
 }
 
 ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<ListedItem>& failures,
-                              const QList<LostFolder>& lost) {
+                              const QList<LostFolder>& lost, int32_t answeredNo) {
   ListMessage message;
   message.title = QString::fromLatin1(kConvertTitle);
   message.text =
@@ -294,6 +294,19 @@ ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<Liste
   for (qsizetype i = 0; i < lost.size(); ++i) {
     message.text += i == 0 ? QStringLiteral("\n\n") : QStringLiteral("\n");
     message.text += LostFolderText(lost[i]);
+  }
+  // They keep their ticks as the failures do, so the ticks left are not
+  // all failures.
+  if (answeredNo > 0) {
+    message.text +=
+        answeredNo == 1
+            ? QStringLiteral(
+                  "\n\n1 file was passed over at the Overwrite question: its existing document "
+                  "stays as it was, and the file keeps its tick.")
+            : QStringLiteral(
+                  "\n\n%1 files were passed over at the Overwrite question: their existing "
+                  "documents stay as they were, and the files keep their ticks.")
+                  .arg(answeredNo);
   }
   if (failures.isEmpty()) return message;
   // The ticks are what finds them in the list once the box is closed.
@@ -374,6 +387,7 @@ void RunBatchConversion(MainWindow& w) {
   ProcessPendingEventsNow();
 
   bool yesToAll = false;
+  int32_t answeredNo = 0;
   QList<ListedItem> failures;
   QList<LostFolder> lost;
   QSet<QString> passedOver;  // source folders whose files are no longer tried
@@ -394,7 +408,10 @@ void RunBatchConversion(MainWindow& w) {
       const OverwriteAnswer answer =
           services.askOverwrite(&w, OverwriteQuestion(target), lastOverwriteAnswer);
       if (answer == OverwriteAnswer::Cancel) break;
-      if (answer == OverwriteAnswer::No) continue;
+      if (answer == OverwriteAnswer::No) {
+        ++answeredNo;
+        continue;
+      }
       if (answer == OverwriteAnswer::YesToAll) yesToAll = true;
     }
 
@@ -457,7 +474,8 @@ void RunBatchConversion(MainWindow& w) {
   progress.Finish();
   w.ProgressFrame->hide();
   // Nobody waits for the count once the window is closing.
-  if (!w.ClosePending()) services.showList(&w, FinalCountMessage(count, n, failures, lost));
+  if (!w.ClosePending())
+    services.showList(&w, FinalCountMessage(count, n, failures, lost, answeredNo));
 }
 
 }  // namespace karvel

@@ -150,19 +150,25 @@ TEST_F(BatchTest, OverwriteAnswers) {
        {"a.ses>a.sesx", "c.ses>c.sesx", "d.ses>d.sesx"},
        {false, true, false, false},
        {A::Yes, A::Yes, A::No},
-       "There were 3 of 4 files successfully converted."},
+       "There were 3 of 4 files successfully converted.\n\n1 file was passed over at the "
+       "Overwrite question: its existing document stays as it was, and the file keeps its "
+       "tick."},
       {"No, then Cancel",
        {{A::No, true}, {A::Cancel, true}},
        {},
        {true, true, true, true},
        {A::YesToAll, A::No},
-       "There were 0 of 4 files successfully converted."},
+       "There were 0 of 4 files successfully converted.\n\n1 file was passed over at the "
+       "Overwrite question: its existing document stays as it was, and the file keeps its "
+       "tick."},
       {"the title bar counts as No and sets no answer",
        {{A::No, false}, {A::Yes, true}, {A::No, false}, {A::No, false}},
        {"b.ses>b.sesx"},
        {true, false, true, true},
        {A::Cancel, A::Cancel, A::Yes, A::Yes},
-       "There were 1 of 4 files successfully converted."},
+       "There were 1 of 4 files successfully converted.\n\n3 files were passed over at the "
+       "Overwrite question: their existing documents stay as they were, and the files keep "
+       "their ticks."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -193,6 +193,37 @@ TEST_F(FromWindowTest, AFailingFileIsToldOnlyInTheFinalMessage) {
   EXPECT_EQ(ReadWholeFile(locked), "kept");
 }
 
+// A file answered No at the Overwrite question keeps its tick, as a file that
+// failed does: the final message says so of each, and the ticks left are the
+// two of them.
+TEST_F(FromWindowTest, TheFinalMessageTellsTheFilesAnsweredNoFromThoseThatFailed) {
+  const std::string good = testing::RichSessionBytes("Audition 3.0");
+  WriteWholeFile(temp.file("sessions/a.ses"), good);
+  WriteWholeFile(temp.file("sessions/a.sesx"), "the user's document");
+  WriteWholeFile(temp.file("sessions/b.ses"), good.substr(0, good.size() / 2));
+  WriteWholeFile(temp.file("sessions/c.ses"), good);
+  Services().askOverwrite = DefaultServices().askOverwrite;
+  MainWindow& w = StartAtSessions();
+  Click(w.RefreshNowButton);
+  Click(w.FileActionButton[0]);  // Select All
+  EXPECT_TRUE(WhenShown<OverwriteWindow>([&] { Click(w.ConvertButton); },
+                                         [](OverwriteWindow& question) {
+                                           Click(question.AnswerButton[2]);  // "&No"
+                                         }))
+      << "no Overwrite window";
+  ASSERT_EQ(messages.size(), 1u) << Shown();
+  EXPECT_EQ(messages[0].text.rfind(
+                "There were 1 of 3 files successfully converted.\n\n1 file was passed over at "
+                "the Overwrite question: its existing document stays as it was, and the file "
+                "keeps its tick.\n\n1 file could not be converted; it keeps its tick:\n" +
+                    temp.file("sessions/b.ses") + ": ",
+                0),
+            0u)
+      << messages[0].text;
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(ReadWholeFile(temp.file("sessions/a.sesx")), "the user's document");
+}
+
 // A track name in the bytes of the chosen language's character set arrives in
 // the document as the same characters, in UTF-8.
 TEST_F(FromWindowTest, NamesReEncodedByLanguage) {
