@@ -12,12 +12,15 @@ namespace {
 
 const QString kEllipsis(QChar(0x2026));
 
+// The line after the named items, where others are not named.
+QString OthersLine(qsizetype others) {
+  return QStringLiteral("... and %1 more (Show Details... lists every one).").arg(others);
+}
+
 QString Composed(const QString& text, const QStringList& itemLines, qsizetype others) {
   QString composed = text;
   for (const QString& line : itemLines) composed += u'\n' + line;
-  if (others > 0) {
-    composed += QStringLiteral("\n... and %1 more (Show Details... lists every one).").arg(others);
-  }
+  if (others > 0) composed += u'\n' + OthersLine(others);
   return composed;
 }
 
@@ -116,18 +119,24 @@ FittedMessage FitListMessage(const ListMessage& message, const QFontMetrics& met
   lines = std::max(lines, 1);
   const qsizetype items = message.items.size();
   qsizetype named = std::min<qsizetype>(items, kItemsNamed);
-  const auto moreLine = [&] { return items > named ? 1 : 0; };
+  // The line of the others wraps where the width is narrower than it (a
+  // small screen), as the text does, rather than widen the box.
+  const auto othersLines = [&](qsizetype others) {
+    return others > 0 ? FitText(OthersLine(others), metrics, width, kItemsNamed).lines
+                      : QStringList();
+  };
+  QStringList others = othersLines(items - named);
   const FittedText fitted = FitText(message.text, metrics, width,
-                                    int(std::max<qsizetype>(1, lines - named - moreLine())));
-  const QStringList& text = fitted.lines;
-  if (text.size() + named + moreLine() > lines) {
-    named = std::max<qsizetype>(0, lines - text.size() - 1);
+                                    int(std::max<qsizetype>(1, lines - named - others.size())));
+  QStringList shown = fitted.lines;
+  if (shown.size() + named + others.size() > lines) {
+    others = othersLines(items);
+    named = std::max<qsizetype>(0, lines - shown.size() - others.size());
+    others = othersLines(items - named);
   }
-  QStringList itemLines;
-  for (qsizetype i = 0; i < named; ++i)
-    itemLines << FittedItemLine(message.items[i], metrics, width);
-  return {LeftToRightText(Composed(text.join(u'\n'), itemLines, items - named).split(u'\n')),
-          fitted.shortened};
+  for (qsizetype i = 0; i < named; ++i) shown << FittedItemLine(message.items[i], metrics, width);
+  shown << others;
+  return {LeftToRightText(shown), fitted.shortened};
 }
 
 }  // namespace karvel

@@ -22,9 +22,6 @@ namespace karvel {
 
 namespace {
 
-// The share of the screen's width the window may take: most of it, for the
-// failed files' names (down it takes the program's RoomOnScreen).
-constexpr int kShareAcrossNumerator = 9, kShareAcrossDenominator = 10;
 // However small the screen, the text has this many lines and the details
 // this many; the text is fitted so that the details have at least that
 // room, and once open they take the room the text leaves (less where their
@@ -155,7 +152,8 @@ MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message,
 
 void MessageWindow::FitMessage(const ListMessage& message) {
   const QRect screen = AvailableScreen(parentWidget());
-  const int mostWidth = screen.width() * kShareAcrossNumerator / kShareAcrossDenominator;
+  // Across most of the screen, for the failed files' names.
+  const int mostWidth = WideRoomOnScreen(screen.width());
   const int mostHeight = RoomOnScreen(screen.height());
   const QFontMetrics metrics(MessageLabel->font());
   auto* outer = static_cast<QBoxLayout*>(layout());

@@ -16,6 +16,10 @@ int RoomOnScreen(int length) {
   return length * 4 / 5;
 }
 
+int WideRoomOnScreen(int width) {
+  return width * 9 / 10;
+}
+
 void PlaceOnScreen(QWidget& window, bool over) {
   const QWidget* owner = window.parentWidget();
   if (!owner) return;

@@ -16,6 +16,10 @@ QRect AvailableScreen(const QWidget* owner);
 // width for a window that need not be wide) that a window of the program
 // takes at most: four fifths, so that its frame and title bar fit too.
 int RoomOnScreen(int length);
+// The part of the available width that a wide window (a message naming
+// files) takes at most, and that any window of the program keeps within:
+// nine tenths.
+int WideRoomOnScreen(int width);
 
 // Moves the shown window so that its frame lies within its owner's screen,
 // as near as it can to centred over the owner when over is true, else as
