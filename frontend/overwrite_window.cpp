@@ -59,8 +59,8 @@ OverwriteWindow::OverwriteWindow(QWidget* owner, const TwipScale& t, const QStri
 // The window grows from its smallest size to hold the whole message, up to
 // its share of the screen; the message's lines are broken here (a path has
 // no blanks to wrap at) and, past that share, shortened in the middle. On a
-// screen narrower than its smallest size (320 pixels across), the layout is
-// narrowed across to the room a window keeps within.
+// screen whose room across is narrower than its smallest size (one of 320
+// pixels), the layout is narrowed across to that room, buttons and all.
 void OverwriteWindow::FitMessage(const TwipScale& t, const QString& message) {
   const QRect screen = AvailableScreen(parentWidget());
   const TwipScale x(
