@@ -17,8 +17,8 @@ QRect AvailableScreen(const QWidget* owner);
 // takes at most: four fifths, so that its frame and title bar fit too.
 int RoomOnScreen(int length);
 // The part of the available width that a wide window (a message naming
-// files) takes at most, and that any window of the program keeps within:
-// nine tenths.
+// files) takes at most, and that a window whose smallest layout is wider
+// (on a screen of 320 pixels) narrows to: nine tenths.
 int WideRoomOnScreen(int width);
 
 // Moves the shown window so that its frame lies within its owner's screen,
