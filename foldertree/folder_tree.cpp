@@ -14,8 +14,11 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "foldertree/folder_listing.h"
+#include "foldertree/key_choice.h"
 #include "foldertree/local_path.h"
 #include "foldertree/pictures.h"
 #include "foldertree/volumes.h"
@@ -115,12 +118,6 @@ QSet<QString> ChildNames(const QTreeWidgetItem* node) {
   return names;
 }
 
-// Return, or Enter on the keypad, without other modifiers.
-bool IsChoiceKey(const QKeyEvent& event) {
-  return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
-         (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
 // Pointer shapes by number; 99 is the MouseIcon.
 constexpr int kCustomPointer = 99;
 Qt::CursorShape PointerShape(int pointer) {
@@ -172,7 +169,9 @@ Qt::CursorShape PointerShape(int pointer) {
 // the base class's).
 class FolderTreeView : public QTreeWidget {
  public:
-  explicit FolderTreeView(FolderTree* owner) : QTreeWidget(owner), owner_(owner) {
+  // choose: what a click on a node does, for the nodes the keys choose.
+  FolderTreeView(FolderTree* owner, std::function<void(QTreeWidgetItem*)> choose)
+      : QTreeWidget(owner), owner_(owner), keys_(*this, std::move(choose)) {
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -181,6 +180,7 @@ class FolderTreeView : public QTreeWidget {
 
   QModelIndex IndexOf(QTreeWidgetItem* node) const { return indexFromItem(node); }
   QTreeWidgetItem* NodeAt(const QModelIndex& index) const { return itemFromIndex(index); }
+  KeyChoice& Keys() { return keys_; }
 
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
     QTreeWidget::scrollTo(index, hint);
@@ -224,28 +224,27 @@ class FolderTreeView : public QTreeWidget {
   }
 
   // Arrows, Home, End, Page keys and type-ahead move the selection in here;
-  // Return chooses the current node.
+  // Return chooses the current node (key_choice.h).
   void keyPressEvent(QKeyEvent* event) override {
-    if (IsChoiceKey(*event)) {
-      if (!event->isAutoRepeat()) owner_->onChoiceKeyPressed();  // a held key chooses once
+    if (keys_.ChoiceKey(*event)) {
       event->accept();
       return;
     }
     QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(event);
-    owner_->onKeyPressed(before);
+    keys_.Pressed(before);
   }
   void keyReleaseEvent(QKeyEvent* event) override {
     QTreeWidget::keyReleaseEvent(event);
-    if (!event->isAutoRepeat()) owner_->onKeysReleased();
+    if (!event->isAutoRepeat()) keys_.Released();
   }
   void focusOutEvent(QFocusEvent* event) override {
     QTreeWidget::focusOutEvent(event);
-    owner_->onKeysReleased();  // a release that goes elsewhere never arrives here
+    keys_.Released();  // a release that goes elsewhere never arrives here
   }
 
   void mousePressEvent(QMouseEvent* event) override {
-    owner_->DropKeyMove();  // a click decides; an earlier key move no longer counts
+    keys_.Drop();  // a click decides; an earlier key move no longer counts
     const QPoint point = event->position().toPoint();
     QTreeWidgetItem* node = itemAt(point);
     if (node) setCurrentItem(node);
@@ -273,9 +272,12 @@ class FolderTreeView : public QTreeWidget {
 
  private:
   FolderTree* owner_;
+  KeyChoice keys_;
 };
 
-FolderTree::FolderTree(QWidget* parent) : QWidget(parent), view_(new FolderTreeView(this)) {
+FolderTree::FolderTree(QWidget* parent)
+    : QWidget(parent),
+      view_(new FolderTreeView(this, [this](QTreeWidgetItem* node) { onNodeClicked(node); })) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
@@ -294,9 +296,6 @@ FolderTree::FolderTree(QWidget* parent) : QWidget(parent), view_(new FolderTreeV
   connect(view_, &QTreeWidget::itemCollapsed, this, &FolderTree::onCollapsed);
   connect(view_, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* node, int) { onNodeClicked(node); });
-  keySettle_.setSingleShot(true);
-  keySettle_.setInterval(QApplication::keyboardInputInterval());
-  connect(&keySettle_, &QTimer::timeout, this, &FolderTree::onKeysSettled);
 
   // A new control shows the volume of the current folder.
   const QString current = QDir::currentPath();
@@ -451,50 +450,8 @@ void FolderTree::onNodeClicked(QTreeWidgetItem* node) {
   emit NodeClick(node);
 }
 
-// A node the user moves to with the keyboard is chosen as a click chooses
-// it, once the keys have come to rest: no key is down and none has been
-// pressed for the platform's interval of keys typed together (so type-ahead
-// of a whole name chooses the name). Holding an arrow key passes folders by
-// without reading any of them.
-void FolderTree::onKeyPressed(QTreeWidgetItem* before) {
-  if (!keyMove_) {
-    if (view_->currentItem() == before) return;  // nothing moved (an expansion, say)
-    keyMove_ = KeyMove{QPersistentModelIndex(view_->IndexOf(before)), true};
-  }
-  keyMove_->held = true;
-  keySettle_.stop();
-}
-
-void FolderTree::onKeysReleased() {
-  if (!keyMove_) return;
-  keyMove_->held = false;
-  keySettle_.start();
-}
-
-// Return chooses the current node at once, as a click does, and takes the
-// place of a move still waiting; it chooses the node the keys started from
-// too, whose list the host may have emptied since (an expansion does).
-void FolderTree::onChoiceKeyPressed() {
-  DropKeyMove();
-  if (QTreeWidgetItem* node = view_->currentItem()) onNodeClicked(node);
-}
-
 void FolderTree::DropKeyMove() {
-  keyMove_.reset();
-  keySettle_.stop();
-}
-
-void FolderTree::onKeysSettled() {
-  if (!keyMove_ || keyMove_->held) return;  // the release starts the wait again
-  const QPersistentModelIndex start = keyMove_->start;
-  keyMove_.reset();
-  // A tree disabled meanwhile (the host is busy) or a window that holds the
-  // input now: the move is not taken as a choice.
-  if (!view_->isEnabled() || QApplication::activeModalWidget()) return;
-  QTreeWidgetItem* node = view_->currentItem();
-  // Back where the keys started: nothing new was chosen.
-  if (!node || IsPlaceholder(node) || view_->IndexOf(node) == start) return;
-  onNodeClicked(node);
+  view_->Keys().Drop();
 }
 
 void FolderTree::SetNodeExpanded(QTreeWidgetItem* node, bool expanded) {

@@ -15,10 +15,8 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QVariant>
 #include <QWidget>
-#include <optional>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -153,14 +151,9 @@ class FolderTree : public QWidget {
   void PropertyChanged(const QString& name);
 
  private:
-  friend class FolderTreeView;
   void onExpanded(QTreeWidgetItem* node);
   void onCollapsed(QTreeWidgetItem* node);
   void onNodeClicked(QTreeWidgetItem* node);
-  void onKeyPressed(QTreeWidgetItem* before);
-  void onChoiceKeyPressed();
-  void onKeysReleased();
-  void onKeysSettled();
   // Fills node (a new root when null) from the folder of key.
   QTreeWidgetItem* FillNode(QTreeWidgetItem* node, const QString& key, const QString& pattern,
                             int attribs, bool isSorted);
@@ -189,14 +182,6 @@ class FolderTree : public QWidget {
   int appearance_ = 1;
   QPixmap mouseIcon_;
   QPersistentModelIndex dropHighlight_;
-  // The selection moved by keys and not yet chosen: where it started, and
-  // whether a key is still down.
-  struct KeyMove {
-    QPersistentModelIndex start;
-    bool held = false;
-  };
-  std::optional<KeyMove> keyMove_;
-  QTimer keySettle_;
   int quiet_ = 0;         // > 0 while the control changes a node's state for itself
   bool reading_ = false;  // persisted properties are being read: no change marks
 };

@@ -33,7 +33,6 @@ namespace {
 
 constexpr char kConvertTitle[] = "Convert";
 constexpr char kConvertItemsTitle[] = "Convert Items";
-constexpr int kFoldersNamed = 10;  // so many unwritable folders are named at most
 // Drawing the bar is synchronous; it is redrawn at most this often.
 constexpr std::chrono::milliseconds kProgressInterval{40};
 
@@ -259,35 +258,35 @@ QString ConfirmationQuestion(int32_t ticked, const QString& destination) {
              "Are you sure you wish to proceed?");
 }
 
-QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder) {
+ListMessage UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder) {
+  ListMessage message;
+  message.title = QString::fromLatin1(kConvertTitle);
   if (specificFolder && !folders.isEmpty()) {
-    return QStringLiteral(
-               "The folder \"%1\" cannot be written (%2), so no file was converted."
-               "\n\nChoose a folder that can be written with the Browse button.")
-        .arg(DisplayName(folders[0].folder), folders[0].reason);
+    message.text = QStringLiteral(
+                       "The folder \"%1\" cannot be written (%2), so no file was converted."
+                       "\n\nChoose a folder that can be written with the Browse button.")
+                       .arg(DisplayName(folders[0].folder), folders[0].reason);
+    return message;
   }
-  QString text = folders.size() == 1
-                     ? QStringLiteral(
-                           "This source folder cannot be written, so no file was "
-                           "converted:")
-                     : QStringLiteral(
-                           "These %1 source folders cannot be written, so no file was "
-                           "converted:")
-                           .arg(folders.size());
-  for (qsizetype i = 0; i < folders.size() && i < kFoldersNamed; ++i) {
-    text +=
-        u'\n' + DisplayName(folders[i].folder) + QStringLiteral(" (") + folders[i].reason + u')';
-  }
-  if (folders.size() > kFoldersNamed) {
-    text += QStringLiteral("\n... and %1 more.").arg(folders.size() - kFoldersNamed);
-  }
-  return text + QStringLiteral(
-                    "\n\nChoose \"Specific Folder...\" and a folder that can be written, or "
-                    "untick the files in these folders.");
+  // The folders come last, so that the advice is read before the list.
+  message.text =
+      folders.size() == 1
+          ? QStringLiteral(
+                "This source folder cannot be written, so no file was converted.\n\nChoose "
+                "\"Specific Folder...\" and a folder that can be written, or untick the files "
+                "in this folder:")
+          : QStringLiteral(
+                "These %1 source folders cannot be written, so no file was converted.\n\n"
+                "Choose \"Specific Folder...\" and a folder that can be written, or untick the "
+                "files in these folders:")
+                .arg(folders.size());
+  for (const UnwritableFolder& folder : folders)
+    message.items.append({DisplayName(folder.folder), folder.reason});
+  return message;
 }
 
 ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<ListedItem>& failures,
-                              const QList<LostFolder>& lost) {
+                              const QList<LostFolder>& lost, int32_t answeredNo) {
   ListMessage message;
   message.title = QString::fromLatin1(kConvertTitle);
   message.text =
@@ -295,6 +294,19 @@ ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<Liste
   for (qsizetype i = 0; i < lost.size(); ++i) {
     message.text += i == 0 ? QStringLiteral("\n\n") : QStringLiteral("\n");
     message.text += LostFolderText(lost[i]);
+  }
+  // They keep their ticks as the failures do, so the ticks left are not
+  // all failures.
+  if (answeredNo > 0) {
+    message.text +=
+        answeredNo == 1
+            ? QStringLiteral(
+                  "\n\n1 file was passed over at the Overwrite question: its existing document "
+                  "stays as it was, and the file keeps its tick.")
+            : QStringLiteral(
+                  "\n\n%1 files were passed over at the Overwrite question: their existing "
+                  "documents stay as they were, and the files keep their ticks.")
+                  .arg(answeredNo);
   }
   if (failures.isEmpty()) return message;
   // The ticks are what finds them in the list once the box is closed.
@@ -345,7 +357,7 @@ void RunBatchConversion(MainWindow& w) {
   const QList<UnwritableFolder> unwritable =
       UnwritableTargetFolders(w, beside ? QString() : chosen);
   if (!unwritable.isEmpty()) {
-    Tell(kConvertTitle, UnwritableFoldersMessage(unwritable, !beside));
+    services.showList(&w, UnwritableFoldersMessage(unwritable, !beside));
     return;
   }
 
@@ -375,6 +387,7 @@ void RunBatchConversion(MainWindow& w) {
   ProcessPendingEventsNow();
 
   bool yesToAll = false;
+  int32_t answeredNo = 0;
   QList<ListedItem> failures;
   QList<LostFolder> lost;
   QSet<QString> passedOver;  // source folders whose files are no longer tried
@@ -395,7 +408,10 @@ void RunBatchConversion(MainWindow& w) {
       const OverwriteAnswer answer =
           services.askOverwrite(&w, OverwriteQuestion(target), lastOverwriteAnswer);
       if (answer == OverwriteAnswer::Cancel) break;
-      if (answer == OverwriteAnswer::No) continue;
+      if (answer == OverwriteAnswer::No) {
+        ++answeredNo;
+        continue;
+      }
       if (answer == OverwriteAnswer::YesToAll) yesToAll = true;
     }
 
@@ -458,7 +474,8 @@ void RunBatchConversion(MainWindow& w) {
   progress.Finish();
   w.ProgressFrame->hide();
   // Nobody waits for the count once the window is closing.
-  if (!w.ClosePending()) services.showList(&w, FinalCountMessage(count, n, failures, lost));
+  if (!w.ClosePending())
+    services.showList(&w, FinalCountMessage(count, n, failures, lost, answeredNo));
 }
 
 }  // namespace karvel

@@ -30,8 +30,8 @@ struct UnwritableFolder {
 };
 
 // The one message about target folders that cannot be written: the chosen
-// folder, or the source folders.
-QString UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder);
+// folder, or every source folder, as items named in the final message's way.
+ListMessage UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder);
 
 // A folder the batch stopped writing to, or whose files it stopped
 // converting, told once in the final message.
@@ -49,9 +49,11 @@ struct LostFolder {
 };
 
 // The final message: documents written of those ticked, the folders lost
-// during the batch, then the files that failed, each with its reason.
+// during the batch, the number of files whose existing document the
+// Overwrite question kept (No), then the files that failed, each with its
+// reason.
 ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<ListedItem>& failures,
-                              const QList<LostFolder>& lost = {});
+                              const QList<LostFolder>& lost = {}, int32_t answeredNo = 0);
 
 // Runs the whole batch from the Convert button.
 void RunBatchConversion(MainWindow& window);

@@ -1,14 +1,10 @@
 #include "frontend/list_message.h"
 
-#include <QLabel>
-#include <QLayout>
-#include <QMessageBox>
+#include <QHash>
 #include <QStringList>
-#include <QStyle>
 #include <algorithm>
 
 #include "frontend/fitted_text.h"
-#include "frontend/screen_room.h"
 
 namespace karvel {
 
@@ -16,21 +12,15 @@ namespace {
 
 const QString kEllipsis(QChar(0x2026));
 
-// The share of the screen's height a question box may take, so that its
-// frame and title bar fit too.
-constexpr int kScreenShareNumerator = 4, kScreenShareDenominator = 5;
-// A question box widens with its text up to half the screen, and this much
-// at most; past that it would wrap the lines itself, so they are fitted
-// within it.
-constexpr int kMostQuestionWidth = 500;
-constexpr int kLeastLines = 3;
+// The line after the named items, where others are not named.
+QString OthersLine(qsizetype others) {
+  return QStringLiteral("... and %1 more (Show Details... lists every one).").arg(others);
+}
 
 QString Composed(const QString& text, const QStringList& itemLines, qsizetype others) {
   QString composed = text;
   for (const QString& line : itemLines) composed += u'\n' + line;
-  if (others > 0) {
-    composed += QStringLiteral("\n... and %1 more (Show Details... lists every one).").arg(others);
-  }
+  if (others > 0) composed += u'\n' + OthersLine(others);
   return composed;
 }
 
@@ -48,35 +38,6 @@ QString WithPartCut(const QString& before, const QString& part, const QString& a
   return {};
 }
 
-// The text of a question box as FitListMessage fits it, for the box's
-// width: its margins and icon are measured through the box's own parts.
-QString QuestionText(QMessageBox& box, const QString& question) {
-  const QRect screen = AvailableScreen(box.parentWidget());
-  QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  const QLabel* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
-  const QFontMetrics metrics(label ? label->font() : box.font());
-
-  // Across: the box's margins, the icon and the gaps beside it.
-  const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
-  const int gap = std::max(box.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing), 6);
-  const int besideText = margins.left() + margins.right() + 3 * gap +
-                         (icon ? icon->sizeHint().width() : 0) +
-                         (label ? 2 * (label->margin() + label->frameWidth()) : 0);
-  const int width = std::max(std::min(screen.width() / 2, kMostQuestionWidth) - besideText,
-                             metrics.averageCharWidth() * 20);
-
-  // Down: the box with one line of text.
-  box.setText(QStringLiteral("x"));
-  const int aboveAndBelow = box.sizeHint().height() - metrics.lineSpacing();
-  const int height = screen.height() * kScreenShareNumerator / kScreenShareDenominator;
-  const int lines = std::max(kLeastLines, (height - aboveAndBelow) / metrics.lineSpacing());
-
-  const FittedMessage fitted = FitListMessage(
-      {box.windowTitle(), MessageIcon::Question, question, {}}, metrics, width, lines);
-  if (label) label->setToolTip(fitted.shortened ? question : QString());
-  return fitted.text;
-}
-
 }  // namespace
 
 QString ItemLine(const ListedItem& item) {
@@ -91,22 +52,34 @@ QString ListMessageText(const ListMessage& message, qsizetype named) {
 }
 
 QString ListMessageDetails(const ListMessage& message) {
-  QStringList lines;
-  QString heading;  // the folder of the lines that follow
+  // The folders in the order they first come among the items, each with the
+  // lines of its names; an item without a folder or a name (a root, a bare
+  // name) is a line of its own where it comes.
+  struct Group {
+    QString heading;
+    QStringList lines;
+  };
+  QList<Group> groups;
+  QHash<QString, qsizetype> groupOf;
   for (const ListedItem& item : message.items) {
     const qsizetype slash = item.path.lastIndexOf(u'/');
     const QString folder = item.path.left(slash + 1);
     const QString name = item.path.sliced(slash + 1);
     if (folder.isEmpty() || name.isEmpty()) {
-      lines << ItemLine(item);
-      heading.clear();
+      groups.append(Group{{}, {ItemLine(item)}});
       continue;
     }
-    if (folder != heading) {
-      lines << folder;
-      heading = folder;
+    auto at = groupOf.constFind(folder);
+    if (at == groupOf.cend()) {
+      at = groupOf.insert(folder, groups.size());
+      groups.append(Group{folder, {}});
     }
-    lines << QStringLiteral("    ") + ItemLine({name, item.reason});
+    groups[*at].lines << QStringLiteral("    ") + ItemLine({name, item.reason});
+  }
+  QStringList lines;
+  for (const Group& group : groups) {
+    if (!group.heading.isEmpty()) lines << group.heading;
+    lines << group.lines;
   }
   return lines.join(u'\n');
 }
@@ -146,22 +119,24 @@ FittedMessage FitListMessage(const ListMessage& message, const QFontMetrics& met
   lines = std::max(lines, 1);
   const qsizetype items = message.items.size();
   qsizetype named = std::min<qsizetype>(items, kItemsNamed);
-  const auto moreLine = [&] { return items > named ? 1 : 0; };
+  // The line of the others wraps where the width is narrower than it (a
+  // small screen), as the text does, rather than widen the box.
+  const auto othersLines = [&](qsizetype others) {
+    return others > 0 ? FitText(OthersLine(others), metrics, width, kItemsNamed).lines
+                      : QStringList();
+  };
+  QStringList others = othersLines(items - named);
   const FittedText fitted = FitText(message.text, metrics, width,
-                                    int(std::max<qsizetype>(1, lines - named - moreLine())));
-  const QStringList& text = fitted.lines;
-  if (text.size() + named + moreLine() > lines) {
-    named = std::max<qsizetype>(0, lines - text.size() - 1);
+                                    int(std::max<qsizetype>(1, lines - named - others.size())));
+  QStringList shown = fitted.lines;
+  if (shown.size() + named + others.size() > lines) {
+    others = othersLines(items);
+    named = std::max<qsizetype>(0, lines - shown.size() - others.size());
+    others = othersLines(items - named);
   }
-  QStringList itemLines;
-  for (qsizetype i = 0; i < named; ++i)
-    itemLines << FittedItemLine(message.items[i], metrics, width);
-  return {LeftToRightText(Composed(text.join(u'\n'), itemLines, items - named).split(u'\n')),
-          fitted.shortened};
-}
-
-void SetFittedText(QMessageBox& box, const QString& text) {
-  box.setText(QuestionText(box, text));
+  for (qsizetype i = 0; i < named; ++i) shown << FittedItemLine(message.items[i], metrics, width);
+  shown << others;
+  return {LeftToRightText(shown), fitted.shortened};
 }
 
 }  // namespace karvel

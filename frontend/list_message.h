@@ -1,18 +1,16 @@
 #pragma once
 // A message that may name many items (the files a batch could not convert,
-// what a scan could not read): its text names the first items, each on one
-// line, and gives the number of the others; its details list every item in
-// full, under its folder. The message window (message_window.h) shows it
-// fitted to the screen; every other message of the program is fitted the
-// same way.
+// what a scan could not read, the source folders that cannot be written):
+// its text names the first items, each on one line, and gives the number of
+// the others; its details list every item in full, under its folder. The
+// message window (message_window.h) shows it fitted to the screen; every
+// other message and question of the program is fitted the same way.
 
 #include <QFontMetrics>
 #include <QList>
 #include <QString>
 
 #include "platform/hooks.h"
-
-class QMessageBox;
 
 namespace karvel {
 
@@ -37,9 +35,9 @@ QString ItemLine(const ListedItem& item);
 // The text with the first named items, whole, and the number of the others.
 QString ListMessageText(const ListMessage& message, qsizetype named = kItemsNamed);
 
-// Every item, one a line: a folder on a line of its own, then the names in
-// it that follow one another, indented, each with its reason; empty when
-// there are no items.
+// Every item, one a line: each folder once, on a line of its own, in the
+// order the folders first come, then every name in it in the items' order,
+// indented, each with its reason; empty when there are no items.
 QString ListMessageDetails(const ListMessage& message);
 
 // The item on one line no wider than width. The file's name stays whole and
@@ -58,8 +56,5 @@ struct FittedMessage {
 // items as there is room for, and the number of the others.
 FittedMessage FitListMessage(const ListMessage& message, const QFontMetrics& metrics, int width,
                              int lines);
-
-// Gives a question box its text fitted as above.
-void SetFittedText(QMessageBox& box, const QString& text);
 
 }  // namespace karvel

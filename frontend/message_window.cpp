@@ -1,9 +1,12 @@
 #include "frontend/message_window.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,10 +22,6 @@ namespace karvel {
 
 namespace {
 
-// The share of the screen the window may take: down, so that its title bar
-// and frame fit too; across, most of it, for the failed files' names.
-constexpr int kShareDownNumerator = 4, kShareDownDenominator = 5;
-constexpr int kShareAcrossNumerator = 9, kShareAcrossDenominator = 10;
 // However small the screen, the text has this many lines and the details
 // this many; the text is fitted so that the details have at least that
 // room, and once open they take the room the text leaves (less where their
@@ -87,6 +86,15 @@ int WrappedLines(const QString& text, const QFont& font, int width, int most) {
 }  // namespace
 
 MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message)
+    : MessageWindow(owner, message, QDialogButtonBox::Ok, QDialogButtonBox::Ok) {}
+
+MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message, bool defaultNo)
+    : MessageWindow(owner, message, QDialogButtonBox::Yes | QDialogButtonBox::No,
+                    defaultNo ? QDialogButtonBox::No : QDialogButtonBox::Yes) {}
+
+MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message,
+                             QDialogButtonBox::StandardButtons buttons,
+                             QDialogButtonBox::StandardButton defaultButton)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint) {
   setWindowTitle(message.title);
@@ -103,9 +111,16 @@ MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message)
   MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   MessageLabel->setTextInteractionFlags(Qt::TextInteractionFlags(
       style()->styleHint(QStyle::SH_MessageBox_TextInteractionFlags, nullptr, this)));
-  Buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  Buttons = new QDialogButtonBox(buttons, this);
   OkButton = Buttons->button(QDialogButtonBox::Ok);
+  YesButton = Buttons->button(QDialogButtonBox::Yes);
+  NoButton = Buttons->button(QDialogButtonBox::No);
+  defaultButton_ = Buttons->button(defaultButton);
+  connect(Buttons, &QDialogButtonBox::clicked, this,
+          [this](QAbstractButton* button) { answeredYes_ = button == YesButton; });
+  // OK and Yes accept; No, Esc and the close button reject.
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* top = new QHBoxLayout;
   top->addWidget(IconLabel, 0, Qt::AlignTop);
@@ -137,8 +152,9 @@ MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message)
 
 void MessageWindow::FitMessage(const ListMessage& message) {
   const QRect screen = AvailableScreen(parentWidget());
-  const int mostWidth = screen.width() * kShareAcrossNumerator / kShareAcrossDenominator;
-  const int mostHeight = screen.height() * kShareDownNumerator / kShareDownDenominator;
+  // Across most of the screen, for the failed files' names.
+  const int mostWidth = WideRoomOnScreen(screen.width());
+  const int mostHeight = RoomOnScreen(screen.height());
   const QFontMetrics metrics(MessageLabel->font());
   auto* outer = static_cast<QBoxLayout*>(layout());
   const auto* top = static_cast<QBoxLayout*>(outer->itemAt(0)->layout());
@@ -188,10 +204,24 @@ void MessageWindow::FitDetails(int mostWidth, int mostHeight) {
 void MessageWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   PlaceOnScreen(*this, true);
-  OkButton->setDefault(true);
-  OkButton->setFocus();
+  defaultButton_->setDefault(true);
+  defaultButton_->setFocus();
   QAccessibleEvent alert(this, QAccessible::Alert);
   QAccessible::updateAccessibility(&alert);
+}
+
+// A button's letter alone presses it too, as Alt and the letter do.
+void MessageWindow::keyPressEvent(QKeyEvent* event) {
+  if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+    for (QAbstractButton* button : Buttons->buttons()) {
+      const QKeySequence letter = QKeySequence::mnemonic(button->text());
+      if (!letter.isEmpty() && letter[0].key() == event->key()) {
+        button->animateClick();
+        return;
+      }
+    }
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void MessageWindow::DetailsButton_Click() {
@@ -207,6 +237,14 @@ void ShowListMessage(QWidget* owner, const ListMessage& message) {
   if (!owner) owner = QApplication::activeWindow();
   MessageWindow window(owner, message);
   window.exec();
+}
+
+bool AskQuestion(QWidget* owner, const QString& title, const QString& question, MessageIcon icon,
+                 bool defaultNo) {
+  if (!owner) owner = QApplication::activeWindow();
+  MessageWindow window(owner, {title, icon, question, {}}, defaultNo);
+  window.exec();
+  return window.AnsweredYes();
 }
 
 }  // namespace karvel

@@ -27,10 +27,8 @@ constexpr double kGapAboveButtons = 75, kButtonWidth = 1215, kButtonHeight = 375
 constexpr double kBelowButtons = 180;
 constexpr double kButtonLefts[] = {375, 1635, 2895, 4170};
 constexpr double kFrameRight = 60, kFrameBottom = 30;  // the frame ends short of the window
-
-// The share of the screen the window may take, so that its frame and title
-// bar fit too.
-constexpr int kScreenShareNumerator = 4, kScreenShareDenominator = 5;
+constexpr double kLeastWindowWidth =
+    kFrameLeft + kMessageLeft + kLeastMessageWidth + kRightOfMessage;
 
 }  // namespace
 
@@ -45,9 +43,6 @@ OverwriteWindow::OverwriteWindow(QWidget* owner, const TwipScale& t, const QStri
 
   Frame1 = new QFrame(this);
   Image1 = new QLabel(Frame1);
-  Image1->setGeometry(t.Rect(60, 180, 630, 585));
-  const int side = std::min(Image1->width(), Image1->height());
-  Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
   MessageLabel = new QLabel(Frame1);
   MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   MessageLabel->setTextFormat(Qt::PlainText);
@@ -63,12 +58,17 @@ OverwriteWindow::OverwriteWindow(QWidget* owner, const TwipScale& t, const QStri
 
 // The window grows from its smallest size to hold the whole message, up to
 // its share of the screen; the message's lines are broken here (a path has
-// no blanks to wrap at) and, past that share, shortened in the middle.
+// no blanks to wrap at) and, past that share, shortened in the middle. On a
+// screen whose room across is narrower than its smallest size (one of 320
+// pixels), the layout is narrowed across to that room, buttons and all.
 void OverwriteWindow::FitMessage(const TwipScale& t, const QString& message) {
   const QRect screen = AvailableScreen(parentWidget());
-  const int mostWidth = screen.width() * kScreenShareNumerator / kScreenShareDenominator;
-  const int mostHeight = screen.height() * kScreenShareNumerator / kScreenShareDenominator;
-  const int besideMessage = t.Px(kFrameLeft + kMessageLeft + kRightOfMessage);
+  const TwipScale x(
+      t.Dpi() * std::min(1.0, double(WideRoomOnScreen(screen.width())) / t.Px(kLeastWindowWidth)));
+  const int besideMessage = x.Px(kFrameLeft + kMessageLeft + kRightOfMessage);
+  const int leastMessageWidth = x.Px(kLeastMessageWidth);
+  const int mostWidth = std::max(RoomOnScreen(screen.width()), besideMessage + leastMessageWidth);
+  const int mostHeight = RoomOnScreen(screen.height());
   const int aboveAndBelow =
       t.Px(kFrameTop + kMessageTop + kGapAboveButtons + kButtonHeight + kBelowButtons);
   const QFontMetrics metrics(MessageLabel->font());
@@ -85,19 +85,22 @@ void OverwriteWindow::FitMessage(const TwipScale& t, const QString& message) {
     textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
   const int textHeight = std::max<int>(MessageLabel->sizeHint().height(),
                                        int(fitted.lines.size()) * metrics.lineSpacing());
-  const int messageWidth = std::max(t.Px(kLeastMessageWidth), textWidth);
+  const int messageWidth = std::max(leastMessageWidth, textWidth);
   const int messageHeight = std::max(t.Px(kLeastMessageHeight), textHeight);
   const int width = besideMessage + messageWidth;
   const int height = aboveAndBelow + messageHeight;
 
-  Frame1->setGeometry(t.Px(kFrameLeft), t.Px(kFrameTop), width - t.Px(kFrameLeft + kFrameRight),
+  Frame1->setGeometry(x.Px(kFrameLeft), t.Px(kFrameTop), width - x.Px(kFrameLeft + kFrameRight),
                       height - t.Px(kFrameTop + kFrameBottom));
-  MessageLabel->setGeometry(t.Px(kMessageLeft), t.Px(kMessageTop), messageWidth, messageHeight);
+  Image1->setGeometry(x.Px(60), t.Px(180), x.Px(630), t.Px(585));
+  const int side = std::min(Image1->width(), Image1->height());
+  Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
+  MessageLabel->setGeometry(x.Px(kMessageLeft), t.Px(kMessageTop), messageWidth, messageHeight);
   // The buttons keep their places under the middle of a wider message.
-  const int shift = (messageWidth - t.Px(kLeastMessageWidth)) / 2;
+  const int shift = (messageWidth - leastMessageWidth) / 2;
   const int buttonTop = t.Px(kMessageTop) + messageHeight + t.Px(kGapAboveButtons);
   for (int i = 0; i < 4; ++i) {
-    AnswerButton[i]->setGeometry(t.Px(kButtonLefts[i]) + shift, buttonTop, t.Px(kButtonWidth),
+    AnswerButton[i]->setGeometry(x.Px(kButtonLefts[i]) + shift, buttonTop, x.Px(kButtonWidth),
                                  t.Px(kButtonHeight));
   }
   resize(width, height);

@@ -1,7 +1,6 @@
 #include "frontend/qt_hooks.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include "foldertree/local_path.h"
 #include "frontend/message_window.h"
@@ -29,20 +28,6 @@ void SetQtBusyPointer(bool busy) {
 }
 
 }  // namespace
-
-QMessageBox::Icon BoxIcon(MessageIcon icon) {
-  switch (icon) {
-    case MessageIcon::Exclamation:
-      return QMessageBox::Warning;
-    case MessageIcon::Critical:
-      return QMessageBox::Critical;
-    case MessageIcon::Question:
-      return QMessageBox::Question;
-    case MessageIcon::Information:
-      break;
-  }
-  return QMessageBox::Information;
-}
 
 void InstallQtHooks() {
   Hooks& hooks = GetHooks();

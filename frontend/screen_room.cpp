@@ -12,6 +12,14 @@ QRect AvailableScreen(const QWidget* owner) {
   return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
+int RoomOnScreen(int length) {
+  return length * 4 / 5;
+}
+
+int WideRoomOnScreen(int width) {
+  return width * 9 / 10;
+}
+
 void PlaceOnScreen(QWidget& window, bool over) {
   const QWidget* owner = window.parentWidget();
   if (!owner) return;

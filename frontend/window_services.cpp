@@ -1,28 +1,13 @@
 #include "frontend/window_services.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 
 #include "frontend/message_window.h"
 #include "frontend/program_info.h"
-#include "frontend/qt_hooks.h"
 #include "frontend/twips.h"
 #include "reader/import_ses.h"
 
 namespace karvel {
-
-namespace {
-
-bool AskYesNo(QWidget* owner, const QString& title, const QString& text, MessageIcon icon,
-              bool defaultNo) {
-  QMessageBox box(BoxIcon(icon), title, QString(), QMessageBox::Yes | QMessageBox::No, owner);
-  box.setTextFormat(Qt::PlainText);
-  SetFittedText(box, text);
-  box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
-  return box.exec() == QMessageBox::Yes;
-}
-
-}  // namespace
 
 WindowServices DefaultServices() {
   WindowServices s;
@@ -30,7 +15,7 @@ WindowServices DefaultServices() {
                        int32_t identifyOnly, const RunHooks& run) {
     return ImportSESFile(source, version, target, identifyOnly, run);
   };
-  s.askYesNo = AskYesNo;
+  s.askYesNo = AskQuestion;
   s.askOverwrite = [](QWidget* owner, const QString& message, OverwriteAnswer& last) {
     return AskOverwrite(owner, TwipScale::OfScreen(), kProgramTitle, message, last);
   };

@@ -150,19 +150,25 @@ TEST_F(BatchTest, OverwriteAnswers) {
        {"a.ses>a.sesx", "c.ses>c.sesx", "d.ses>d.sesx"},
        {false, true, false, false},
        {A::Yes, A::Yes, A::No},
-       "There were 3 of 4 files successfully converted."},
+       "There were 3 of 4 files successfully converted.\n\n1 file was passed over at the "
+       "Overwrite question: its existing document stays as it was, and the file keeps its "
+       "tick."},
       {"No, then Cancel",
        {{A::No, true}, {A::Cancel, true}},
        {},
        {true, true, true, true},
        {A::YesToAll, A::No},
-       "There were 0 of 4 files successfully converted."},
+       "There were 0 of 4 files successfully converted.\n\n1 file was passed over at the "
+       "Overwrite question: its existing document stays as it was, and the file keeps its "
+       "tick."},
       {"the title bar counts as No and sets no answer",
        {{A::No, false}, {A::Yes, true}, {A::No, false}, {A::No, false}},
        {"b.ses>b.sesx"},
        {true, false, true, true},
        {A::Cancel, A::Cancel, A::Yes, A::Yes},
-       "There were 1 of 4 files successfully converted."},
+       "There were 1 of 4 files successfully converted.\n\n3 files were passed over at the "
+       "Overwrite question: their existing documents stay as they were, and the files keep "
+       "their ticks."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -311,12 +317,16 @@ TEST(BatchTexts, TargetsAndQuestions) {
   const QString details = ListMessageDetails(message);
   EXPECT_TRUE(details.startsWith(QStringLiteral("f0: bad\nf1: bad\n")));
   EXPECT_TRUE(details.endsWith(QStringLiteral("\nf10: bad\nf11: bad")));
-  // The details name each folder once, above the names in it.
-  EXPECT_EQ(
-      ListMessageDetails(FinalCountMessage(
-          0, 4,
-          {{"/a/one.ses", "bad"}, {"/a/two.ses", "worse"}, {"/b/", "gone"}, {"/a/c.ses", "x"}})),
-      QStringLiteral("/a/\n    one.ses: bad\n    two.ses: worse\n/b/: gone\n/a/\n    c.ses: x"));
+  // The details name each folder once, above every name in it, in the order
+  // the folders first come; a path without a name is a line where it comes.
+  EXPECT_EQ(ListMessageDetails(FinalCountMessage(0, 5,
+                                                 {{"/a/one.ses", "bad"},
+                                                  {"/b/", "gone"},
+                                                  {"/c/two.ses", "worse"},
+                                                  {"/a/three.ses", "x"},
+                                                  {"/c/four.ses", ""}})),
+            QStringLiteral("/a/\n    one.ses: bad\n    three.ses: x\n/b/: gone\n/c/\n"
+                           "    two.ses: worse\n    four.ses"));
 }
 
 // Folders lost during a batch come after the count, one line each, before

@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -18,6 +17,7 @@
 
 #include "foldertree/folder_tree.h"
 #include "frontend/file_list_view.h"
+#include "frontend/message_window.h"
 #include "frontend/tests/window_fixture.h"
 #include "frontend/window_services.h"
 #include "platform/options.h"
@@ -138,8 +138,9 @@ TEST_F(FromWindowTest, AnUnwritableTargetFolderIsToldOnceBeforeTheBatch) {
       {"the specific folder", true, temp.file("locked"),
        "The folder \"" + temp.file("locked") + "\" cannot be written (Permission denied)"},
       {"the source folder", false, temp.file("sessions"),
-       "This source folder cannot be written, so no file was converted:\n" + temp.file("sessions") +
-           " (Permission denied)"},
+       "This source folder cannot be written, so no file was converted.\n\nChoose \"Specific "
+       "Folder...\" and a folder that can be written, or untick the files in this folder:\n" +
+           temp.file("sessions") + ": Permission denied"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,6 +191,37 @@ TEST_F(FromWindowTest, AFailingFileIsToldOnlyInTheFinalMessage) {
             "keeps its tick:\n" +
                 temp.file("sessions/b.ses") + ": Permission denied: '" + locked + "'");
   EXPECT_EQ(ReadWholeFile(locked), "kept");
+}
+
+// A file answered No at the Overwrite question keeps its tick, as a file that
+// failed does: the final message says so of each, and the ticks left are the
+// two of them.
+TEST_F(FromWindowTest, TheFinalMessageTellsTheFilesAnsweredNoFromThoseThatFailed) {
+  const std::string good = testing::RichSessionBytes("Audition 3.0");
+  WriteWholeFile(temp.file("sessions/a.ses"), good);
+  WriteWholeFile(temp.file("sessions/a.sesx"), "the user's document");
+  WriteWholeFile(temp.file("sessions/b.ses"), good.substr(0, good.size() / 2));
+  WriteWholeFile(temp.file("sessions/c.ses"), good);
+  Services().askOverwrite = DefaultServices().askOverwrite;
+  MainWindow& w = StartAtSessions();
+  Click(w.RefreshNowButton);
+  Click(w.FileActionButton[0]);  // Select All
+  EXPECT_TRUE(WhenShown<OverwriteWindow>([&] { Click(w.ConvertButton); },
+                                         [](OverwriteWindow& question) {
+                                           Click(question.AnswerButton[2]);  // "&No"
+                                         }))
+      << "no Overwrite window";
+  ASSERT_EQ(messages.size(), 1u) << Shown();
+  EXPECT_EQ(messages[0].text.rfind(
+                "There were 1 of 3 files successfully converted.\n\n1 file was passed over at "
+                "the Overwrite question: its existing document stays as it was, and the file "
+                "keeps its tick.\n\n1 file could not be converted; it keeps its tick:\n" +
+                    temp.file("sessions/b.ses") + ": ",
+                0),
+            0u)
+      << messages[0].text;
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(ReadWholeFile(temp.file("sessions/a.sesx")), "the user's document");
 }
 
 // A track name in the bytes of the chosen language's character set arrives in
@@ -315,11 +347,11 @@ TEST_F(FromWindowTest, TheBatchStopsWhenItsTargetFolderIsGone) {
             5);
 }
 
-// Answers the next question box with a key, as the user does, once it is up.
+// Answers the next question with a key, as the user does, once it is up.
 void AnswerNextBoxWith(Qt::Key key) {
   auto* poll = new QTimer;
   QObject::connect(poll, &QTimer::timeout, [poll, key] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<MessageWindow*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     poll->stop();
     poll->deleteLater();

@@ -3,7 +3,6 @@
 // area, the OK button in sight, long paths shortened in the middle, and every
 // file named in the details, which scroll.
 #include <QCheckBox>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -29,32 +28,6 @@ class MessageFitTest : public testing::MessageWindowTest {
     for (int i = 0; i < count; ++i) names.push_back("take " + std::to_string(i + 10) + ".ses");
     WriteDamagedSessions(folder, names);
     return folder;
-  }
-
-  // A question box within the screen's available area, its text drawn
-  // whole in its label, and its buttons inside it below the text.
-  static void ExpectQuestionFits(QMessageBox& box) {
-    QApplication::processEvents();
-    const QRect screen = box.screen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(box.frameGeometry()))
-        << box.frameGeometry().width() << "x" << box.frameGeometry().height() << " on "
-        << screen.width() << "x" << screen.height();
-    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    ASSERT_NE(label, nullptr);
-    const QRect text(label->mapTo(&box, label->contentsRect().topLeft()),
-                     label->contentsRect().size());
-    EXPECT_TRUE(box.rect().contains(text));
-    const QFontMetrics metrics(label->font());
-    const QStringList lines = label->text().split(u'\n');
-    for (const QString& line : lines) {
-      EXPECT_LE(metrics.horizontalAdvance(line), text.width()) << line.toStdString();
-    }
-    EXPECT_LE((lines.size() - 1) * metrics.lineSpacing() + metrics.height(), text.height());
-    for (QAbstractButton* button : box.buttons()) {
-      const QRect place(button->mapTo(&box, QPoint(0, 0)), button->size());
-      EXPECT_TRUE(box.rect().contains(place)) << button->text().toStdString();
-      EXPECT_GT(place.top(), text.bottom()) << button->text().toStdString();
-    }
   }
 };
 
@@ -198,13 +171,15 @@ TEST_F(MessageFitTest, TheConfirmationOfALongTargetFolderFitsTheScreen) {
   QTest::mouseClick(w.FileButton, Qt::LeftButton);
   Services().askYesNo = DefaultServices().askYesNo;
   Services().showList = [](QWidget*, const ListMessage&) {};  // the count after No
-  EXPECT_TRUE(WhenShown<QMessageBox>(
+  EXPECT_TRUE(WhenShown<MessageWindow>(
       [&] { Click(w.ConvertButton); },
-      [&](QMessageBox& box) {
-        ExpectQuestionFits(box);
-        EXPECT_TRUE(box.text().startsWith(QStringLiteral("1 file(s) will be converted to ")));
-        EXPECT_TRUE(box.text().endsWith(QStringLiteral("Are you sure you wish to proceed?")));
-        QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton);
+      [&](MessageWindow& box) {
+        ExpectFits(box);
+        const QString text = ShownLines(box).join(u'\n');
+        EXPECT_TRUE(text.startsWith(QStringLiteral("1 file(s) will be converted to ")));
+        EXPECT_TRUE(text.endsWith(QStringLiteral("Are you sure you wish to proceed?")));
+        ASSERT_NE(box.NoButton, nullptr);
+        QTest::mouseClick(box.NoButton, Qt::LeftButton);
       }))
       << "no question";
   EXPECT_EQ(Ticks(*w.FileList), std::vector<bool>{true});

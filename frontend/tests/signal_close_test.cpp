@@ -4,7 +4,7 @@
 #include "frontend/signal_close.h"
 
 #include <QCheckBox>
-#include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +12,7 @@
 
 #include "frontend/about_window.h"
 #include "frontend/file_list_view.h"
+#include "frontend/message_window.h"
 #include "frontend/tests/window_fixture.h"
 #include "frontend/window_services.h"
 #include "platform/options.h"
@@ -130,7 +131,7 @@ TEST_F(SignalTest, ASignalDuringTheQuestionEndsTheProgramWithoutAFinalBox) {
     messages.clear();
     QString asked;
     RaiseWhenOpen(w, signal, [&](QWidget& dialog) {
-      if (auto* box = qobject_cast<QMessageBox*>(&dialog)) asked = box->text();
+      if (auto* box = qobject_cast<MessageWindow*>(&dialog)) asked = box->MessageLabel->text();
       return !asked.isEmpty();
     });
     Click(w.ConvertButton);

@@ -6,7 +6,10 @@
 // a name holding U+202E, and the final message of a batch (its details
 // closed and open) in which failed twelve sessions of a long folder, eleven
 // of an archive folder of about 70 characters (the whole screen, its size in
-// the picture's name), and sessions named in Hebrew.
+// the picture's name), sessions named in Hebrew, and thirty sessions in three
+// folders with the list sorted by File; and the message about fourteen
+// source folders that cannot be written, with its details; the question
+// before a batch.
 //
 //   karvel_screenshots <output folder> <work folder> [sized]
 //
@@ -26,7 +29,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foldertree/folder_tree.h"
 #include "frontend/batch_run.h"
@@ -100,6 +105,22 @@ QString WriteDeepSamples(const QString& folder) {
   return QString::fromStdString(deepest);
 }
 
+// The rows of the sample folder, as a scan finds them. Used only when the
+// program's own scan has not listed them (a build without the scan).
+void ListSamples(MainWindow& window, const QString& folder) {
+  const QStringList files = QDir(folder).entryList({QStringLiteral("*.ses")}, QDir::Files);
+  for (const QString& name : files) {
+    const QString path = folder + u'/' + name;
+    std::string version;
+    if (karvel::ImportSESFile(path.toStdString(), version, "", -1) < 0) continue;
+    QString type = QString::fromStdString(version);
+    if (type.startsWith(QStringLiteral("Audition "))) type = type.left(12);
+    if (type.startsWith(QStringLiteral("Cool Edit"))) type = type.left(18).trimmed();
+    window.FileList->AddRow(karvel::ReadFileRow(path, type));
+  }
+  window.UpdateTotals();
+}
+
 // The Overwrite window asking about target.
 bool SaveOverwriteQuestion(MainWindow& window, const QString& target, const QString& path) {
   karvel::OverwriteWindow question(&window, karvel::TwipScale::OfScreen(), karvel::kProgramTitle,
@@ -135,23 +156,34 @@ QString ScreenSize() {
   return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
-// A batch of the sessions named, each of which ends inside a chunk, in a new
-// folder: the final message as it comes up and with its details shown, saved
-// as <picture>.png and <picture>_details.png; the whole screen when
-// wholeScreen is true (where the window lies on it shows), the window alone
-// else.
-bool SaveFinalMessage(MainWindow& window, const std::string& folder,
-                      const std::vector<std::string>& names, const QString& picture,
-                      bool wholeScreen) {
+// Sessions under the names given, each of which ends inside a chunk, in a
+// new folder; their paths.
+std::vector<std::string> WriteDamagedSessions(const std::string& folder,
+                                              const std::vector<std::string>& names) {
   std::filesystem::create_directories(folder);
   const std::string good = karvel::testing::RichSessionBytes("Audition 3.0");
-  window.FileList->RemoveAllRows();
+  std::vector<std::string> files;
   for (const std::string& name : names) {
-    const std::string file = folder + "/" + name;
-    karvel::testing::WriteWholeFile(file, good.substr(0, good.size() / 2));
+    files.push_back(folder + "/" + name);
+    karvel::testing::WriteWholeFile(files.back(), good.substr(0, good.size() / 2));
+  }
+  return files;
+}
+
+// A batch of the files, listed in their order, or sorted by sortColumn when
+// it is not negative: the first message it brings up (the final one, or the
+// one about folders that cannot be written) as it comes up and with its
+// details shown, saved as <picture>.png and <picture>_details.png; the whole
+// screen when wholeScreen is true (where the window lies on it shows), the
+// window alone else.
+bool SaveBatchMessage(MainWindow& window, const std::vector<std::string>& files,
+                      const QString& picture, bool wholeScreen, int sortColumn = -1) {
+  window.FileList->RemoveAllRows();
+  for (const std::string& file : files) {
     window.FileList->AddRow(
         karvel::ReadFileRow(QString::fromStdString(file), QStringLiteral("Audition 3.0")));
   }
+  if (sortColumn >= 0) window.FileList_ColumnClick(sortColumn);
   window.FileActionButton_Click(0);  // Select All
   window.TargetOption[0]->setChecked(true);
   karvel::WindowServices& services = karvel::Services();
@@ -181,6 +213,74 @@ bool SaveFinalMessage(MainWindow& window, const std::string& folder,
   window.ConvertButton->click();
   poll.stop();
   services.askYesNo = askYesNo;
+  return saved;
+}
+
+// The final message of a batch of the sessions named in folder.
+bool SaveFinalMessage(MainWindow& window, const std::string& folder,
+                      const std::vector<std::string>& names, const QString& picture,
+                      bool wholeScreen) {
+  return SaveBatchMessage(window, WriteDamagedSessions(folder, names), picture, wholeScreen);
+}
+
+// Thirty sessions in three folders of an archive, the list sorted by File,
+// so that the folders take turns in it: the details name each folder once.
+bool SaveFinalMessageOfThreeFolders(MainWindow& window, const QString& work, const QString& out) {
+  const std::string archive = (work + QStringLiteral("/Studio archive/Rehearsals")).toStdString();
+  std::vector<std::string> files;
+  for (int i = 1; i <= 30; ++i) {
+    const std::string name = "Band rehearsal take " + std::to_string(i) + ".ses";
+    const std::string folder = archive + "/" + std::to_string(2002 + (i - 1) % 3);
+    files.push_back(WriteDamagedSessions(folder, {name}).front());
+  }
+  return SaveBatchMessage(window, files, out + QStringLiteral("/final_message_three_folders"),
+                          false, FileListView::File);
+}
+
+// Fourteen source folders of an archive that cannot be written: the message
+// before the batch names them as the final message names failed files.
+bool SaveUnwritableFolders(MainWindow& window, const QString& work, const QString& out) {
+  const std::string archive =
+      (work + QStringLiteral("/Studio archive/2004 sessions/Band rehearsals")).toStdString();
+  std::vector<std::string> files;
+  for (int i = 1; i <= 14; ++i) {
+    const std::string folder = archive + "/Rehearsal night " + std::to_string(i) + " (locked)";
+    files.push_back(WriteDamagedSessions(folder, {"take.ses"}).front());
+  }
+  std::vector<std::unique_ptr<karvel::testing::ReadOnlyFolder>> locked;
+  for (const std::string& file : files) {
+    locked.push_back(std::make_unique<karvel::testing::ReadOnlyFolder>(
+        std::filesystem::path(file).parent_path().string()));
+  }
+  if (!locked.front()->blocked()) {
+    std::printf("could not make the folders read-only here\n");
+    return false;
+  }
+  return SaveBatchMessage(window, files, out + QStringLiteral("/unwritable_folders"), false);
+}
+
+// The question before a batch of the sample sessions, answered No; the
+// final count after it is closed unseen.
+bool SaveQuestionBeforeBatch(MainWindow& window, const QString& samples, const QString& out) {
+  window.FileList->RemoveAllRows();
+  ListSamples(window, samples);
+  window.FileActionButton_Click(0);  // Select All
+  bool saved = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<karvel::MessageWindow*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    if (!box->NoButton) {
+      poll.stop();
+      box->done(0);
+      return;
+    }
+    saved = Save(*box, out + QStringLiteral("/question_before_batch.png"));
+    box->NoButton->click();
+  });
+  poll.start(20);
+  window.ConvertButton->click();
+  poll.stop();
   return saved;
 }
 
@@ -218,22 +318,6 @@ bool SaveFinalMessageOfHebrewNames(MainWindow& window, const QString& work, cons
        "\xd7\xa8\xd7\x90\xd7\xa9\xd7\x95\xd7\xa0\xd7\x94.ses",  // "first take"
        "Take 3.ses"},
       out + QStringLiteral("/final_message_hebrew"), false);
-}
-
-// The rows of the sample folder, as a scan finds them. Used only when the
-// program's own scan has not listed them (a build without the scan).
-void ListSamples(MainWindow& window, const QString& folder) {
-  const QStringList files = QDir(folder).entryList({QStringLiteral("*.ses")}, QDir::Files);
-  for (const QString& name : files) {
-    const QString path = folder + u'/' + name;
-    std::string version;
-    if (karvel::ImportSESFile(path.toStdString(), version, "", -1) < 0) continue;
-    QString type = QString::fromStdString(version);
-    if (type.startsWith(QStringLiteral("Audition "))) type = type.left(12);
-    if (type.startsWith(QStringLiteral("Cool Edit"))) type = type.left(18).trimmed();
-    window.FileList->AddRow(karvel::ReadFileRow(path, type));
-  }
-  window.UpdateTotals();
 }
 
 }  // namespace
@@ -296,6 +380,9 @@ int main(int argc, char** argv) {
     ok = SaveFinalMessageOfFailures(window, work, out) && ok;
     ok = SaveFinalMessageOfArchive(window, work, out) && ok;
     ok = SaveFinalMessageOfHebrewNames(window, work, out) && ok;
+    ok = SaveFinalMessageOfThreeFolders(window, work, out) && ok;
+    ok = SaveUnwritableFolders(window, work, out) && ok;
+    ok = SaveQuestionBeforeBatch(window, samples, out) && ok;
     QTimer::singleShot(0, &window, &QWidget::close);
   };
   karvel::RunProgram(std::move(setup));
