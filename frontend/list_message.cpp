@@ -114,6 +114,13 @@ QString FittedItemLine(const ListedItem& item, const QFontMetrics& metrics, int 
   return line.isEmpty() ? folder + beforeName + kEllipsis + separator + reason : line;
 }
 
+int LeastListMessageLines(const ListMessage& message, const QFontMetrics& metrics, int width) {
+  const qsizetype lines = FitText(message.text, metrics, width, 1 << 20).lines.size();
+  if (message.items.isEmpty()) return int(lines);
+  return int(lines +
+             FitText(OthersLine(message.items.size()), metrics, width, kItemsNamed).lines.size());
+}
+
 FittedMessage FitListMessage(const ListMessage& message, const QFontMetrics& metrics, int width,
                              int lines) {
   lines = std::max(lines, 1);
@@ -126,8 +133,15 @@ FittedMessage FitListMessage(const ListMessage& message, const QFontMetrics& met
                       : QStringList();
   };
   QStringList others = othersLines(items - named);
-  const FittedText fitted = FitText(message.text, metrics, width,
-                                    int(std::max<qsizetype>(1, lines - named - others.size())));
+  FittedText fitted = FitText(message.text, metrics, width,
+                              int(std::max<qsizetype>(1, lines - named - others.size())));
+  // The message's own words before the names: a count cut in its middle
+  // says another ("0 of 1…" for 0 of 11), where a name not shown is still
+  // counted among the others.
+  if (fitted.shortened && named > 0) {
+    fitted = FitText(message.text, metrics, width,
+                     int(std::max<qsizetype>(1, lines - othersLines(items).size())));
+  }
   QStringList shown = fitted.lines;
   if (shown.size() + named + others.size() > lines) {
     others = othersLines(items);

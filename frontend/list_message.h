@@ -53,8 +53,13 @@ struct FittedMessage {
 
 // The message in at most lines lines no wider than width: the text before
 // the items (wrapped, and shortened where it must be), as many of the first
-// items as there is room for, and the number of the others.
+// items as there is room for, and the number of the others. The text comes
+// first: items are named only in the lines it leaves.
 FittedMessage FitListMessage(const ListMessage& message, const QFontMetrics& metrics, int width,
                              int lines);
+
+// The lines the message needs to show its text whole and the number of its
+// items, naming none of them.
+int LeastListMessageLines(const ListMessage& message, const QFontMetrics& metrics, int width);
 
 }  // namespace karvel

@@ -23,9 +23,9 @@ namespace karvel {
 namespace {
 
 // However small the screen, the text has this many lines and the details
-// this many; the text is fitted so that the details have at least that
-// room, and once open they take the room the text leaves (less where their
-// lines need less).
+// this many where the screen has room for them beside the text whole; the
+// text is fitted so that the details have at least that room, and once open
+// they take the room the text leaves (less where their lines need less).
 constexpr int kLeastLines = 3;
 constexpr int kLeastDetailLines = 8;
 // The text is never narrower than this many average characters, the details
@@ -166,8 +166,18 @@ void MessageWindow::FitMessage(const ListMessage& message) {
       std::max(mostWidth - besideText, metrics.averageCharWidth() * kLeastTextColumns);
   const int aboveAndBelow =
       margins.top() + margins.bottom() + outer->spacing() + Buttons->sizeHint().height();
+  // The details keep their least room beside the text whole; on a screen too
+  // short for both (one 240 pixels high) they give way to the text, down to
+  // a line.
+  if (DetailsText) {
+    const int besideText = mostHeight - aboveAndBelow - outer->spacing() -
+                           LeastListMessageLines(message, metrics, width) * metrics.lineSpacing();
+    detailLines_ = std::clamp(
+        (besideText - TextBoxHeight(*DetailsText, 0)) / DetailsText->fontMetrics().lineSpacing(), 1,
+        kLeastDetailLines);
+  }
   const int leastDetails =
-      DetailsText ? outer->spacing() + TextBoxHeight(*DetailsText, kLeastDetailLines) : 0;
+      DetailsText ? outer->spacing() + TextBoxHeight(*DetailsText, detailLines_) : 0;
   const int lines =
       std::max(kLeastLines, (mostHeight - aboveAndBelow - leastDetails) / metrics.lineSpacing());
 
@@ -191,14 +201,14 @@ void MessageWindow::FitDetails(int mostWidth, int mostHeight) {
                         DetailsText->fontMetrics().averageCharWidth() * kLeastDetailColumns));
   DetailsText->setMinimumWidth(across);
   const int room = std::max(mostHeight - sizeHint().height() - layout()->spacing(),
-                            TextBoxHeight(*DetailsText, kLeastDetailLines));
+                            TextBoxHeight(*DetailsText, detailLines_));
   const int roomLines =
       (room - TextBoxHeight(*DetailsText, 0)) / DetailsText->fontMetrics().lineSpacing();
   const int textWidth = across - TextBoxEdges(*DetailsText) - 1;  // and the cursor
   const int lines =
       WrappedLines(DetailsText->toPlainText(), DetailsText->font(), textWidth, roomLines);
   DetailsText->setFixedHeight(
-      lines > roomLines ? room : TextBoxHeight(*DetailsText, std::max(lines, kLeastDetailLines)));
+      lines > roomLines ? room : TextBoxHeight(*DetailsText, std::max(lines, detailLines_)));
 }
 
 void MessageWindow::showEvent(QShowEvent* event) {

@@ -59,6 +59,7 @@ class MessageWindow : public QDialog {
   void DetailsButton_Click();
 
   QPushButton* defaultButton_ = nullptr;
+  int detailLines_ = 0;  // the details' least lines on this screen
   bool answeredYes_ = false;
 };
 

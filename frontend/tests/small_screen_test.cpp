@@ -1,7 +1,7 @@
 // The program's windows on the smallest screen a user may have, 320x240:
-// the final message with its details open and closed, the question before a
-// batch and the Overwrite window keep within the screen, with every button
-// whole and in sight.
+// the final message with its details open and closed, its sentences whole,
+// the question before a batch and the Overwrite window keep within the
+// screen, with every button whole and in sight.
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -72,6 +72,16 @@ TEST_F(SmallScreenTest, TheFinalMessageFitsWithItsDetails) {
                 {
                   SCOPED_TRACE("details closed");
                   ExpectFits(box);
+                }
+                // The message's own sentences whole: a count cut in its middle
+                // reads as another ("0 of 1…" for 0 of 11); names not shown are
+                // counted among the others and wait in the details.
+                const QString shown = box.MessageLabel->text().simplified();
+                for (const char* sentence :
+                     {"There were 0 of 11 files successfully converted.",
+                      "11 files could not be converted; they keep their ticks:"}) {
+                  EXPECT_TRUE(shown.contains(QString::fromUtf8(sentence)))
+                      << sentence << " in " << shown.toStdString();
                 }
                 ASSERT_NE(box.DetailsButton, nullptr);
                 QTest::mouseClick(box.DetailsButton, Qt::LeftButton);
