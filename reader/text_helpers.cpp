@@ -265,19 +265,6 @@ std::vector<std::string_view> SplitAtCharacter(std::string_view text, char sep,
   }
 }
 
-std::string WithoutCharacter(std::string_view text, char c, std::string_view charset) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t start = 0;
-  for (std::size_t at = FindCharacter(text, c, charset); at != std::string_view::npos;
-       at = FindCharacter(text, c, charset, start)) {
-    out.append(text.substr(start, at - start));
-    start = at + 1;
-  }
-  out.append(text.substr(start));
-  return out;
-}
-
 std::string VisibleBytes(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;

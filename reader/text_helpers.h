@@ -72,9 +72,6 @@ std::vector<std::string_view> SplitAtCharacter(
     std::string_view text, char sep, std::string_view charset,
     std::size_t maxFields = static_cast<std::size_t>(-1));
 
-// The text without the characters c of its character set.
-std::string WithoutCharacter(std::string_view text, char c, std::string_view charset);
-
 // Raw bytes as a message shows them: printable ASCII as it stands, every
 // other byte as "\x" and two upper-case hex digits ("\0abc" gives
 // "\x00abc"), so that nothing in the text is invisible or ends it early.

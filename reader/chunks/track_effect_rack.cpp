@@ -272,7 +272,8 @@ TrackRackNames TrackRackNamesOf(std::string_view pathText, std::string_view char
       break;
     }
   }
-  n.fallbackKey = WithoutCharacter(n.templateKey, '\\', charset);
+  n.fallbackKey = n.templateKey;
+  ReplaceString("\\", n.fallbackKey, "", charset);
   n.templateFileName = n.fallbackKey + std::string(kTrackTemplateSuffix);
   return n;
 }

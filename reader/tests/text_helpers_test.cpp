@@ -264,9 +264,13 @@ TEST(TextHelpers, FieldsAndBackslashesAreCharactersOfTheCharacterSet) {
     SCOPED_TRACE(::testing::PrintToString(c.text) + " " + c.charset);
     EXPECT_EQ(SplitAtCharacter(c.text, '|', c.charset, c.maxFields), c.fields);
   }
-  EXPECT_EQ(WithoutCharacter("PSP\\" + kSo + "\\", '\\', "SHIFT-JIS"), "PSP" + kSo);
-  EXPECT_EQ(WithoutCharacter(kKou + "\\" + kKou, '\\', "BIG5"), kKou + kKou);
-  EXPECT_EQ(WithoutCharacter("PSP\\" + kSo, '\\', ""), "PSP\x83");
+  // A "\" removed is one of the set's characters, as for a template's key.
+  const auto withoutBackslashes = [](std::string text, std::string_view charset) {
+    return ReplaceString("\\", text, "", charset);
+  };
+  EXPECT_EQ(withoutBackslashes("PSP\\" + kSo + "\\", "SHIFT-JIS"), "PSP" + kSo);
+  EXPECT_EQ(withoutBackslashes(kKou + "\\" + kKou, "BIG5"), kKou + kKou);
+  EXPECT_EQ(withoutBackslashes("PSP\\" + kSo, ""), "PSP\x83");
 }
 
 TEST(TextHelpers, ChangeTheCallersTextWhereTheyShould) {
