@@ -389,7 +389,9 @@ TEST_F(FromWindowTest, TheCountAndTheTicksAfterABatchAreTheDocumentsWrittenAndTh
         if (doc.find("<!-- Converted " + source(file) + " (Audition 3.0) -->") != std::string::npos)
           from = file;
       }
-      if (from.empty()) EXPECT_EQ(doc, kept) << name;
+      if (from.empty()) {
+        EXPECT_EQ(doc, kept) << name;
+      }
       documents[name] = from;
     }
     EXPECT_EQ(documents, c.documents);
