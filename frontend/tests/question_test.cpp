@@ -192,7 +192,7 @@ TEST_F(QuestionTest, AHeldKeyAnswersNoWindowThatItOpened) {
       EXPECT_EQ(messages[0].text.rfind("There were 1 of 2 files successfully converted.", 0), 0u)
           << messages[0].text;
       EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, true}));
-      EXPECT_EQ(testing::ReadWholeFile(folder + "/b.sesx"), "kept");
+      EXPECT_TRUE(testing::ReadWholeFile(folder + "/b.sesx") == "kept") << "b.sesx replaced";
     } else {
       EXPECT_EQ(messages[0].text, "There were 0 of 2 files successfully converted.");
       EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{true, true}));
