@@ -257,6 +257,12 @@ TEST_F(FromWindowTest, TheCountAndTheTicksAfterABatchAreTheDocumentsWrittenAndTh
     return source(name) + ": Untitled.sesx was already written in this batch from " + earlier;
   };
   const std::string kept = "the document of an earlier day";
+  // Of three "Untitled.ses", Monday's is converted and the others fail.
+  const std::string mondaysStays =
+      "There were 1 of 3 files successfully converted.\n\n2 files could not be converted; they "
+      "keep their ticks:\n" +
+      already("Tuesday/Untitled.ses", "Monday/Untitled.ses") + "\n" +
+      already("Wednesday/Untitled.ses", "Monday/Untitled.ses");
   const struct {
     const char* what;
     std::vector<std::string> files;  // in the list's order
@@ -279,20 +285,14 @@ TEST_F(FromWindowTest, TheCountAndTheTicksAfterABatchAreTheDocumentsWrittenAndTh
        {"Monday/Untitled.ses", "Tuesday/Untitled.ses", "Wednesday/Untitled.ses"},
        {},
        {},
-       "There were 1 of 3 files successfully converted.\n\n2 files could not be converted; they "
-       "keep their ticks:\n" +
-           already("Tuesday/Untitled.ses", "Monday/Untitled.ses") + "\n" +
-           already("Wednesday/Untitled.ses", "Monday/Untitled.ses"),
+       mondaysStays,
        {false, true, true},
        {{"Untitled.sesx", "Monday/Untitled.ses"}}},
       {"shared names, an old document there, Yes",
        {"Monday/Untitled.ses", "Tuesday/Untitled.ses", "Wednesday/Untitled.ses"},
        {"Untitled.sesx"},
        {Answer::Yes},
-       "There were 1 of 3 files successfully converted.\n\n2 files could not be converted; they "
-       "keep their ticks:\n" +
-           already("Tuesday/Untitled.ses", "Monday/Untitled.ses") + "\n" +
-           already("Wednesday/Untitled.ses", "Monday/Untitled.ses"),
+       mondaysStays,
        {false, true, true},
        {{"Untitled.sesx", "Monday/Untitled.ses"}}},
       {"shared names, an old document there, No then Yes",
