@@ -10,12 +10,15 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foldertree/local_path.h"
@@ -227,6 +230,33 @@ std::optional<LostFolder> WriteFailureOfFolder(const Options& options, const QSt
   }
 }
 
+// A document on disk, whatever path names it: a folder reached through a
+// link, or a file system that does not tell case apart, gives two paths to
+// one file.
+using DocumentId = std::pair<dev_t, ino_t>;
+
+std::optional<DocumentId> DocumentIdOf(const QString& path) {
+  struct stat st {};
+  if (::stat(LocalPath(path).c_str(), &st) != 0) return std::nullopt;
+  return DocumentId{st.st_dev, st.st_ino};
+}
+
+// The sentence about a target that this batch has already written: the
+// document's name and the source that wrote it, shown from the folder the two
+// sources share ("Monday/Untitled.ses" beside ".../Tuesday/Untitled.ses"),
+// with the earlier source's own folder always named, and whole when the two
+// share no folder below the root.
+QString AlreadyWrittenReason(const QString& target, const QString& earlier, const QString& source) {
+  const QStringList from = earlier.split(u'/');
+  const QStringList to = source.split(u'/');
+  qsizetype shared = 0;  // folders the two paths begin with
+  while (shared < from.size() - 1 && shared < to.size() - 1 && from[shared] == to[shared]) ++shared;
+  const qsizetype start = std::min(shared, from.size() - 2);
+  const QString shown = start <= 1 ? earlier : from.mid(start).join(u'/');
+  return QStringLiteral("%1 was already written in this batch from %2")
+      .arg(DisplayName(target.mid(target.lastIndexOf(u'/') + 1)), DisplayName(shown));
+}
+
 }  // namespace
 
 QString ConversionTarget(const QString& sourcePath, const QString& specificFolder) {
@@ -286,7 +316,8 @@ ListMessage UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, boo
 }
 
 ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<ListedItem>& failures,
-                              const QList<LostFolder>& lost, int32_t answeredNo) {
+                              const QList<LostFolder>& lost, int32_t answeredNo,
+                              int32_t cancelled) {
   ListMessage message;
   message.title = QString::fromLatin1(kConvertTitle);
   message.text =
@@ -294,6 +325,17 @@ ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<Liste
   for (qsizetype i = 0; i < lost.size(); ++i) {
     message.text += i == 0 ? QStringLiteral("\n\n") : QStringLiteral("\n");
     message.text += LostFolderText(lost[i]);
+  }
+  if (cancelled > 0) {
+    message.text +=
+        cancelled == 1
+            ? QStringLiteral(
+                  "\n\nThe batch was cancelled at the Overwrite question: 1 file was not "
+                  "converted and keeps its tick.")
+            : QStringLiteral(
+                  "\n\nThe batch was cancelled at the Overwrite question: %1 files were not "
+                  "converted and keep their ticks.")
+                  .arg(cancelled);
   }
   // They keep their ticks as the failures do, so the ticks left are not
   // all failures.
@@ -388,6 +430,10 @@ void RunBatchConversion(MainWindow& w) {
 
   bool yesToAll = false;
   int32_t answeredNo = 0;
+  int32_t cancelled = 0;  // the file at the question and those not reached
+  // The documents this batch wrote, each with its source: the batch never
+  // replaces one of them, whatever the answers.
+  std::map<DocumentId, QString> writtenFrom;
   QList<ListedItem> failures;
   QList<LostFolder> lost;
   QSet<QString> passedOver;  // source folders whose files are no longer tried
@@ -403,11 +449,29 @@ void RunBatchConversion(MainWindow& w) {
     if (passedOver.contains(sourceFolder)) continue;
     const QString target = ConversionTarget(source, beside ? QString() : chosen);
 
+    // Sessions of several folders that share a name meet at one document in
+    // a chosen folder: the first one's stays, and the others fail with its
+    // source named, unasked.
+    if (const std::optional<DocumentId> id = DocumentIdOf(target)) {
+      if (const auto earlier = writtenFrom.find(*id); earlier != writtenFrom.end()) {
+        failures.append(
+            {DisplayName(source), AlreadyWrittenReason(target, earlier->second, source)});
+        continue;
+      }
+    }
     if (!yesToAll && IsLocalFile(target)) {
       SetBusyPointer(false);
       const OverwriteAnswer answer =
           services.askOverwrite(&w, OverwriteQuestion(target), lastOverwriteAnswer);
-      if (answer == OverwriteAnswer::Cancel) break;
+      if (answer == OverwriteAnswer::Cancel) {
+        for (int j = i; j < rows && j < w.FileList->topLevelItemCount(); ++j) {
+          const QTreeWidgetItem* left = w.FileList->topLevelItem(j);
+          if (left->checkState(0) == Qt::Checked &&
+              !passedOver.contains(FolderOf(FileListView::RowPath(*left))))
+            ++cancelled;
+        }
+        break;
+      }
       if (answer == OverwriteAnswer::No) {
         ++answeredNo;
         continue;
@@ -465,6 +529,7 @@ void RunBatchConversion(MainWindow& w) {
     if (written) {
       row->setCheckState(0, Qt::Unchecked);
       ++count;
+      if (const std::optional<DocumentId> id = DocumentIdOf(target)) writtenFrom[*id] = source;
     } else {
       failures.append({DisplayName(source), DisplayName(reason)});
     }
@@ -475,7 +540,7 @@ void RunBatchConversion(MainWindow& w) {
   w.ProgressFrame->hide();
   // Nobody waits for the count once the window is closing.
   if (!w.ClosePending())
-    services.showList(&w, FinalCountMessage(count, n, failures, lost, answeredNo));
+    services.showList(&w, FinalCountMessage(count, n, failures, lost, answeredNo, cancelled));
 }
 
 }  // namespace karvel

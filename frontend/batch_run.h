@@ -49,11 +49,13 @@ struct LostFolder {
 };
 
 // The final message: documents written of those ticked, the folders lost
-// during the batch, the number of files whose existing document the
+// during the batch, the number of files left unconverted by a Cancel at the
+// Overwrite question, the number of files whose existing document the
 // Overwrite question kept (No), then the files that failed, each with its
 // reason.
 ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<ListedItem>& failures,
-                              const QList<LostFolder>& lost = {}, int32_t answeredNo = 0);
+                              const QList<LostFolder>& lost = {}, int32_t answeredNo = 0,
+                              int32_t cancelled = 0);
 
 // Runs the whole batch from the Convert button.
 void RunBatchConversion(MainWindow& window);

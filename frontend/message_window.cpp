@@ -16,6 +16,7 @@
 #include <QTextOption>
 #include <algorithm>
 
+#include "frontend/held_keys.h"
 #include "frontend/screen_room.h"
 
 namespace karvel {
@@ -133,6 +134,9 @@ MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message,
   const QString details = ListMessageDetails(message);
   if (!details.isEmpty()) {
     DetailsButton = Buttons->addButton(DetailsCaption(false), QDialogButtonBox::ActionRole);
+    // A click on it leaves OK (or the question's default) the default
+    // button: Return still closes the message, Space opens the details.
+    DetailsButton->setAutoDefault(false);
     connect(DetailsButton, &QPushButton::clicked, this, &MessageWindow::DetailsButton_Click);
     DetailsText = new QPlainTextEdit(this);
     DetailsText->setReadOnly(true);
@@ -148,6 +152,7 @@ MessageWindow::MessageWindow(QWidget* owner, const ListMessage& message,
     layout->addWidget(DetailsText);
   }
   FitMessage(message);
+  IgnoreHeldKeys(*this);
 }
 
 void MessageWindow::FitMessage(const ListMessage& message) {

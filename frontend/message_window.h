@@ -4,7 +4,9 @@
 // message that names many items "Show Details...", which opens the list of
 // every item below the buttons. A question is the same window with Yes and
 // No in place of OK: a button's letter answers it, with or without Alt, and
-// Esc or the title bar's close button is No. The text is fitted to the
+// Esc or the title bar's close button is No. OK, or the question's default,
+// stays the default button whatever was clicked before Return, and a held
+// key's repeats answer nothing (held_keys.h). The text is fitted to the
 // owner's screen (list_message.h): the window grows with it up to most of
 // the screen's width, so that a failed file's name stays whole; the details
 // take the height the screen has left, each line read from the left. The

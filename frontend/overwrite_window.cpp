@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "frontend/fitted_text.h"
+#include "frontend/held_keys.h"
 #include "frontend/screen_room.h"
 #include "frontend/twips.h"
 #include "platform/hooks.h"
@@ -54,6 +55,7 @@ OverwriteWindow::OverwriteWindow(QWidget* owner, const TwipScale& t, const QStri
     connect(AnswerButton[i], &QPushButton::clicked, this, [this, i] { AnswerButton_Click(i); });
   }
   FitMessage(t, message);
+  IgnoreHeldKeys(*this);
 }
 
 // The window grows from its smallest size to hold the whole message, up to

@@ -1,10 +1,11 @@
 #pragma once
 // The Overwrite window: asks whether an existing document is to be replaced.
 // Four answers; the focus starts on the answer given last. Esc is Cancel;
-// closing the window by its title bar counts as No and sets no answer. The
-// window grows with its message up to most of the screen: the message's lines
-// wrap, and a message too long even then is shortened in the middle of its
-// longest line (the whole message is then the message's tool tip).
+// closing the window by its title bar counts as No and sets no answer; a held
+// key's repeats answer nothing (held_keys.h). The window grows with its
+// message up to most of the screen: the message's lines wrap, and a message
+// too long even then is shortened in the middle of its longest line (the
+// whole message is then the message's tool tip).
 
 #include <QDialog>
 #include <array>

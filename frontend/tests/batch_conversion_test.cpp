@@ -158,9 +158,10 @@ TEST_F(BatchTest, OverwriteAnswers) {
        {},
        {true, true, true, true},
        {A::YesToAll, A::No},
-       "There were 0 of 4 files successfully converted.\n\n1 file was passed over at the "
-       "Overwrite question: its existing document stays as it was, and the file keeps its "
-       "tick."},
+       "There were 0 of 4 files successfully converted.\n\nThe batch was cancelled at the "
+       "Overwrite question: 3 files were not converted and keep their ticks.\n\n1 file was "
+       "passed over at the Overwrite question: its existing document stays as it was, and the "
+       "file keeps its tick."},
       {"the title bar counts as No and sets no answer",
        {{A::No, false}, {A::Yes, true}, {A::No, false}, {A::No, false}},
        {"b.ses>b.sesx"},
@@ -203,15 +204,19 @@ TEST_F(BatchTest, OneTargetFolderTwoDotsAndTwoSourcesOfOneName) {
   MainWindow& w = StartWithRows({"one/take.ses", "two/take.ses", "one/mix.2.ses"});
   w.TargetOption[1]->setChecked(true);
   w.TargetTextBox->setText(QString::fromStdString(temp.file("out")));
-  answers = {{OverwriteAnswer::Yes, true}};
   Convert(w);
-  EXPECT_EQ(calls,
-            (std::vector<std::string>{"one/take.ses>out/take.sesx", "two/take.ses>out/take.sesx",
-                                      "one/mix.2.ses>out/mix.2.sesx"}));
-  // The second source of the name finds the first one's document.
-  ASSERT_EQ(overwriteQuestions.size(), 1u);
-  EXPECT_NE(overwriteQuestions[0].find(temp.file("out/take.sesx")), std::string::npos);
-  EXPECT_EQ(ReadWholeFile(temp.file("out/take.sesx")), "document of " + temp.file("two/take.ses"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"one/take.ses>out/take.sesx",
+                                             "one/mix.2.ses>out/mix.2.sesx"}));
+  // The second source of the name finds the first one's document, which the
+  // batch does not replace: that file fails unasked and keeps its tick.
+  EXPECT_TRUE(overwriteQuestions.empty());
+  EXPECT_EQ(ReadWholeFile(temp.file("out/take.sesx")), "document of " + temp.file("one/take.ses"));
+  EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(LastMessage(),
+            "There were 2 of 3 files successfully converted.\n\n1 file could not be converted; it "
+            "keeps its tick:\n" +
+                temp.file("two/take.ses") +
+                ": take.sesx was already written in this batch from one/take.ses");
   EXPECT_NE(questions[0].find(" file(s) will be converted to " + temp.file("out") + ".\n\n"),
             std::string::npos);
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <map>
 #include <optional>
 
 #include "foldertree/folder_tree.h"
@@ -83,6 +84,21 @@ class FromWindowTest : public testing::WindowTest {
     std::string all;
     for (const auto& m : messages) all += m.title + ": " + m.text + "\n";
     return all;
+  }
+
+  // Does act (a click that brings up a question) and answers the question
+  // with a key, as the user does, once it is up. A question that does not
+  // come, or that the key leaves open, fails the test within a bound; the
+  // one left open is closed.
+  static void AnswerNextBoxWith(Qt::Key key, const std::function<void()>& act) {
+    EXPECT_TRUE(WhenShown<MessageWindow>(act, [key](MessageWindow& box) {
+      QTest::keyClick(&box, key);
+      // A button's letter presses it as a click, which shows it pressed first.
+      if (!QTest::qWaitFor([&] { return !box.isVisible(); })) {
+        ADD_FAILURE() << "the question is still open after the key";
+        box.done(0);
+      }
+    })) << "no question came up";
   }
 
   static std::vector<std::string> Column(const MainWindow& w, int column) {
@@ -224,6 +240,165 @@ TEST_F(FromWindowTest, TheFinalMessageTellsTheFilesAnsweredNoFromThoseThatFailed
   EXPECT_EQ(ReadWholeFile(temp.file("sessions/a.sesx")), "the user's document");
 }
 
+// Sessions of the week's folders converted into one chosen folder, "Delivery":
+// after the batch the count is the documents written and the ticks left are
+// the files not converted, whatever the names and the answers. A batch never
+// replaces a document it wrote itself: a session whose name an earlier one
+// of the batch shares fails, unasked, naming the earlier source; a document
+// that was there before is asked about. Cancel at the Overwrite question
+// tells how many files were left. Every Overwrite question is the real
+// window, answered by a click.
+TEST_F(FromWindowTest, TheCountAndTheTicksAfterABatchAreTheDocumentsWrittenAndTheFilesLeft) {
+  using Answer = OverwriteAnswer;
+  const std::string sessions = temp.file("sessions");
+  const std::string delivery = temp.file("Delivery");
+  const auto source = [&](const std::string& name) { return sessions + "/" + name; };
+  const auto already = [&](const std::string& name, const std::string& earlier) {
+    return source(name) + ": Untitled.sesx was already written in this batch from " + earlier;
+  };
+  const std::string kept = "the document of an earlier day";
+  // Of three "Untitled.ses", Monday's is converted and the others fail.
+  const std::string mondaysStays =
+      "There were 1 of 3 files successfully converted.\n\n2 files could not be converted; they "
+      "keep their ticks:\n" +
+      already("Tuesday/Untitled.ses", "Monday/Untitled.ses") + "\n" +
+      already("Wednesday/Untitled.ses", "Monday/Untitled.ses");
+  const struct {
+    const char* what;
+    std::vector<std::string> files;  // in the list's order
+    std::vector<std::string> old;    // documents in Delivery before the batch
+    std::vector<Answer> answers;     // at each Overwrite question, in turn
+    std::string message;
+    std::vector<bool> ticks;
+    // Delivery afterwards: each document with the source that wrote it, or
+    // empty for one kept as it was.
+    std::map<std::string, std::string> documents;
+  } cases[] = {
+      {"distinct names",
+       {"Monday/a.ses", "Tuesday/b.ses", "Wednesday/c.ses"},
+       {},
+       {},
+       "There were 3 of 3 files successfully converted.",
+       {false, false, false},
+       {{"a.sesx", "Monday/a.ses"}, {"b.sesx", "Tuesday/b.ses"}, {"c.sesx", "Wednesday/c.ses"}}},
+      {"shared names",
+       {"Monday/Untitled.ses", "Tuesday/Untitled.ses", "Wednesday/Untitled.ses"},
+       {},
+       {},
+       mondaysStays,
+       {false, true, true},
+       {{"Untitled.sesx", "Monday/Untitled.ses"}}},
+      {"shared names, an old document there, Yes",
+       {"Monday/Untitled.ses", "Tuesday/Untitled.ses", "Wednesday/Untitled.ses"},
+       {"Untitled.sesx"},
+       {Answer::Yes},
+       mondaysStays,
+       {false, true, true},
+       {{"Untitled.sesx", "Monday/Untitled.ses"}}},
+      {"shared names, an old document there, No then Yes",
+       {"Monday/Untitled.ses", "Tuesday/Untitled.ses", "Wednesday/Untitled.ses"},
+       {"Untitled.sesx"},
+       {Answer::No, Answer::Yes},
+       "There were 1 of 3 files successfully converted.\n\n1 file was passed over at the "
+       "Overwrite question: its existing document stays as it was, and the file keeps its "
+       "tick.\n\n1 file could not be converted; it keeps its tick:\n" +
+           already("Wednesday/Untitled.ses", "Tuesday/Untitled.ses"),
+       {true, false, true},
+       {{"Untitled.sesx", "Tuesday/Untitled.ses"}}},
+      {"shared names and old documents there, Yes to All",
+       {"Monday/Untitled.ses", "Tuesday/Untitled.ses", "Wednesday/c.ses"},
+       {"Untitled.sesx", "c.sesx"},
+       {Answer::YesToAll},
+       "There were 2 of 3 files successfully converted.\n\n1 file could not be converted; it "
+       "keeps its tick:\n" +
+           already("Tuesday/Untitled.ses", "Monday/Untitled.ses"),
+       {false, true, false},
+       {{"Untitled.sesx", "Monday/Untitled.ses"}, {"c.sesx", "Wednesday/c.ses"}}},
+      {"old documents there, Yes then Cancel",
+       {"Monday/a.ses", "Monday/b.ses", "Tuesday/c.ses", "Tuesday/d.ses", "Wednesday/e.ses"},
+       {"a.sesx", "b.sesx"},
+       {Answer::Yes, Answer::Cancel},
+       "There were 1 of 5 files successfully converted.\n\nThe batch was cancelled at the "
+       "Overwrite question: 4 files were not converted and keep their ticks.",
+       {false, true, true, true, true},
+       {{"a.sesx", "Monday/a.ses"}, {"b.sesx", ""}}},
+      {"shared names and an old document there, Cancel after a failure",
+       {"Monday/Untitled.ses", "Tuesday/Untitled.ses", "Wednesday/c.ses"},
+       {"c.sesx"},
+       {Answer::Cancel},
+       "There were 1 of 3 files successfully converted.\n\nThe batch was cancelled at the "
+       "Overwrite question: 1 file was not converted and keeps its tick.\n\n1 file could not be "
+       "converted; it keeps its tick:\n" +
+           already("Tuesday/Untitled.ses", "Monday/Untitled.ses"),
+       {false, true, true},
+       {{"Untitled.sesx", "Monday/Untitled.ses"}, {"c.sesx", ""}}},
+  };
+  const std::string bytes = testing::RichSessionBytes("Audition 3.0");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(sessions);
+    std::filesystem::remove_all(delivery);
+    std::filesystem::create_directories(delivery);
+    for (const std::string& file : c.files) {
+      std::filesystem::create_directories(std::filesystem::path(source(file)).parent_path());
+      WriteWholeFile(source(file), bytes);
+    }
+    for (const std::string& document : c.old) WriteWholeFile(delivery + "/" + document, kept);
+    Services().askOverwrite = DefaultServices().askOverwrite;
+    messages.clear();
+    MainWindow& w = StartAtSessions();
+    if (!w.ScanSubfoldersCheck->isChecked()) Click(w.ScanSubfoldersCheck);
+    Click(w.RefreshNowButton);
+    std::vector<std::string> listed;
+    for (int i = 0; i < w.FileList->topLevelItemCount(); ++i)
+      listed.push_back(FileListView::RowPath(*w.FileList->topLevelItem(i)).toStdString());
+    std::vector<std::string> expected;
+    for (const std::string& file : c.files) expected.push_back(source(file));
+    ASSERT_EQ(listed, expected);
+    Click(w.FileActionButton[0]);  // Select All
+    ChooseTargetFolder(w, delivery);
+
+    std::size_t asked = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* question = qobject_cast<OverwriteWindow*>(QApplication::activeModalWidget());
+      if (!question || !question->isVisible()) return;
+      const std::size_t k = asked++;
+      if (k >= c.answers.size()) {
+        ADD_FAILURE() << "an Overwrite question nobody expected: "
+                      << question->MessageLabel->text().toStdString();
+        Click(question->AnswerButton[int(Answer::Cancel)]);
+        return;
+      }
+      Click(question->AnswerButton[int(c.answers[k])]);
+    });
+    poll.start(10);
+    Click(w.ConvertButton);
+    poll.stop();
+    EXPECT_EQ(asked, c.answers.size());
+
+    ASSERT_EQ(messages.size(), 1u) << Shown();
+    EXPECT_EQ(messages[0].text, c.message);
+    EXPECT_EQ(Ticks(*w.FileList), c.ticks);
+    std::map<std::string, std::string> documents;  // and no temporary file
+    for (const auto& e : std::filesystem::directory_iterator(delivery)) {
+      const std::string name = e.path().filename().string();
+      const std::string doc = ReadWholeFile(e.path().string());
+      std::string from;
+      for (const std::string& file : c.files) {
+        if (doc.find("<!-- Converted " + source(file) + " (Audition 3.0) -->") != std::string::npos)
+          from = file;
+      }
+      if (from.empty()) {
+        EXPECT_EQ(doc, kept) << name;
+      }
+      documents[name] = from;
+    }
+    EXPECT_EQ(documents, c.documents);
+    window.reset();
+  }
+}
+
 // A track name in the bytes of the chosen language's character set arrives in
 // the document as the same characters, in UTF-8.
 TEST_F(FromWindowTest, NamesReEncodedByLanguage) {
@@ -347,19 +522,6 @@ TEST_F(FromWindowTest, TheBatchStopsWhenItsTargetFolderIsGone) {
             5);
 }
 
-// Answers the next question with a key, as the user does, once it is up.
-void AnswerNextBoxWith(Qt::Key key) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, key] {
-    auto* box = qobject_cast<MessageWindow*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    poll->stop();
-    poll->deleteLater();
-    QTest::keyClick(box, key);
-  });
-  poll->start(10);
-}
-
 // Uses up the space of the file system that holds folder.
 void FillUp(const std::string& folder) {
   const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
@@ -416,8 +578,7 @@ TEST_F(FromWindowTest, TheBatchStopsWhenItsTargetFillsUpOrBecomesReadOnly) {
     Click(w.RefreshNowButton);
     Click(w.FileActionButton[0]);
     ChooseTargetFolder(w, out);
-    AnswerNextBoxWith(Qt::Key_Y);
-    Click(w.ConvertButton);
+    AnswerNextBoxWith(Qt::Key_Y, [&] { Click(w.ConvertButton); });
     const bool blocked = !readOnly || readOnly->blocked();
     readOnly.reset();
     // Root that may not drop CAP_DAC_OVERRIDE passes over the folder's bits.
@@ -474,8 +635,7 @@ TEST_F(FromWindowTest, ASourceFolderLostDuringTheBatchIsNamedOnce) {
     Click(w.RefreshNowButton);
     ASSERT_EQ(w.FileList->topLevelItemCount(), 5);
     Click(w.FileActionButton[0]);
-    AnswerNextBoxWith(Qt::Key_Y);
-    Click(w.ConvertButton);
+    AnswerNextBoxWith(Qt::Key_Y, [&] { Click(w.ConvertButton); });
     const bool blocked = !readOnly || readOnly->blocked();
     readOnly.reset();
     if (!blocked) GTEST_SKIP() << "no way to make a folder read-only here";

@@ -155,6 +155,35 @@ TEST_F(MessageFitTest, TheFinalMessageAnswersToTheKeys) {
   }
 }
 
+// A click on "Show Details..." (to open the details, or to open and close
+// them) leaves OK the default button: Return then closes the message, and
+// the details stay as the clicks left them until then.
+TEST_F(MessageFitTest, ReturnClosesTheFinalMessageAfterAClickOnShowDetails) {
+  const std::string folder = DamagedSessions(40, 2);
+  Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(folder));
+  MainWindow& w = Start();
+  ASSERT_TRUE(ShowActive(w));
+  Click(w.RefreshNowButton);
+  for (const int clicks : {1, 2}) {
+    SCOPED_TRACE(clicks == 1 ? "details opened" : "details opened and closed");
+    Click(w.FileActionButton[0]);  // Select All
+    WithMessage(
+        [&] { Click(w.ConvertButton); },
+        [&](MessageWindow& box) {
+          ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }));
+          ASSERT_NE(box.DetailsButton, nullptr);
+          for (int i = 0; i < clicks; ++i) QTest::mouseClick(box.DetailsButton, Qt::LeftButton);
+          EXPECT_EQ(box.DetailsText->isVisible(), clicks == 1);
+          EXPECT_TRUE(box.OkButton->isDefault());
+          EXPECT_FALSE(box.DetailsButton->isDefault());
+          PressKey(Qt::Key_Return);
+          EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 1000))
+              << "the message is still open after Return";
+          EXPECT_EQ(box.DetailsText->isVisibleTo(&box), clicks == 1);
+        });
+  }
+}
+
 // The question before a batch names the chosen folder, however long; it is
 // fitted the same way, and No touches nothing.
 TEST_F(MessageFitTest, TheConfirmationOfALongTargetFolderFitsTheScreen) {

@@ -1,12 +1,15 @@
 // The window's questions (before a batch, before a scan of a whole volume)
 // come up in the program's own window, Yes and No, and answer to the keys
 // and clicks a user gives them.
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "frontend/file_list_view.h"
 #include "frontend/message_window.h"
+#include "frontend/overwrite_window.h"
 #include "frontend/tests/window_fixture.h"
 #include "testing/session_fixtures.h"
 
@@ -98,6 +101,104 @@ TEST_F(QuestionTest, TheQuestionBeforeABatchAnswersToItsKeys) {
     EXPECT_EQ(Ticks(*w.FileList), std::vector<bool>(2, !c.yes));
     EXPECT_EQ(std::filesystem::exists(folder + "/a.sesx"), c.yes);
     window.reset();
+  }
+}
+
+// A key held down repeats as a release and a press, both marked as repeated
+// (QTest cannot mark them), into the window that has the focus, while it is
+// open.
+void RepeatKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  for (int i = 0; i < 3; ++i) {
+    for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+      if (!window.isVisible() || !window.focusWidget()) return;
+      QKeyEvent event(type, key, modifiers, QString(), /*autorep=*/true);
+      QApplication::sendEvent(window.focusWidget(), &event);
+    }
+  }
+}
+
+// A key held down where a window comes from answers nothing in it: Return
+// (or keypad Enter) held on Convert leaves the question before the batch
+// open, and Return held on Yes of one Overwrite question leaves the next one
+// open. Each is then answered No by a click.
+TEST_F(QuestionTest, AHeldKeyAnswersNoWindowThatItOpened) {
+  const std::string folder = temp.file("sessions");
+  std::filesystem::create_directories(folder);
+  Store(QStringLiteral("PATHS/LastDir"), QString::fromStdString(folder));
+  const struct {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool overwrite;  // held on the first Overwrite question, else on Convert
+  } cases[] = {
+      {"Return held on Convert", Qt::Key_Return, Qt::NoModifier, false},
+      {"keypad Enter held on Convert", Qt::Key_Enter, Qt::KeypadModifier, false},
+      {"Return held on Yes of the Overwrite question", Qt::Key_Return, Qt::NoModifier, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"a", "b"}) {
+      testing::WriteWholeFile(folder + "/" + name + ".ses",
+                              testing::RichSessionBytes("Audition 3.0"));
+      if (c.overwrite) testing::WriteWholeFile(folder + "/" + name + ".sesx", "kept");
+    }
+    if (c.overwrite) {
+      Services().askYesNo = [](QWidget*, const QString&, const QString&, MessageIcon, bool) {
+        return true;
+      };
+      Services().askOverwrite = DefaultServices().askOverwrite;
+    }
+    MainWindow& w = Active(Start());
+    Click(w.RefreshNowButton);
+    Click(w.FileActionButton[0]);  // Select All
+    messages.clear();
+    int shown = 0;
+    bool openAfterRepeats = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      // Keys go to the window once it is the active one with its focus.
+      if (!modal || !modal->isVisible() || QApplication::activeWindow() != modal ||
+          !QApplication::focusWidget())
+        return;
+      auto* question = qobject_cast<MessageWindow*>(modal);
+      auto* overwrite = qobject_cast<OverwriteWindow*>(modal);
+      if (!question && !overwrite) return;
+      // The first Overwrite question, answered Yes by the key going down.
+      if (overwrite && ++shown == 1) {
+        QTest::keyPress(overwrite->AnswerButton[0], c.key, c.modifiers);
+        return;
+      }
+      poll.stop();
+      RepeatKey(*modal, c.key, c.modifiers);
+      QTest::qWait(300);  // as long as a pressed button shows itself down
+      openAfterRepeats = modal->isVisible();
+      if (!openAfterRepeats) return;
+      QTest::keyRelease(QApplication::focusWidget(), c.key, c.modifiers);
+      QTest::mouseClick(question ? question->NoButton : overwrite->AnswerButton[2], Qt::LeftButton);
+    });
+    poll.start(10);
+    if (c.overwrite) {
+      Click(w.ConvertButton);
+    } else {
+      QTest::keyPress(w.ConvertButton, c.key, c.modifiers);  // the key goes down
+    }
+    poll.stop();
+    EXPECT_TRUE(openAfterRepeats);
+    ASSERT_EQ(messages.size(), 1u);
+    if (c.overwrite) {
+      EXPECT_EQ(messages[0].text.rfind("There were 1 of 2 files successfully converted.", 0), 0u)
+          << messages[0].text;
+      EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{false, true}));
+      EXPECT_TRUE(testing::ReadWholeFile(folder + "/b.sesx") == "kept") << "b.sesx replaced";
+    } else {
+      EXPECT_EQ(messages[0].text, "There were 0 of 2 files successfully converted.");
+      EXPECT_EQ(Ticks(*w.FileList), (std::vector<bool>{true, true}));
+    }
+    window.reset();
+    Services().askYesNo = DefaultServices().askYesNo;
   }
 }
 

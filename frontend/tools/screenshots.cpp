@@ -8,8 +8,10 @@
 // of an archive folder of about 70 characters (the whole screen, its size in
 // the picture's name), sessions named in Hebrew, and thirty sessions in three
 // folders with the list sorted by File; and the message about fourteen
-// source folders that cannot be written, with its details; the question
-// before a batch.
+// source folders that cannot be written, with its details; the final
+// message of a week's "Untitled.ses" sessions converted into one folder, and
+// of a batch cancelled at the Overwrite question; the question before a
+// batch.
 //
 //   karvel_screenshots <output folder> <work folder> [sized]
 //
@@ -171,13 +173,15 @@ std::vector<std::string> WriteDamagedSessions(const std::string& folder,
 }
 
 // A batch of the files, listed in their order, or sorted by sortColumn when
-// it is not negative: the first message it brings up (the final one, or the
-// one about folders that cannot be written) as it comes up and with its
-// details shown, saved as <picture>.png and <picture>_details.png; the whole
-// screen when wholeScreen is true (where the window lies on it shows), the
-// window alone else.
+// it is not negative, into their own folders, or into specificFolder when it
+// is not empty: the first message it brings up (the final one, or the one
+// about folders that cannot be written) as it comes up and with its details
+// shown, saved as <picture>.png and <picture>_details.png; the whole screen
+// when wholeScreen is true (where the window lies on it shows), the window
+// alone else.
 bool SaveBatchMessage(MainWindow& window, const std::vector<std::string>& files,
-                      const QString& picture, bool wholeScreen, int sortColumn = -1) {
+                      const QString& picture, bool wholeScreen, int sortColumn = -1,
+                      const QString& specificFolder = {}) {
   window.FileList->RemoveAllRows();
   for (const std::string& file : files) {
     window.FileList->AddRow(
@@ -185,7 +189,12 @@ bool SaveBatchMessage(MainWindow& window, const std::vector<std::string>& files,
   }
   if (sortColumn >= 0) window.FileList_ColumnClick(sortColumn);
   window.FileActionButton_Click(0);  // Select All
-  window.TargetOption[0]->setChecked(true);
+  if (specificFolder.isEmpty()) {
+    window.TargetOption[0]->setChecked(true);
+  } else {
+    window.TargetOption[1]->setChecked(true);
+    window.SetTargetFolder(specificFolder);
+  }
   karvel::WindowServices& services = karvel::Services();
   const auto askYesNo = services.askYesNo;
   services.askYesNo = [](QWidget*, const QString&, const QString&, karvel::MessageIcon, bool) {
@@ -213,6 +222,7 @@ bool SaveBatchMessage(MainWindow& window, const std::vector<std::string>& files,
   window.ConvertButton->click();
   poll.stop();
   services.askYesNo = askYesNo;
+  window.TargetOption[0]->setChecked(true);
   return saved;
 }
 
@@ -235,6 +245,48 @@ bool SaveFinalMessageOfThreeFolders(MainWindow& window, const QString& work, con
   }
   return SaveBatchMessage(window, files, out + QStringLiteral("/final_message_three_folders"),
                           false, FileListView::File);
+}
+
+// A week's sessions, each saved as "Untitled.ses" in the folder of its day,
+// converted into one folder: the first day's document stays, and the other
+// days fail naming it.
+bool SaveFinalMessageOfSharedNames(MainWindow& window, const QString& work, const QString& out) {
+  const std::string week = (work + QStringLiteral("/Week 12")).toStdString();
+  const std::string delivery = (work + QStringLiteral("/Delivery")).toStdString();
+  std::filesystem::create_directories(delivery);
+  std::vector<std::string> files;
+  for (const char* day : {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"}) {
+    std::filesystem::create_directories(week + "/" + day);
+    files.push_back(week + "/" + day + "/Untitled.ses");
+    karvel::testing::WriteWholeFile(files.back(),
+                                    karvel::testing::RichSessionBytes("Audition 3.0"));
+  }
+  return SaveBatchMessage(window, files, out + QStringLiteral("/final_message_shared_names"), false,
+                          -1, QString::fromStdString(delivery));
+}
+
+// Five sessions whose documents are there from an earlier batch: Yes at the
+// first Overwrite question, Cancel at the second.
+bool SaveFinalMessageOfCancel(MainWindow& window, const QString& work, const QString& out) {
+  const std::string folder = (work + QStringLiteral("/Reconverted")).toStdString();
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> files;
+  for (const char* name : {"Drum loops", "Jingle mix", "Live set", "Radio spot", "Voice over"}) {
+    files.push_back(folder + "/" + name + ".ses");
+    karvel::testing::WriteWholeFile(files.back(),
+                                    karvel::testing::RichSessionBytes("Audition 3.0"));
+    karvel::testing::WriteWholeFile(folder + "/" + name + ".sesx", "an earlier document");
+  }
+  karvel::WindowServices& services = karvel::Services();
+  const auto askOverwrite = services.askOverwrite;
+  int asked = 0;
+  services.askOverwrite = [&](QWidget*, const QString&, karvel::OverwriteAnswer&) {
+    return ++asked == 1 ? karvel::OverwriteAnswer::Yes : karvel::OverwriteAnswer::Cancel;
+  };
+  const bool saved =
+      SaveBatchMessage(window, files, out + QStringLiteral("/final_message_cancelled"), false);
+  services.askOverwrite = askOverwrite;
+  return saved;
 }
 
 // Fourteen source folders of an archive that cannot be written: the message
@@ -382,6 +434,8 @@ int main(int argc, char** argv) {
     ok = SaveFinalMessageOfHebrewNames(window, work, out) && ok;
     ok = SaveFinalMessageOfThreeFolders(window, work, out) && ok;
     ok = SaveUnwritableFolders(window, work, out) && ok;
+    ok = SaveFinalMessageOfSharedNames(window, work, out) && ok;
+    ok = SaveFinalMessageOfCancel(window, work, out) && ok;
     ok = SaveQuestionBeforeBatch(window, samples, out) && ok;
     QTimer::singleShot(0, &window, &QWidget::close);
   };
