@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "reader/fixed_text.h"
 #include "reader/table.h"
@@ -375,6 +376,11 @@ struct SessionModel {
 
   // Raw tables.
   Table<SourceFileRecord> SourceFileList;
+  // With the Unicode names chosen: the data positions of the "LIST" chunks
+  // whose entries wait for the end of the walk, and whether a "WLST" chunk
+  // was read, in which case they are not used.
+  std::vector<int64_t> FileListsPassedOver;
+  bool WideFileListRead = false;
   Table<CueRecord> CueList;
   Table<TrackRecord> RawTrackList;
   Table<TrackRecord> RawBusList;

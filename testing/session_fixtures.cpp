@@ -471,10 +471,11 @@ const std::vector<std::string>& SessionVersions() {
   return versions;
 }
 
-RichSession BuildRichSession(std::string_view version) {
+RichSession BuildRichSession(std::string_view version, SessionForm form) {
   const Traits& t = traitsOf(version);
 
   SessionBuilder file;
+  file.sizedForm(form == SessionForm::Sized);
   file.chunk("hdr ", headerData(t)).version(t.name);
   file.chunk("stat", viewStateData()).chunk("tmpo", tempoData()).chunk("mtro", metronomeData());
   file.chunk("LIST", fileListData(t));
@@ -529,8 +530,8 @@ RichSession BuildRichSession(std::string_view version) {
   return s;
 }
 
-std::string RichSessionBytes(std::string_view version) {
-  return BuildRichSession(version).bytes;
+std::string RichSessionBytes(std::string_view version, SessionForm form) {
+  return BuildRichSession(version, form).bytes;
 }
 
 }  // namespace karvel::testing

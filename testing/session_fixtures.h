@@ -76,10 +76,15 @@ struct RichSession {
   std::size_t effectKeyframes = 0;
 };
 
+// How the file list and the container size are stored: as the editors save
+// them ("FILE" in the list's size field, S the file's length - 12), or with
+// the list's data size and S the file's length.
+enum class SessionForm { Saved, Sized };
+
 // The session of one version; throws std::invalid_argument for any other text.
-RichSession BuildRichSession(std::string_view version);
+RichSession BuildRichSession(std::string_view version, SessionForm form = SessionForm::Saved);
 
 // Only the bytes of that session.
-std::string RichSessionBytes(std::string_view version);
+std::string RichSessionBytes(std::string_view version, SessionForm form = SessionForm::Saved);
 
 }  // namespace karvel::testing

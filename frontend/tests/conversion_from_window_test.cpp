@@ -302,6 +302,7 @@ TEST_F(FromWindowTest, ADamagedSessionLeavesItsDocumentAsItWas) {
 TEST_F(FromWindowTest, AChunkIdWithZeroBytesIsToldWhole) {
   WriteWholeFile(temp.file("sessions/a.ses"),
                  testing::SessionBuilder()
+                     .sizedForm()  // S the file's length: the walk reaches the short last chunk
                      .header()
                      .version("Audition 3.0")
                      .chunkWithSize(std::string("\0\0\0\0", 4), 1000, "ab")

@@ -440,8 +440,11 @@ TEST_F(BlockChunks, BlockTailsThatLeaveTheirChunkFail) {
                  ReadError)
         << run;
   }
-  // A head cut short by the chunk's size.
-  EXPECT_THROW(readChunk("Cool Edit Pro 2.1", "bk20", Bytes().i32(0).str()), ReadError);
+  // A head cut short by the chunk's size (S the file's length: a saved S
+  // would end the walk before so short a last chunk).
+  EXPECT_THROW(
+      read("Cool Edit Pro 2.1", SessionBuilder().sizedForm().chunk("bk20", Bytes().i32(0).str())),
+      ReadError);
 }
 
 TEST_F(BlockChunks, ChunkSizeCutAtTheFileEnd) {
