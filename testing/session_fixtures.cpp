@@ -54,14 +54,14 @@ struct Traits {
   double envelopeScale;  // what the header marks for volume envelope values
 };
 
-// The first "blk " layout stores neither the lock and mute flags nor a group;
-// of the others, only Cool Edit 2000's "blk " and "bk25" keep a clip's group.
+// The first "blk " layout stores the lock and mute flags but no group; of the
+// others, only Cool Edit 2000's "blk " and "bk25" keep a clip's group.
 // clang-format off
 const Traits kTraits[] = {
   // name                  newer  objs   blocks                  envp   fromSrc typed flags groups loops tempo scale
   {"Cool Edit 2000 1.0",   false, false, Blocks::InputLayout,   true,  true,   true,  true,  true,  false, true,  1.0},
-  {"Cool Edit Pro 1.2",    false, false, Blocks::FileLayout,    true,  true,   false, false, false, false, true,  1.0},
-  {"Cool Edit Pro 1.2a",   false, false, Blocks::FileLayout,    true,  true,   false, false, false, false, true,  1.0},
+  {"Cool Edit Pro 1.2",    false, false, Blocks::FileLayout,    true,  true,   false, true,  false, false, true,  1.0},
+  {"Cool Edit Pro 1.2a",   false, false, Blocks::FileLayout,    true,  true,   false, true,  false, false, true,  1.0},
   {"Cool Edit Pro 2.00",   true,  false, Blocks::Block20,       false, false,  true,  true,  false, false, true,  1.0},
   {"Cool Edit Pro 2.1",    true,  false, Blocks::Block20AndBlk, false, false,  true,  true,  false, false, true,  1.0},
   {"Audition 1.0",         true,  false, Blocks::Block20And88,  false, false,  true,  true,  false, false, false, 1.0},
