@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstring>
 #include <optional>
 
 #include "foldertree/folder_tree.h"
@@ -119,6 +120,50 @@ TEST_F(FromWindowTest, SessionsOfThreeVersionsBecomeDocuments) {
     EXPECT_NE(doc.find("<!-- Converted " + temp.file("sessions/") + names[i] + " (" + versions[i] +
                        ") -->"),
               std::string::npos);
+  }
+}
+
+// The session with its file list chunk moved to stand before "vers", as
+// some saved sessions have it.
+std::string WithFileListFirst(const std::string& session) {
+  const std::size_t list = session.find("LISTFILE");
+  const std::size_t vers = session.find("vers");
+  int32_t length = 0;
+  std::memcpy(&length, session.data() + list + 8, 4);
+  const std::size_t chunk = 8 + 4 + static_cast<std::size_t>(length);
+  std::string moved = session;
+  moved.erase(list, chunk);
+  moved.insert(vers, session.substr(list, chunk));
+  return moved;
+}
+
+// Sessions as saved: the file list holds "FILE" where its size would stand,
+// S is the file's length - 12.
+TEST_F(FromWindowTest, SavedSessionsAreListedWithTheirVersionsAndConverted) {
+  const testing::RichSession older = testing::BuildRichSession("Cool Edit Pro 2.00");
+  const testing::RichSession newer = testing::BuildRichSession("Audition 3.0");
+  WriteWholeFile(temp.file("sessions/older.ses"), older.bytes);
+  WriteWholeFile(temp.file("sessions/newer.ses"), WithFileListFirst(newer.bytes));
+  ASSERT_LT(ReadWholeFile(temp.file("sessions/newer.ses")).find("LISTFILE"),
+            ReadWholeFile(temp.file("sessions/newer.ses")).find("vers"));
+
+  MainWindow& w = ScanAndConvert();
+  EXPECT_EQ(Column(w, FileListView::File), (std::vector<std::string>{"newer.ses", "older.ses"}));
+  EXPECT_EQ(Column(w, FileListView::Version),
+            (std::vector<std::string>{"Audition 3.0", "Cool Edit Pro 2.00"}));
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text, "There were 2 of 2 files successfully converted.") << Shown();
+
+  for (const auto& [name, session] :
+       {std::pair{"older.sesx", &older}, std::pair{"newer.sesx", &newer}}) {
+    SCOPED_TRACE(name);
+    XmlDocument xml(ReadWholeFile(temp.file("sessions/") + name));
+    ASSERT_TRUE(xml.ok()) << xml.error();
+    EXPECT_EQ(xml.values("//audioTrack/trackParameters/name"), session->trackNames);
+    EXPECT_EQ(xml.count("//audioClip"), session->clips.size());
+    std::vector<std::string> paths = session->audioFiles;
+    if (!session->videoFile.empty()) paths.insert(paths.begin(), session->videoFile);
+    EXPECT_EQ(xml.values("/sesx/files/file/@absolutePath"), paths);
   }
 }
 
