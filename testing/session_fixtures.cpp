@@ -1,6 +1,7 @@
 #include "testing/session_fixtures.h"
 
 #include <array>
+#include <cctype>
 #include <stdexcept>
 
 #include "testing/block_builder.h"
@@ -528,6 +529,14 @@ RichSession BuildRichSession(std::string_view version, SessionForm form) {
   // document writes no such parameter, so its keyframes are not kept.
   s.effectKeyframes = 0;
   return s;
+}
+
+std::string VersionTestName(std::string_view version) {
+  std::string name;
+  for (const char c : version) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name;
 }
 
 std::string RichSessionBytes(std::string_view version, SessionForm form) {

@@ -81,6 +81,9 @@ struct RichSession {
 // the list's data size and S the file's length.
 enum class SessionForm { Saved, Sized };
 
+// The version's letters and digits, a name for a test of that version.
+std::string VersionTestName(std::string_view version);
+
 // The session of one version; throws std::invalid_argument for any other text.
 RichSession BuildRichSession(std::string_view version, SessionForm form = SessionForm::Saved);
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -109,11 +108,7 @@ TEST_P(SavedSessionsByVersion, AContainerSizeOfTheLengthLessTwelveReadsEveryChun
 INSTANTIATE_TEST_SUITE_P(Versions, SavedSessionsByVersion,
                          ::testing::ValuesIn(testing::SessionVersions()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name;
-                           for (const char c : info.param) {
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           }
-                           return name;
+                           return testing::VersionTestName(info.param);
                          });
 
 // With the Unicode names chosen, a session of these versions that has no
