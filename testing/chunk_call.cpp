@@ -32,8 +32,7 @@ ChunkCall CallChunkReader(ChunkReader reader, SessionModel& model, Options& opti
   // A file list as saved: "FILE" where its size would stand.
   const bool savedList = id == "LIST" && !data.empty();
   return CallChunkReader(reader, model, options, id,
-                         savedList ? SavedFileListSize() : static_cast<int32_t>(data.size()),
-                         data);
+                         savedList ? SavedFileListSize() : static_cast<int32_t>(data.size()), data);
 }
 
 ChunkCall DispatchChunk(SessionModel& model, Options& options, const std::string& id,

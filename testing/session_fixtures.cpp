@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <stdexcept>
 
 #include "testing/block_builder.h"
@@ -529,6 +530,21 @@ RichSession BuildRichSession(std::string_view version, SessionForm form) {
   // document writes no such parameter, so its keyframes are not kept.
   s.effectKeyframes = 0;
   return s;
+}
+
+std::string WithFileListBeforeVersion(const std::string& session) {
+  const std::size_t list = session.find("LISTFILE");
+  const std::size_t vers = session.find("vers");
+  if (list == std::string::npos || vers == std::string::npos || vers > list) {
+    throw std::invalid_argument("no saved file list after the version chunk");
+  }
+  int32_t length = 0;
+  std::memcpy(&length, session.data() + list + 8, 4);
+  const std::size_t chunk = 8 + 4 + static_cast<std::size_t>(length);
+  std::string moved = session;
+  moved.erase(list, chunk);
+  moved.insert(vers, session.substr(list, chunk));
+  return moved;
 }
 
 std::string VersionTestName(std::string_view version) {

@@ -81,6 +81,10 @@ struct RichSession {
 // the list's data size and S the file's length.
 enum class SessionForm { Saved, Sized };
 
+// The saved session with its file list chunk ("LISTFILE", the length, the
+// entries) moved to stand right before "vers", as some saved sessions have it.
+std::string WithFileListBeforeVersion(const std::string& session);
+
 // The version's letters and digits, a name for a test of that version.
 std::string VersionTestName(std::string_view version);
 

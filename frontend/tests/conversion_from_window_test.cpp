@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <cstring>
 #include <optional>
 
 #include "foldertree/folder_tree.h"
@@ -123,27 +122,13 @@ TEST_F(FromWindowTest, SessionsOfThreeVersionsBecomeDocuments) {
   }
 }
 
-// The session with its file list chunk moved to stand before "vers", as
-// some saved sessions have it.
-std::string WithFileListFirst(const std::string& session) {
-  const std::size_t list = session.find("LISTFILE");
-  const std::size_t vers = session.find("vers");
-  int32_t length = 0;
-  std::memcpy(&length, session.data() + list + 8, 4);
-  const std::size_t chunk = 8 + 4 + static_cast<std::size_t>(length);
-  std::string moved = session;
-  moved.erase(list, chunk);
-  moved.insert(vers, session.substr(list, chunk));
-  return moved;
-}
-
 // Sessions as saved: the file list holds "FILE" where its size would stand,
 // S is the file's length - 12.
 TEST_F(FromWindowTest, SavedSessionsAreListedWithTheirVersionsAndConverted) {
   const testing::RichSession older = testing::BuildRichSession("Cool Edit Pro 2.00");
   const testing::RichSession newer = testing::BuildRichSession("Audition 3.0");
   WriteWholeFile(temp.file("sessions/older.ses"), older.bytes);
-  WriteWholeFile(temp.file("sessions/newer.ses"), WithFileListFirst(newer.bytes));
+  WriteWholeFile(temp.file("sessions/newer.ses"), testing::WithFileListBeforeVersion(newer.bytes));
   ASSERT_LT(ReadWholeFile(temp.file("sessions/newer.ses")).find("LISTFILE"),
             ReadWholeFile(temp.file("sessions/newer.ses")).find("vers"));
 

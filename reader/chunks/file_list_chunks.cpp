@@ -56,9 +56,9 @@ std::string wideName(std::string_view pairs, std::string_view charset) {
 namespace {
 
 // The entries of one list, L bytes from entriesStart (which the file holds),
-// appended to SourceFileList.
-void readFileListEntries(ChunkContext& ctx, int64_t entriesStart, int32_t listLength) {
-  const std::string& version = ctx.model.SessionVersion;
+// appended to SourceFileList in the layout of the version.
+void readFileListEntries(ChunkContext& ctx, int64_t entriesStart, int32_t listLength,
+                         const std::string& version) {
   const bool older = usesOlderEntryLayout(version);
   const bool storesLength = IsAudition15(version) || IsAudition20(version) || IsAudition30(version);
   Cursor entries(ctx.file, entriesStart, entriesStart + listLength);
@@ -117,19 +117,21 @@ void ReadFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
   if (ctx.options.NonEnglishCheck && !fileListReadWithUnicodeNames(ctx.model.SessionVersion)) {
     // The names come from "WLST"; this list gives them only when the file
     // turns out to hold none.
-    ctx.model.FileListsPassedOver.push_back(data);
+    ctx.model.FileListsPassedOver.push_back({data, ctx.model.SessionVersion});
     return;
   }
-  readFileListEntries(ctx, data + 4, size);
+  readFileListEntries(ctx, data + 4, size, ctx.model.SessionVersion);
 }
 
 void ReadFileListsPassedOver(ChunkContext& ctx) {
   SessionModel& model = ctx.model;
   if (!model.WideFileListRead) {
-    for (const int64_t data : model.FileListsPassedOver) {
+    // Each as it would have been read where it stands, under the version
+    // known there.
+    for (const PassedOverFileList& list : model.FileListsPassedOver) {
       int32_t size = 1;  // not empty: the list's length is read again
-      FileListChunkEnd(ctx, data, size);
-      readFileListEntries(ctx, data + 4, size);
+      FileListChunkEnd(ctx, list.data, size);
+      readFileListEntries(ctx, list.data + 4, size, list.version);
     }
   }
   model.FileListsPassedOver.clear();

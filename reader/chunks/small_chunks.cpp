@@ -18,7 +18,7 @@ namespace {
 
 // The bytes up to the end of the last field each chunk reads: a shorter
 // chunk lacks a value, a longer one is read only that far.
-constexpr int64_t kViewStateSize = 40;               // the two selection values end at 40
+constexpr int64_t kViewStateSize = 40;  // the two selection values end at 40
 // Tempo, beats per bar and subdivisions end at 16; the note length, at 32,
 // only in a chunk of 36 bytes or more (saved chunks are often 24 or 32).
 constexpr int64_t kTempoSize = 16;

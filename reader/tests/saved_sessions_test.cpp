@@ -132,6 +132,18 @@ TEST_P(ListWithoutWideList, KeepsEveryClip) {
   EXPECT_FALSE(names[1].empty());
 }
 
+TEST_P(ListWithoutWideList, AListBeforeTheVersionGivesWhatItGivesWithoutTheOption) {
+  // Read before "vers", the list is read as no version is known yet (no
+  // stored lengths): with the option its entries are read the same way.
+  const std::string bytes =
+      testing::WithFileListBeforeVersion(testing::RichSessionBytes(GetParam()));
+  const std::string plain = convert(bytes, false);
+  ASSERT_FALSE(plain.empty()) << error;
+  const std::string reEncoded = convert(bytes, true);
+  ASSERT_FALSE(reEncoded.empty()) << error;
+  EXPECT_EQ(reEncoded, plain);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, ListWithoutWideList,
                          ::testing::Values("Audition 1.5", "Audition 2.0", "Audition 3.0"));
 
@@ -234,20 +246,19 @@ TEST_F(SavedSessions, IdentifyingFindsTheVersionAfterASavedFileList) {
 TEST_F(SavedSessions, ASavedTempoChunkGivesTheSessionsTempo) {
   // 24 bytes: tempo, beats per bar, ticks per beat, the first beat's offset.
   const std::string tempo = Bytes().f64(96.0).i32(7).i32(8).f64(0.0).str();
-  const std::string document =
-      convert(SessionBuilder()
-                  .header()
-                  .version("Audition 3.0")
-                  .chunk("tmpo", tempo)
-                  .chunk("LIST", testing::FileListData(
-                                     testing::NewerFileListEntry("wav ", 1, "C:\\a.wav", 100)))
-                  .chunk("cues", Bytes().i32(0).zeros(8).str())
-                  .bytes());
+  const std::string document = convert(
+      SessionBuilder()
+          .header()
+          .version("Audition 3.0")
+          .chunk("tmpo", tempo)
+          .chunk("LIST",
+                 testing::FileListData(testing::NewerFileListEntry("wav ", 1, "C:\\a.wav", 100)))
+          .chunk("cues", Bytes().i32(0).zeros(8).str())
+          .bytes());
   ASSERT_FALSE(document.empty()) << error;
   const testing::XmlDocument doc(document);
   ASSERT_TRUE(doc.ok()) << doc.error();
-  EXPECT_EQ(doc.values("//timeFormatState/@beatsPerMinute"),
-            std::vector<std::string>{"96.00"});
+  EXPECT_EQ(doc.values("//timeFormatState/@beatsPerMinute"), std::vector<std::string>{"96.00"});
   EXPECT_EQ(doc.values("//timeFormatState/@beatsPerBar"), std::vector<std::string>{"7"});
   EXPECT_EQ(doc.values("//timeFormatState/@subdivisions"), std::vector<std::string>{"8"});
 }
