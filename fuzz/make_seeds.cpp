@@ -1,5 +1,7 @@
 // Writes the fuzzer's seed corpus into the folder given: sessions of each of
-// the nine versions made by the test builders, rich and minimal.
+// the nine versions made by the test builders, rich and minimal, as saved
+// ("LISTFILE" and S the file's length - 12), and the rich one also with a
+// sized file list.
 #include <cstdio>
 #include <string>
 
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
     const std::string stem = folder + "/seed-" + std::to_string(++n);
     karvel::testing::WriteWholeFile(stem + "-rich.ses",
                                     karvel::testing::RichSessionBytes(version));
+    karvel::testing::WriteWholeFile(
+        stem + "-rich-sized.ses",
+        karvel::testing::RichSessionBytes(version, karvel::testing::SessionForm::Sized));
     karvel::testing::WriteWholeFile(
         stem + "-minimal.ses",
         karvel::testing::SessionBuilder().header().version(version).bytes());

@@ -48,6 +48,15 @@ void SkipTrackFXChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
 
 // Media file lists.
 void ReadFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+// Where the "LIST" chunk whose data is at pos ends: past its list's length
+// (size becomes that length), or the short move of an empty chunk (size 0 or
+// below). A length that is negative or runs past the end of the file is a
+// ReadError naming the file list. The size field of a saved list holds
+// "FILE", so only the list's length says where it ends.
+int64_t FileListChunkEnd(ChunkContext& ctx, int64_t pos, int32_t& size);
+// At the end of the walk: the entries of the "LIST" chunks passed over for the
+// Unicode names, read when the file held no "WLST" after all.
+void ReadFileListsPassedOver(ChunkContext& ctx);
 void ReadWideFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
 
 // Clip envelopes.

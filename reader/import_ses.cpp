@@ -71,7 +71,10 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
       throw ChunkFault(id, "has a negative size");
     }
     int64_t next = data + size;
-    if (size >= 0 && !file.canRead(data, size))
+    // A saved file list holds "FILE" where the size stands: its reader
+    // bounds the list's own length instead.
+    const bool fileList = id == "LIST";
+    if (size >= 0 && !fileList && !file.canRead(data, size))
       throw ChunkFault(id, "runs past the end of the file");
 
     if (id == "hdr ") {
@@ -89,6 +92,11 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
         run.Show(kUnsupportedTitle, options.LastError, MessageIcon::Information);
         return 0;
       }
+    } else if (fileList && identifyOnly) {
+      // Finding the version needs only where the list ends, not its entries
+      // (whose layout the version, not yet read, would give).
+      ChunkContext ctx{file, model, options, id};
+      next = FileListChunkEnd(ctx, data, size);
     } else if (reader != nullptr) {
       if (!modelReset) {
         ResetWholeModel(model);
@@ -109,6 +117,8 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
     run.Show(kUnsupportedTitle, options.LastError, MessageIcon::Information);
     return 0;
   }
+  ChunkContext ctx{file, model, options, "LIST"};
+  ReadFileListsPassedOver(ctx);
   return 1;  // go on with the builds
 }
 

@@ -54,7 +54,7 @@ std::string BlockFileRecordBytes(const BlockRecord& b) {
       .i32(b.Start)
       .i32(b.Length)
       .i32(b.ClipId)
-      .zeros(4)
+      .i32(b.Flags)
       .i32(b.FileId)
       .i32(b.TrackId)
       .zeros(8)

@@ -29,7 +29,10 @@ ChunkCall CallChunkReader(ChunkReader reader, SessionModel& model, Options& opti
 
 ChunkCall CallChunkReader(ChunkReader reader, SessionModel& model, Options& options,
                           const std::string& id, const std::string& data) {
-  return CallChunkReader(reader, model, options, id, static_cast<int32_t>(data.size()), data);
+  // A file list as saved: "FILE" where its size would stand.
+  const bool savedList = id == "LIST" && !data.empty();
+  return CallChunkReader(reader, model, options, id,
+                         savedList ? SavedFileListSize() : static_cast<int32_t>(data.size()), data);
 }
 
 ChunkCall DispatchChunk(SessionModel& model, Options& options, const std::string& id,

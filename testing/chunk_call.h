@@ -26,7 +26,7 @@ struct ChunkCall {
 ChunkCall CallChunkReader(ChunkReader reader, SessionModel& model, Options& options,
                           const std::string& id, int32_t size, const std::string& data,
                           const std::string& trailing = "");
-// The same with the size of data.
+// The same with the size of data ("FILE" for a "LIST" with data, as saved).
 ChunkCall CallChunkReader(ChunkReader reader, SessionModel& model, Options& options,
                           const std::string& id, const std::string& data);
 

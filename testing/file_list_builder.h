@@ -18,7 +18,9 @@ std::string NewerFileListEntry(const std::string& kind, int32_t id, const std::s
 // The entry that ends a list: kind "LIST", then "FILE" where the length stands.
 std::string FileListEndMarker();
 
-// "LIST" chunk data: the entries' byte count, then the entries.
+// "LIST" chunk data: the entries' byte count, then the entries. As saved, the
+// chunk is "LISTFILE" and then this data (SessionBuilder writes "FILE" in
+// its size field).
 std::string FileListData(const std::string& entries);
 
 // A "WLST" entry: tag, 16 + 2 * code units, id, three unused values, the name

@@ -1,12 +1,22 @@
 #include "testing/session_builder.h"
 
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
 namespace karvel::testing {
 
+int32_t SavedFileListSize() {
+  int32_t size = 0;
+  std::memcpy(&size, "FILE", 4);  // little-endian, as the file stores it
+  return size;
+}
+
 SessionBuilder& SessionBuilder::chunk(const std::string& id, const std::string& data) {
-  return chunkWithSize(id, static_cast<int32_t>(data.size()), data);
+  // An empty list keeps its size of 0: there is no length to read after it.
+  const bool savedList = id == "LIST" && !data.empty() && !sized_;
+  return chunkWithSize(id, savedList ? SavedFileListSize() : static_cast<int32_t>(data.size()),
+                       data);
 }
 
 SessionBuilder& SessionBuilder::chunkWithSize(const std::string& id, int32_t size,
@@ -43,6 +53,11 @@ SessionBuilder& SessionBuilder::containerSize(int32_t s) {
   return *this;
 }
 
+SessionBuilder& SessionBuilder::sizedForm(bool sized) {
+  sized_ = sized;
+  return *this;
+}
+
 SessionBuilder& SessionBuilder::patch(int64_t offset, const std::string& bytes) {
   patches_.emplace_back(offset, bytes);
   return *this;
@@ -51,7 +66,8 @@ SessionBuilder& SessionBuilder::patch(int64_t offset, const std::string& bytes) 
 std::string SessionBuilder::bytes() const {
   std::string out = magic_;
   const auto total = static_cast<int32_t>(magic_.size() + 4 + body_.size());
-  out += Bytes().i32(containerSize_.value_or(total)).str();
+  // As saved, S counts the bytes after the magic and S itself.
+  out += Bytes().i32(containerSize_.value_or(sized_ ? total : total - 12)).str();
   out += body_;
   for (const auto& [offset, data] : patches_) {
     const auto at = static_cast<std::size_t>(offset);

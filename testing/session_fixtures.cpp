@@ -1,6 +1,8 @@
 #include "testing/session_fixtures.h"
 
 #include <array>
+#include <cctype>
+#include <cstring>
 #include <stdexcept>
 
 #include "testing/block_builder.h"
@@ -54,14 +56,14 @@ struct Traits {
   double envelopeScale;  // what the header marks for volume envelope values
 };
 
-// The first "blk " layout stores neither the lock and mute flags nor a group;
-// of the others, only Cool Edit 2000's "blk " and "bk25" keep a clip's group.
+// The first "blk " layout stores the lock and mute flags but no group; of the
+// others, only Cool Edit 2000's "blk " and "bk25" keep a clip's group.
 // clang-format off
 const Traits kTraits[] = {
   // name                  newer  objs   blocks                  envp   fromSrc typed flags groups loops tempo scale
   {"Cool Edit 2000 1.0",   false, false, Blocks::InputLayout,   true,  true,   true,  true,  true,  false, true,  1.0},
-  {"Cool Edit Pro 1.2",    false, false, Blocks::FileLayout,    true,  true,   false, false, false, false, true,  1.0},
-  {"Cool Edit Pro 1.2a",   false, false, Blocks::FileLayout,    true,  true,   false, false, false, false, true,  1.0},
+  {"Cool Edit Pro 1.2",    false, false, Blocks::FileLayout,    true,  true,   false, true,  false, false, true,  1.0},
+  {"Cool Edit Pro 1.2a",   false, false, Blocks::FileLayout,    true,  true,   false, true,  false, false, true,  1.0},
   {"Cool Edit Pro 2.00",   true,  false, Blocks::Block20,       false, false,  true,  true,  false, false, true,  1.0},
   {"Cool Edit Pro 2.1",    true,  false, Blocks::Block20AndBlk, false, false,  true,  true,  false, false, true,  1.0},
   {"Audition 1.0",         true,  false, Blocks::Block20And88,  false, false,  true,  true,  false, false, false, 1.0},
@@ -471,10 +473,11 @@ const std::vector<std::string>& SessionVersions() {
   return versions;
 }
 
-RichSession BuildRichSession(std::string_view version) {
+RichSession BuildRichSession(std::string_view version, SessionForm form) {
   const Traits& t = traitsOf(version);
 
   SessionBuilder file;
+  file.sizedForm(form == SessionForm::Sized);
   file.chunk("hdr ", headerData(t)).version(t.name);
   file.chunk("stat", viewStateData()).chunk("tmpo", tempoData()).chunk("mtro", metronomeData());
   file.chunk("LIST", fileListData(t));
@@ -529,8 +532,31 @@ RichSession BuildRichSession(std::string_view version) {
   return s;
 }
 
-std::string RichSessionBytes(std::string_view version) {
-  return BuildRichSession(version).bytes;
+std::string WithFileListBeforeVersion(const std::string& session) {
+  const std::size_t list = session.find("LISTFILE");
+  const std::size_t vers = session.find("vers");
+  if (list == std::string::npos || vers == std::string::npos || vers > list) {
+    throw std::invalid_argument("no saved file list after the version chunk");
+  }
+  int32_t length = 0;
+  std::memcpy(&length, session.data() + list + 8, 4);
+  const std::size_t chunk = 8 + 4 + static_cast<std::size_t>(length);
+  std::string moved = session;
+  moved.erase(list, chunk);
+  moved.insert(vers, session.substr(list, chunk));
+  return moved;
+}
+
+std::string VersionTestName(std::string_view version) {
+  std::string name;
+  for (const char c : version) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name;
+}
+
+std::string RichSessionBytes(std::string_view version, SessionForm form) {
+  return BuildRichSession(version, form).bytes;
 }
 
 }  // namespace karvel::testing

@@ -76,10 +76,22 @@ struct RichSession {
   std::size_t effectKeyframes = 0;
 };
 
+// How the file list and the container size are stored: as the editors save
+// them ("FILE" in the list's size field, S the file's length - 12), or with
+// the list's data size and S the file's length.
+enum class SessionForm { Saved, Sized };
+
+// The saved session with its file list chunk ("LISTFILE", the length, the
+// entries) moved to stand right before "vers", as some saved sessions have it.
+std::string WithFileListBeforeVersion(const std::string& session);
+
+// The version's letters and digits, a name for a test of that version.
+std::string VersionTestName(std::string_view version);
+
 // The session of one version; throws std::invalid_argument for any other text.
-RichSession BuildRichSession(std::string_view version);
+RichSession BuildRichSession(std::string_view version, SessionForm form = SessionForm::Saved);
 
 // Only the bytes of that session.
-std::string RichSessionBytes(std::string_view version);
+std::string RichSessionBytes(std::string_view version, SessionForm form = SessionForm::Saved);
 
 }  // namespace karvel::testing

@@ -138,6 +138,36 @@ TEST_F(FromWindowTest, SessionsOfThreeVersionsBecomeDocuments) {
   }
 }
 
+// Sessions as saved: the file list holds "FILE" where its size would stand,
+// S is the file's length - 12.
+TEST_F(FromWindowTest, SavedSessionsAreListedWithTheirVersionsAndConverted) {
+  const testing::RichSession older = testing::BuildRichSession("Cool Edit Pro 2.00");
+  const testing::RichSession newer = testing::BuildRichSession("Audition 3.0");
+  WriteWholeFile(temp.file("sessions/older.ses"), older.bytes);
+  WriteWholeFile(temp.file("sessions/newer.ses"), testing::WithFileListBeforeVersion(newer.bytes));
+  ASSERT_LT(ReadWholeFile(temp.file("sessions/newer.ses")).find("LISTFILE"),
+            ReadWholeFile(temp.file("sessions/newer.ses")).find("vers"));
+
+  MainWindow& w = ScanAndConvert();
+  EXPECT_EQ(Column(w, FileListView::File), (std::vector<std::string>{"newer.ses", "older.ses"}));
+  EXPECT_EQ(Column(w, FileListView::Version),
+            (std::vector<std::string>{"Audition 3.0", "Cool Edit Pro 2.00"}));
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text, "There were 2 of 2 files successfully converted.") << Shown();
+
+  for (const auto& [name, session] :
+       {std::pair{"older.sesx", &older}, std::pair{"newer.sesx", &newer}}) {
+    SCOPED_TRACE(name);
+    XmlDocument xml(ReadWholeFile(temp.file("sessions/") + name));
+    ASSERT_TRUE(xml.ok()) << xml.error();
+    EXPECT_EQ(xml.values("//audioTrack/trackParameters/name"), session->trackNames);
+    EXPECT_EQ(xml.count("//audioClip"), session->clips.size());
+    std::vector<std::string> paths = session->audioFiles;
+    if (!session->videoFile.empty()) paths.insert(paths.begin(), session->videoFile);
+    EXPECT_EQ(xml.values("/sesx/files/file/@absolutePath"), paths);
+  }
+}
+
 // A target folder that cannot be written, the chosen one or the sessions'
 // own: one message naming it before anything is asked or written.
 TEST_F(FromWindowTest, AnUnwritableTargetFolderIsToldOnceBeforeTheBatch) {
@@ -477,6 +507,7 @@ TEST_F(FromWindowTest, ADamagedSessionLeavesItsDocumentAsItWas) {
 TEST_F(FromWindowTest, AChunkIdWithZeroBytesIsToldWhole) {
   WriteWholeFile(temp.file("sessions/a.ses"),
                  testing::SessionBuilder()
+                     .sizedForm()  // S the file's length: the walk reaches the short last chunk
                      .header()
                      .version("Audition 3.0")
                      .chunkWithSize(std::string("\0\0\0\0", 4), 1000, "ab")

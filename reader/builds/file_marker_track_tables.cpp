@@ -140,8 +140,10 @@ void buildTracks(SessionModel& model) {
     t.AutomationMode = raw.AutomationMode;
 
     if (raw.SoloDigit == 1) t.Solo = 1;
-    if (raw.Mode == 1 || raw.Mode == 3) t.Mute = 1;
-    if (raw.Mode == 2 || raw.Mode == 3) t.Solo = 1;
+    // The mode is bits: 1 muted, 2 soloed; others (4, armed for recording)
+    // leave both as they are.
+    if ((raw.Mode & 1) != 0) t.Mute = 1;
+    if ((raw.Mode & 2) != 0) t.Solo = 1;
   }
 }
 

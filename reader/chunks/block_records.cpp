@@ -48,7 +48,7 @@ BlockRecord ReadBlockFileRecord(Cursor& c) {
   b.Start = c.i32();
   b.Length = c.i32();
   b.ClipId = c.i32();
-  c.skip(4);
+  b.Flags = c.i32();  // as layout B keeps them; the group is not taken
   b.FileId = c.i32();
   b.TrackId = c.i32();
   c.skip(8);

@@ -20,7 +20,7 @@ BlockRecord72 ReadStoredBlock72(Cursor& c);
 BlockRecord72 ReadBlock20Record(Cursor& c);
 
 // "blk " layout A (the block file record of Cool Edit Pro 1.2 and Audition 1.0):
-// no flags and no group.
+// the flags at 44 as in layout B, no group.
 BlockRecord ReadBlockFileRecord(Cursor& c);
 // "blk " layout B (the block input record of Cool Edit 2000).
 BlockRecord ReadBlockInputRecord(Cursor& c);

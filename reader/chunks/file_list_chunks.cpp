@@ -1,6 +1,5 @@
 // The media file lists: "LIST" with 8-bit names, "WLST" with UTF-16 names.
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -54,26 +53,15 @@ std::string wideName(std::string_view pairs, std::string_view charset) {
 
 }  // namespace
 
-void ReadFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
-  const std::string& version = ctx.model.SessionVersion;
-  const int64_t data = pos;
-  if (size <= 0) {
-    pos = data + afterEmptyFileList(version);
-    return;
-  }
-  // The list's own length, not the chunk's size, tells where it ends.
-  const int64_t fileEnd = ctx.file.size() + 1;
-  const int32_t listLength = Cursor(ctx.file, data, fileEnd).i32();
-  if (listLength < 0) throw ReadError("the file list has a negative length");
-  size = listLength;
-  const int64_t entriesStart = data + 4;
-  const int64_t listEnd = entriesStart + listLength;
-  pos = listEnd;
-  if (ctx.options.NonEnglishCheck && !fileListReadWithUnicodeNames(version)) return;
+namespace {
 
+// The entries of one list, L bytes from entriesStart (which the file holds),
+// appended to SourceFileList in the layout of the version.
+void readFileListEntries(ChunkContext& ctx, int64_t entriesStart, int32_t listLength,
+                         const std::string& version) {
   const bool older = usesOlderEntryLayout(version);
   const bool storesLength = IsAudition15(version) || IsAudition20(version) || IsAudition30(version);
-  Cursor entries(ctx.file, entriesStart, std::min(listEnd, fileEnd));
+  Cursor entries(ctx.file, entriesStart, entriesStart + listLength);
   int64_t consumed = 0;
   while (consumed < listLength) {
     const int64_t entry = entries.pos();
@@ -107,8 +95,51 @@ void ReadFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
   }
 }
 
+}  // namespace
+
+int64_t FileListChunkEnd(ChunkContext& ctx, int64_t pos, int32_t& size) {
+  if (size <= 0) return pos + afterEmptyFileList(ctx.model.SessionVersion);
+  // The list's own length, not the size field, tells where it ends: a saved
+  // list holds "FILE" there, so the length is what is checked against the file.
+  const int32_t listLength = Cursor(ctx.file, pos, ctx.file.size() + 1).i32();
+  if (listLength < 0 || !ctx.file.canRead(pos + 4, listLength)) {
+    throw ReadError("the file list runs past the end of the file");
+  }
+  size = listLength;
+  return pos + 4 + listLength;
+}
+
+void ReadFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
+  const int64_t data = pos;
+  const bool empty = size <= 0;
+  pos = FileListChunkEnd(ctx, data, size);
+  if (empty || size == 0) return;
+  if (ctx.options.NonEnglishCheck && !fileListReadWithUnicodeNames(ctx.model.SessionVersion)) {
+    // The names come from "WLST"; this list gives them only when the file
+    // turns out to hold none.
+    ctx.model.FileListsPassedOver.push_back({data, ctx.model.SessionVersion});
+    return;
+  }
+  readFileListEntries(ctx, data + 4, size, ctx.model.SessionVersion);
+}
+
+void ReadFileListsPassedOver(ChunkContext& ctx) {
+  SessionModel& model = ctx.model;
+  if (!model.WideFileListRead) {
+    // Each as it would have been read where it stands, under the version
+    // known there.
+    for (const PassedOverFileList& list : model.FileListsPassedOver) {
+      int32_t size = 1;  // not empty: the list's length is read again
+      FileListChunkEnd(ctx, list.data, size);
+      readFileListEntries(ctx, list.data + 4, size, list.version);
+    }
+  }
+  model.FileListsPassedOver.clear();
+}
+
 void ReadWideFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
   const int64_t data = pos;
+  ctx.model.WideFileListRead = true;
   if (size <= 0) {
     pos = data + 28;
     return;

@@ -18,9 +18,11 @@ namespace {
 
 // The bytes up to the end of the last field each chunk reads: a shorter
 // chunk lacks a value, a longer one is read only that far.
-constexpr int64_t kViewStateSize = 40;               // the two selection values end at 40
-constexpr int64_t kTempoSize = 36;                   // the note length ends at 36
-constexpr int64_t kTempoSizeWithoutNoteLength = 16;  // Cool Edit Pro 2.00
+constexpr int64_t kViewStateSize = 40;  // the two selection values end at 40
+// Tempo, beats per bar and subdivisions end at 16; the note length, at 32,
+// only in a chunk of 36 bytes or more (saved chunks are often 24 or 32).
+constexpr int64_t kTempoSize = 16;
+constexpr int64_t kTempoSizeWithNoteLength = 36;
 constexpr int64_t kMetronomeSize = 48;
 constexpr int64_t kGroupEntrySize = 16;
 constexpr int64_t kTrackEQEntrySize = 88;
@@ -76,11 +78,12 @@ void ReadStatChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
 void ReadTempoChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
   const std::string& version = ctx.model.SessionVersion;
   if (!IsAudition10(version)) {
-    // Cool Edit Pro 2.00 leaves the note length as it was and reads nothing
-    // past the subdivisions.
-    const bool storesNoteLength = !IsCoolEditPro200(version);
+    // Cool Edit Pro 2.00, and a chunk too short to hold one, leave the note
+    // length as it was; nothing past the subdivisions is read then.
     Cursor data = ChunkData(ctx, pos, size);
-    requireBytes(data, storesNoteLength ? kTempoSize : kTempoSizeWithoutNoteLength, "tempo");
+    requireBytes(data, kTempoSize, "tempo");
+    const bool storesNoteLength =
+        !IsCoolEditPro200(version) && data.remaining() >= kTempoSizeWithNoteLength;
     const double tempo = data.f64();
     const int32_t beatsPerBar = data.i32();
     const int32_t subdivisions = sixteenBit(data.i32(), "subdivision count");

@@ -122,7 +122,7 @@ TEST_F(BlockChunks, CoolEditPro12BlockFileLayoutFromLiteralBytes) {
       "\x10\x27\x00\x00"                  // start 10000
       "\x20\x00\x00\x00"                  // length 32
       "\x05\x00\x00\x00"                  // clip id 5
-      "\x06\x00\x00\x00"                  // not read: layout A has no flags
+      "\x06\x00\x00\x00"                  // flags: locked and muted
       "\x03\x00\x00\x00"                  // file id 3
       "\x02\x00\x00\x00"                  // track 2
       "\x09\x00\x00\x00\x00\x00\x00\x00"  // not read: no group
@@ -137,7 +137,7 @@ TEST_F(BlockChunks, CoolEditPro12BlockFileLayoutFromLiteralBytes) {
   EXPECT_EQ(b.Start, 10000);
   EXPECT_EQ(b.Length, 32);
   EXPECT_EQ(b.ClipId, 5);
-  EXPECT_EQ(b.Flags, 0);
+  EXPECT_EQ(b.Flags, 6);
   EXPECT_EQ(b.FileId, 3);
   EXPECT_EQ(b.TrackId, 2);
   EXPECT_EQ(b.GroupId, 0);
@@ -440,8 +440,11 @@ TEST_F(BlockChunks, BlockTailsThatLeaveTheirChunkFail) {
                  ReadError)
         << run;
   }
-  // A head cut short by the chunk's size.
-  EXPECT_THROW(readChunk("Cool Edit Pro 2.1", "bk20", Bytes().i32(0).str()), ReadError);
+  // A head cut short by the chunk's size (S the file's length: a saved S
+  // would end the walk before so short a last chunk).
+  EXPECT_THROW(
+      read("Cool Edit Pro 2.1", SessionBuilder().sizedForm().chunk("bk20", Bytes().i32(0).str())),
+      ReadError);
 }
 
 TEST_F(BlockChunks, ChunkSizeCutAtTheFileEnd) {

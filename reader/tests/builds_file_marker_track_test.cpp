@@ -194,7 +194,9 @@ TEST(TrackBuild, FieldsHeightMuteAndSolo) {
     int32_t mute;
     int32_t solo;
   } cases[] = {{0, 0, 0, 0}, {1, 0, 1, 0}, {2, 0, 0, 1}, {3, 0, 1, 1},
-               {1, 1, 1, 1}, {4, 0, 0, 0}, {0, 2, 0, 0}};
+               {1, 1, 1, 1}, {4, 0, 0, 0}, {0, 2, 0, 0},
+               // The mode is bits: 4, armed for recording, leaves mute and solo.
+               {5, 0, 1, 0}, {6, 0, 0, 1}, {7, 0, 1, 1}, {4, 1, 0, 1}, {13, 0, 1, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode * 10 + c.soloDigit);
     SessionModel m;

@@ -112,7 +112,9 @@ TEST_F(ImportTest, UnsupportedVersionsAreRefusedWithTheirMessage) {
   };
   for (const auto& [v, shown] : versions) {
     messages.clear();
-    EXPECT_EQ(convert(SessionBuilder().header().version(v)), 0);
+    // S the file's length: a saved S would end the walk before the short
+    // version chunk of "".
+    EXPECT_EQ(convert(SessionBuilder().sizedForm().header().version(v)), 0);
     ASSERT_EQ(messages.size(), 1u) << v;
     EXPECT_EQ(messages[0], std::string("Importing Audition Session file|") + shown +
                                " is not currently supported");
@@ -294,6 +296,9 @@ TEST_F(ImportTest, HostileContainersFailWithoutADocument) {
   cases.push_back(
       {"half a chunk header", SessionBuilder().header().version("Audition 3.0").raw("abc")});
   for (auto& c : cases) {
+    // S the file's length: a saved S would end the walk before these short
+    // last chunks.
+    c.builder.sizedForm();
     testing::WriteWholeFile(target(), existing);
     EXPECT_THROW(convert(c.builder), ReadError) << c.what;
     EXPECT_FALSE(options.LastDocumentWritten);
@@ -318,7 +323,10 @@ TEST_F(ImportTest, ChunkIdsInMessagesAreShownVisibly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
+    // S the file's length: a saved S would end the walk before so short a
+    // last chunk.
     const std::string path = SessionBuilder()
+                                 .sizedForm()
                                  .header()
                                  .version("Audition 3.0")
                                  .chunkWithSize(c.id, c.size, "ab")
@@ -335,8 +343,13 @@ TEST_F(ImportTest, ChunkIdsInMessagesAreShownVisibly) {
 }
 
 TEST_F(ImportTest, TruncatedAnywhereNeverWritesADocument) {
-  const std::string whole =
-      SessionBuilder().header().version("Audition 3.0").chunk("cues", Bytes().i32(0).str()).bytes();
+  // S the file's length, so that every byte is one the walk reads.
+  const std::string whole = SessionBuilder()
+                                .sizedForm()
+                                .header()
+                                .version("Audition 3.0")
+                                .chunk("cues", Bytes().i32(0).str())
+                                .bytes();
   for (std::size_t n = 0; n < whole.size(); ++n) {
     testing::WriteWholeFile(dir.file("cut.ses"), whole.substr(0, n));
     std::string version;

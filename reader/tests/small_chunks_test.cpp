@@ -106,7 +106,9 @@ TEST_F(SmallChunks, ShortChunksHoldingEveryFieldTheirVersionReads) {
   const Case cases[] = {
       {ReadTempoChunk, "tmpo", "Cool Edit Pro 2.00", 16, true},
       {ReadTempoChunk, "tmpo", "Cool Edit Pro 2.00", 15, false},
-      {ReadTempoChunk, "tmpo", "Audition 3.0", 32, false},
+      {ReadTempoChunk, "tmpo", "Audition 3.0", 15, false},
+      {ReadTempoChunk, "tmpo", "Audition 3.0", 16, true},
+      {ReadTempoChunk, "tmpo", "Audition 3.0", 32, true},
       {ReadTempoChunk, "tmpo", "Audition 3.0", 36, true},
       {ReadTempoChunk, "tmpo", "Audition 1.0", 0, true},
       {ReadStatChunk, "stat", "Cool Edit Pro 2.00", 40, true},
@@ -133,6 +135,31 @@ TEST_F(SmallChunks, ShortChunksHoldingEveryFieldTheirVersionReads) {
   EXPECT_EQ(model.SessionHeader.Tempo, 133.5);
   EXPECT_EQ(model.SessionHeader.BeatsPerBar, 3.0);
   EXPECT_EQ(model.SessionHeader.Subdivisions, 12);
+}
+
+TEST_F(SmallChunks, SavedTempoChunksTakeTheNoteLengthOnlyWhereTheyHoldIt) {
+  // Saved chunks hold 24 bytes (tempo, beats per bar, ticks per beat, an
+  // offset) or 32 (one more double); the note length at 32 needs 36.
+  const std::string full = Bytes().f64(96.0).i32(7).i32(24).f64(12.5).f64(0.25).i32(8).str();
+  struct Case {
+    std::size_t bytes;
+    int32_t noteLength;
+  };
+  const Case cases[] = {{16, 5}, {24, 5}, {32, 5}, {36, 8}};
+  for (const char* version : {"Cool Edit Pro 2.1", "Audition 3.0"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(version) + " " + std::to_string(c.bytes));
+      model.SessionHeader = {};
+      model.SessionHeader.NoteLength = 5;
+      Version(version);
+      EXPECT_EQ(Call(ReadTempoChunk, "tmpo", full.substr(0, c.bytes)).next(),
+                static_cast<int64_t>(c.bytes));
+      EXPECT_EQ(model.SessionHeader.Tempo, 96.0);
+      EXPECT_EQ(model.SessionHeader.BeatsPerBar, 7.0);
+      EXPECT_EQ(model.SessionHeader.Subdivisions, 24);
+      EXPECT_EQ(model.SessionHeader.NoteLength, c.noteLength);
+    }
+  }
 }
 
 // ---- "mtro" ------------------------------------------------------------------
