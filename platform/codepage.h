@@ -32,7 +32,9 @@ std::string Utf8ToAsciiWithReferences(std::string_view utf8);
 
 // The name iconv knows a character set by, for the names the language table
 // uses: "X-EUC" is EUC-JP, "SHIFT-JIS" is CP932 (which keeps "\"), and
-// "ks_c_5601-1987" is CP949; other names stand as they are.
+// "ks_c_5601-1987" is CP949; other names stand as they are. "GB2312" and
+// "EUC-KR" stand too, but every conversion below takes a character they lack
+// from the code page those systems write, CP936 (GBK) and CP949 (UHC).
 std::string IconvCharsetName(std::string_view charset);
 
 // UTF-16 code units (little-endian byte pairs) to the bytes of a character
@@ -126,8 +128,10 @@ class CharsetDecoder {
 
  private:
   void run(bool last, std::string& out);
-  void* cd_;          // iconv_t
-  std::string held_;  // bytes waiting for the rest of their character
+  ByteGrouping grouping_;
+  void* cd_;           // iconv_t
+  void* wide_;         // the code page beyond a strict set, for what that set lacks
+  std::string held_;   // bytes waiting for the rest of their character
 };
 
 // A whole text in a character set as UTF-8 (one CharsetDecoder run).
