@@ -32,10 +32,11 @@ using testing::XmlDocument;
 
 const std::string kShipped = std::string(KARVEL_SOURCE_DIR) + "/templates";
 
-// A "TRKS" effect record whose path text halves to FX\<name>.
+// A "TRKS" effect record whose path text halves to <prefix><name>.
 EffectRecordLayout TrackEffect(const std::string& name,
-                               std::vector<EffectParamLayout> params = {}) {
-  const std::string half = "FX\\" + name;
+                               std::vector<EffectParamLayout> params = {},
+                               const std::string& prefix = "FX\\") {
+  const std::string half = prefix + name;
   return {half + std::string(half.size(), '#'), "", std::move(params), {}};
 }
 
@@ -233,17 +234,32 @@ TEST(ProgramData, NamesOfFilesSavedAsUtf8ArriveAsWritten) {
   }
 }
 
-// With re-encoding on for Japanese or Traditional Chinese, a name whose
+// With re-encoding on for Japanese, Chinese or Korean, a name whose
 // characters have "\" or "|" as second byte is no name cut at a separator:
 // every rack's effect finds its fallback line, 8-bit in that set or UTF-8,
-// and its slot shows the name whole.
+// and its slot shows the name whole; so too where the path text holds no
+// "\" of its own before the name, and its first "\" byte is inside ソ.
 TEST(ProgramData, DoubleByteNamesWithSeparatorBytesArriveWhole) {
   const std::string mark = "\xEF\xBB\xBF";
-  for (const testing::SeparatorByteName& name : testing::kSeparatorByteNames) {
+  for (const auto& [name, prefixed] : [] {
+         std::vector<std::pair<testing::SeparatorByteName, bool>> names;
+         for (const auto& n : testing::kSeparatorByteNames) {
+           names.emplace_back(n, true);
+           names.emplace_back(n, false);
+         }
+         return names;
+       }()) {
     Racks racks;
-    racks.track = {TrackEffect(name.inSet)};
-    racks.bus = {BusEffect(name.inSet)};
-    racks.trackEffects = {{"FX\\" + name.inSet, std::string("0\0", 2)}};
+    if (prefixed) {
+      racks.track = {TrackEffect(name.inSet)};
+      racks.bus = {BusEffect(name.inSet)};
+      racks.trackEffects = {{"FX\\" + name.inSet, std::string("0\0", 2)}};
+    } else {
+      // The bus's path text without a "\" is the name as it stands, not halved.
+      racks.track = {TrackEffect(name.inSet, {}, "")};
+      racks.bus = {{testing::Bytes().utf16(name.inSet).str(), ""}};
+      racks.trackEffects = {{name.inSet, std::string("0\0", 2)}};
+    }
     const std::string session = SessionBytes(racks);
     const struct {
       const char* form;
@@ -253,7 +269,8 @@ TEST(ProgramData, DoubleByteNamesWithSeparatorBytesArriveWhole) {
                  {"UTF-8 with its mark", mark, "x|" + name.utf8 + "|guid-dbcs|1|2|3|4\r\n"},
                  {"UTF-8 without it", "", "x|" + name.utf8 + "|guid-dbcs|1|2|3|4\r\n"}};
     for (const auto& f : forms) {
-      SCOPED_TRACE(std::string(name.charset) + " " + name.utf8 + " " + f.form);
+      SCOPED_TRACE(std::string(name.charset) + " " + name.utf8 + " " + f.form +
+                   (prefixed ? " after a prefix" : " alone"));
       TempDir dir;
       CopyShippedTemplates(dir.path(), "\r\n", f.start);
       const std::string list = testing::ReadWholeFile(dir.file("EverythingElse30.Zebfx"));
