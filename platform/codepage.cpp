@@ -248,6 +248,11 @@ bool IsUtf8BeyondAscii(std::string_view text) {
   return beyondAscii;
 }
 
+bool IsUnmarkedUtf8(std::string_view text, std::string_view charset) {
+  if (!IsUtf8BeyondAscii(text)) return false;
+  return ByteGroupingOf(charset) == ByteGrouping::Single || Utf8ToCharset(text, charset).converted;
+}
+
 std::string IconvCharsetName(std::string_view charset) {
   static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
       {"X-EUC", "EUC-JP"}, {"SHIFT-JIS", "CP932"}, {"ks_c_5601-1987", "CP949"}};

@@ -61,6 +61,13 @@ Utf8Conversion Utf8ToCharset(std::string_view utf8, std::string_view charset);
 // Windows code page is almost never valid UTF-8).
 bool IsUtf8BeyondAscii(std::string_view text);
 
+// Whether a text without the byte-order mark is UTF-8 rather than 8-bit text
+// in the character set (the language table's name; empty is windows-1252).
+// In a set of one byte per character, IsUtf8BeyondAscii. In a double-byte
+// set many names are valid UTF-8 by chance ("强效" in GBK is C7 BF D0 A7, "ǿЧ"),
+// so there the text must also hold only characters of that set.
+bool IsUnmarkedUtf8(std::string_view text, std::string_view charset);
+
 // The code point of the valid UTF-8 sequence at text[at] and its length;
 // length 0 when the bytes there are not valid UTF-8.
 struct Utf8Character {

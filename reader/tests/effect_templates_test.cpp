@@ -104,23 +104,23 @@ TEST(TemplateText, LeadingNumberIsLocaleFree) {
 }
 
 TEST(TemplateDescriptor, FieldsWithAndWithoutNumberFormat) {
-  const TemplateParameter a = ParseTemplateDescriptor("Gain|3|value#*2|0.00", TemplateKind::Bus15);
+  const TemplateParameter a = ParseTemplateDescriptor("Gain|3|value#*2|0.00", TemplateKind::Bus15, "");
   EXPECT_EQ(a.SesxParamName, "Gain");
   EXPECT_EQ(a.ParamNumber, 3);
   EXPECT_EQ(a.Formula, "value#*2");
   EXPECT_EQ(a.NumberFormat, "0.00");
-  const TemplateParameter b = ParseTemplateDescriptor("Gain|3|value#*2", TemplateKind::Bus15);
+  const TemplateParameter b = ParseTemplateDescriptor("Gain|3|value#*2", TemplateKind::Bus15, "");
   EXPECT_EQ(b.Formula, "value#*2");
   EXPECT_EQ(b.NumberFormat, "0.000000000000");
   const TemplateParameter c = ParseTemplateDescriptor(
-      "Low Shelf Frequency|Low Shelf Cutoff|1|/100| 0.0 ", TemplateKind::Track30);
+      "Low Shelf Frequency|Low Shelf Cutoff|1|/100| 0.0 ", TemplateKind::Track30, "");
   EXPECT_EQ(c.SesxParamName, "Low Shelf Frequency");
   EXPECT_EQ(c.SesParamName, "Low Shelf Cutoff");
   EXPECT_EQ(c.ParamNumber, 1);
   EXPECT_EQ(c.Formula, "/100");
   EXPECT_EQ(c.NumberFormat, "0.0");
-  EXPECT_THROW(ParseTemplateDescriptor("Gain|3", TemplateKind::Bus15), ReadError);
-  EXPECT_THROW(ParseTemplateDescriptor("Gain|Old|3", TemplateKind::Track30), ReadError);
+  EXPECT_THROW(ParseTemplateDescriptor("Gain|3", TemplateKind::Bus15, ""), ReadError);
+  EXPECT_THROW(ParseTemplateDescriptor("Gain|Old|3", TemplateKind::Track30, ""), ReadError);
 }
 
 TEST_F(TemplateFolderTest, LoadsATemplateIntoTheEntryAndNewRecords) {
@@ -368,13 +368,23 @@ TEST_F(TemplateFolderTest, AFileSavedAsUtf8IsReadInTheSessionsCharacterSet) {
       {"UTF-8, windows-1252", false, "", mark, "Flanger \xC3\xA9t\xC3\xA9", "Flanger \xE9t\xE9"},
       {"UTF-8, Greek", true, "ISO-8859-7", mark, "\xCE\x97\xCF\x87\xCF\x8E", "\xC7\xF7\xFE"},
       {"UTF-8, Shift-JIS", true, "SHIFT-JIS", mark, "\xE6\x97\xA5\\", "\x93\xFA\\"},
-      // As editors here save it: valid UTF-8 beyond ASCII is UTF-8.
+      // Without the mark, valid UTF-8 beyond ASCII is UTF-8.
       {"UTF-8 without the mark", false, "", "", "Flanger \xC3\xA9", "Flanger \xE9"},
       {"UTF-8 without the mark, Greek", true, "ISO-8859-7", "", "\xCE\x97\xCF\x87", "\xC7\xF7"},
       // A byte that is not UTF-8 makes the file 8-bit text, its bytes kept.
       {"8-bit text", false, "", "", "Flanger \xE9t\xE9", "Flanger \xE9t\xE9"},
       {"8-bit text that holds UTF-8", false, "", "", "Flanger \xE9 \xC3\xA9",
        "Flanger \xE9 \xC3\xA9"},
+      // In a double-byte set, valid UTF-8 without the mark is UTF-8 only when
+      // each of its characters is one of the set: 强效 (C7 BF D0 A7 in GBK,
+      // "ǿЧ" as UTF-8) and 치킨 (C4 A1 C5 B2 in CP949, "ġŲ") are 8-bit text.
+      {"GBK valid as UTF-8", true, "GB2312", "", "\xC7\xBF\xD0\xA7 Pro", "\xC7\xBF\xD0\xA7 Pro"},
+      {"CP949 valid as UTF-8", true, "EUC-KR", "", "\xC4\xA1\xC5\xB2 Pro", "\xC4\xA1\xC5\xB2 Pro"},
+      {"UTF-8 without the mark, GBK", true, "GB2312", "", "\xE5\xBC\xBA\xE6\x95\x88 Pro",
+       "\xC7\xBF\xD0\xA7 Pro"},
+      {"UTF-8 without the mark, CP949", true, "EUC-KR", "", "\xEB\x98\xA0\xEB\xB0\xA9",
+       "\x8C\x63\xB9\xE6"},  // 똠방
+      {"UTF-8 without the mark, Shift-JIS", true, "SHIFT-JIS", "", "\xE6\x97\xA5\\", "\x93\xFA\\"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -287,6 +287,45 @@ TEST(ProgramData, DoubleByteNamesWithSeparatorBytesArriveWhole) {
   }
 }
 
+// 8-bit program data of a Chinese or Korean system whose bytes are valid
+// UTF-8 by chance is read as 8-bit text in the session's set: the fallback
+// line of 强效 (C7 BF D0 A7 in GBK) names the track's effect, and the bus's
+// template of 치킨 (C4 A1 C5 B2 in CP949) gives its name.
+TEST(ProgramData, EightBitProgramDataValidAsUtf8ByChanceIsEightBit) {
+  const struct {
+    const char* charset;
+    std::string inSet;
+    std::string utf8;
+  } names[] = {
+      {"GB2312", "\xC7\xBF\xD0\xA7", "\xE5\xBC\xBA\xE6\x95\x88"},
+      {"EUC-KR", "\xC4\xA1\xC5\xB2", "\xEC\xB9\x98\xED\x82\xA8"},
+  };
+  for (const auto& name : names) {
+    SCOPED_TRACE(name.charset);
+    TempDir dir;
+    CopyShippedTemplates(dir.path(), "\r\n");
+    const std::string list = testing::ReadWholeFile(dir.file("EverythingElse30.Zebfx"));
+    testing::WriteWholeFile(dir.file("EverythingElse30.Zebfx"),
+                            list + "x|" + name.inSet + "|guid-line\r\n");
+    testing::WriteWholeFile(dir.file(name.inSet + "15.Zebfx"),
+                            name.inSet + " Pro\r\nguid-template\r\n1\r\nMix|1|value#\r\n5\r\n"
+                                         "404\r\n755\r\n338\r\n492\r\n");
+    Racks racks;
+    racks.track = {TrackEffect(name.inSet)};
+    racks.bus = {BusEffect(name.inSet, "7,")};
+    const Converted c = Convert(SessionBytes(racks), dir.path(), "", name.charset);
+    ASSERT_TRUE(c.written) << c.error;
+    XmlDocument doc(c.document);
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.values("//audioTrack/effectsRack/slot/component/@componentID"),
+              std::vector<std::string>{"guid-line"});
+    EXPECT_EQ(doc.values("//audioTrack/effectsRack/slot/component/@name"),
+              std::vector<std::string>{name.utf8});
+    EXPECT_EQ(doc.values("//busTrack/effectsRack/slot/component/@name"),
+              std::vector<std::string>{name.utf8 + " Pro"});
+  }
+}
+
 // A template saved under a UTF-8 file name, as a system here names it, is
 // the template of the effect the session names in its 8-bit code page.
 TEST(ProgramData, ATemplateUnderAUtf8FileNameIsFound) {
