@@ -274,8 +274,8 @@ namespace {
 // character that set lacks in the code page: names of the strict sets convert
 // as they always did, and the wider sets' characters arrive too.
 std::string_view codePageBeyond(std::string_view iconvName) {
-  static constexpr std::pair<std::string_view, std::string_view> kWider[] = {
-      {"GB2312", "CP936"}, {"EUC-KR", "CP949"}};
+  static constexpr std::pair<std::string_view, std::string_view> kWider[] = {{"GB2312", "CP936"},
+                                                                             {"EUC-KR", "CP949"}};
   for (const auto& [strict, wide] : kWider) {
     if (iconvName.size() == strict.size() &&
         ::strncasecmp(iconvName.data(), strict.data(), strict.size()) == 0) {

@@ -136,9 +136,9 @@ class CharsetDecoder {
  private:
   void run(bool last, std::string& out);
   ByteGrouping grouping_;
-  void* cd_;           // iconv_t
-  void* wide_;         // the code page beyond a strict set, for what that set lacks
-  std::string held_;   // bytes waiting for the rest of their character
+  void* cd_;          // iconv_t
+  void* wide_;        // the code page beyond a strict set, for what that set lacks
+  std::string held_;  // bytes waiting for the rest of their character
 };
 
 // A whole text in a character set as UTF-8 (one CharsetDecoder run).

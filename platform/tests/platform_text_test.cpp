@@ -324,13 +324,13 @@ TEST(CodePage, Utf8WithoutItsMarkIsToldFromEightBitText) {
     const char* charset;
     bool utf8;
   } sets[] = {
-      {"\xC7\xBF\xD0\xA7", "GB2312", false},              // 强效 in GBK: "ǿЧ"
-      {"\xE5\xBC\xBA\xE6\x95\x88", "GB2312", true},      // 强效
-      {"\xC4\xA1\xC5\xB2", "EUC-KR", false},              // 치킨 in CP949: "ġŲ"
-      {"\xEC\xB9\x98\xED\x82\xA8", "EUC-KR", true},      // 치킨
+      {"\xC7\xBF\xD0\xA7", "GB2312", false},                        // 强效 in GBK: "ǿЧ"
+      {"\xE5\xBC\xBA\xE6\x95\x88", "GB2312", true},                 // 强效
+      {"\xC4\xA1\xC5\xB2", "EUC-KR", false},                        // 치킨 in CP949: "ġŲ"
+      {"\xEC\xB9\x98\xED\x82\xA8", "EUC-KR", true},                 // 치킨
       {"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88", "SHIFT-JIS", true},  // ソフト
-      {"\xE2\x98\x83", "BIG5", false},                     // ☃: no character of Big5
-      {"\xE2\x98\x83", "ISO-8859-7", true},                // one byte per character: as ever
+      {"\xE2\x98\x83", "BIG5", false},                              // ☃: no character of Big5
+      {"\xE2\x98\x83", "ISO-8859-7", true},  // one byte per character: as ever
       {"\xC7\xBF\xD0\xA7", "", true},
   };
   for (const auto& c : sets) {

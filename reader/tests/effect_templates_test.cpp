@@ -104,7 +104,8 @@ TEST(TemplateText, LeadingNumberIsLocaleFree) {
 }
 
 TEST(TemplateDescriptor, FieldsWithAndWithoutNumberFormat) {
-  const TemplateParameter a = ParseTemplateDescriptor("Gain|3|value#*2|0.00", TemplateKind::Bus15, "");
+  const TemplateParameter a =
+      ParseTemplateDescriptor("Gain|3|value#*2|0.00", TemplateKind::Bus15, "");
   EXPECT_EQ(a.SesxParamName, "Gain");
   EXPECT_EQ(a.ParamNumber, 3);
   EXPECT_EQ(a.Formula, "value#*2");

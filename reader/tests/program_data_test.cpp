@@ -33,8 +33,7 @@ using testing::XmlDocument;
 const std::string kShipped = std::string(KARVEL_SOURCE_DIR) + "/templates";
 
 // A "TRKS" effect record whose path text halves to <prefix><name>.
-EffectRecordLayout TrackEffect(const std::string& name,
-                               std::vector<EffectParamLayout> params = {},
+EffectRecordLayout TrackEffect(const std::string& name, std::vector<EffectParamLayout> params = {},
                                const std::string& prefix = "FX\\") {
   const std::string half = prefix + name;
   return {half + std::string(half.size(), '#'), "", std::move(params), {}};
@@ -287,6 +286,34 @@ TEST(ProgramData, DoubleByteNamesWithSeparatorBytesArriveWhole) {
   }
 }
 
+// A session's effect name is stored by the characters of its set, as the
+// templates' texts are: "a" and 200 × ソ (401 bytes, 201 characters) reaches
+// every rack's slot whole, not cut inside its 128th ソ.
+TEST(ProgramData, ALongDoubleByteEffectNameArrivesWhole) {
+  std::string name = "a";
+  std::string utf8 = "a";
+  for (int k = 0; k < 200; ++k) {
+    name += "\x83\x5C";
+    utf8 += "\xE3\x82\xBD";
+  }
+  TempDir dir;
+  CopyShippedTemplates(dir.path(), "\r\n");
+  const std::string list = testing::ReadWholeFile(dir.file("EverythingElse30.Zebfx"));
+  testing::WriteWholeFile(dir.file("EverythingElse30.Zebfx"),
+                          list + "x|" + name + "|guid-long\r\n");
+  Racks racks;
+  racks.track = {TrackEffect(name)};
+  racks.bus = {BusEffect(name)};
+  racks.trackEffects = {{"FX\\" + name, std::string("0\0", 2)}};
+  const Converted c = Convert(SessionBytes(racks), dir.path(), "", "SHIFT-JIS");
+  ASSERT_TRUE(c.written) << c.error;
+  XmlDocument doc(c.document);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.values("//effectsRack/slot/component/@name"), std::vector<std::string>(3, utf8));
+  EXPECT_EQ(doc.values("//effectsRack/slot/component/@componentID"),
+            std::vector<std::string>(3, "guid-long"));
+}
+
 // 8-bit program data of a Chinese or Korean system whose bytes are valid
 // UTF-8 by chance is read as 8-bit text in the session's set: the fallback
 // line of 强效 (C7 BF D0 A7 in GBK) names the track's effect, and the bus's
@@ -308,8 +335,9 @@ TEST(ProgramData, EightBitProgramDataValidAsUtf8ByChanceIsEightBit) {
     testing::WriteWholeFile(dir.file("EverythingElse30.Zebfx"),
                             list + "x|" + name.inSet + "|guid-line\r\n");
     testing::WriteWholeFile(dir.file(name.inSet + "15.Zebfx"),
-                            name.inSet + " Pro\r\nguid-template\r\n1\r\nMix|1|value#\r\n5\r\n"
-                                         "404\r\n755\r\n338\r\n492\r\n");
+                            name.inSet +
+                                " Pro\r\nguid-template\r\n1\r\nMix|1|value#\r\n5\r\n"
+                                "404\r\n755\r\n338\r\n492\r\n");
     Racks racks;
     racks.track = {TrackEffect(name.inSet)};
     racks.bus = {BusEffect(name.inSet, "7,")};
