@@ -531,6 +531,33 @@ TEST_F(TemplateFolderTest, ATemplateUnderItsUtf8NameIsFound) {
        {testing::kSeparatorByteNames[3].utf8 + "15.Zebfx"},
        testing::kSeparatorByteNames[3].inSet + "15.Zebfx",
        testing::kSeparatorByteNames[3].utf8 + "15.Zebfx"},
+      // 纊 has two codes in CP932, ED 40 and FA 5C: both are its UTF-8 form.
+      {"Shift-JIS, the NEC code",
+       "SHIFT-JIS",
+       {"\xE7\xBA\x8A"
+        "15.Zebfx"},
+       "\xED\x40"
+       "15.Zebfx",
+       "\xE7\xBA\x8A"
+       "15.Zebfx"},
+      {"Shift-JIS, the IBM code",
+       "SHIFT-JIS",
+       {"\xE7\xBA\x8A"
+        "15.Zebfx"},
+       "\xFA\x5C"
+       "15.Zebfx",
+       "\xE7\xBA\x8A"
+       "15.Zebfx"},
+      {"GBK beyond GB2312",
+       "GB2312",
+       {testing::kSeparatorByteNames[4].utf8 + "15.Zebfx"},
+       testing::kSeparatorByteNames[4].inSet + "15.Zebfx",
+       testing::kSeparatorByteNames[4].utf8 + "15.Zebfx"},
+      {"CP949 beyond EUC-KR",
+       "EUC-KR",
+       {testing::kSeparatorByteNames[6].utf8 + "15.Zebfx"},
+       testing::kSeparatorByteNames[6].inSet + "15.Zebfx",
+       testing::kSeparatorByteNames[6].utf8 + "15.Zebfx"},
       // A byte windows-1252 leaves undefined has no UTF-8 form to look for.
       {"no text of the set",
        "",
