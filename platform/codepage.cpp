@@ -568,6 +568,19 @@ void CharsetDecoder::run(bool last, std::string& out) {
   char* in = held_.data();
   std::size_t inLeft = held_.size();
   std::size_t end = 0;  // where the characters that the strict set may take end
+  // The character at `at` in the code page beyond the strict set; else (a
+  // byte no set here decodes, or a character the text ends inside) U+FFFD
+  // for its first byte, and the rest is kept.
+  const auto takeOne = [&](std::size_t at) {
+    const std::size_t length = CharacterSize(held_, at, grouping_);
+    if (wide.convertOne(in, length, out)) {
+      inLeft -= length;
+      return;
+    }
+    AppendUtf8(out, 0xFFFD);
+    ++in;
+    --inLeft;
+  };
   while (inLeft > 0) {
     const std::size_t at = static_cast<std::size_t>(in - held_.data());
     if (at >= end) end = wide.open() ? beyondStrictSet(held_, at, grouping_) : held_.size();
@@ -576,14 +589,7 @@ void CharsetDecoder::run(bool last, std::string& out) {
       if (inLeft == 1 && static_cast<uint8_t>(*in) >= 0x81 && !last) {
         break;  // the rest of this character comes with the next piece
       }
-      if (const std::size_t length = CharacterSize(held_, at, grouping_);
-          wide.convertOne(in, length, out)) {
-        inLeft -= length;
-        continue;
-      }
-      AppendUtf8(out, 0xFFFD);
-      ++in;
-      --inLeft;
+      takeOne(at);
       continue;
     }
     std::size_t segmentLeft = end - at;
@@ -597,16 +603,7 @@ void CharsetDecoder::run(bool last, std::string& out) {
     if (errno == EINVAL && !last && end == held_.size()) {
       break;  // the rest of this character comes with the next piece
     }
-    const std::size_t failed = static_cast<std::size_t>(in - held_.data());
-    if (const std::size_t length = CharacterSize(held_, failed, grouping_);
-        wide.convertOne(in, length, out)) {
-      inLeft -= length;
-      continue;
-    }
-    // A byte the set cannot decode, or a character the text ends inside.
-    AppendUtf8(out, 0xFFFD);
-    ++in;
-    --inLeft;
+    takeOne(static_cast<std::size_t>(in - held_.data()));
   }
   held_.erase(0, static_cast<std::size_t>(in - held_.data()));
   if (last) {
