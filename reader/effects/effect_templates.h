@@ -18,8 +18,8 @@
 // A fallback line: unused|name|component id[|height|left|top|width], each
 // field without the blanks around it.
 // A file that begins with the UTF-8 byte-order mark, or is valid UTF-8 beyond
-// ASCII without it, is UTF-8, read in the character set of the session's
-// texts (ReadTemplateLines). Fields are cut at the "|" characters of that set,
+// ASCII without it (in a double-byte set: of that set's characters alone), is
+// UTF-8, read in the character set of the session's texts (ReadTemplateLines). Fields are cut at the "|" characters of that set,
 // never at a byte inside a double-byte character.
 //
 // How a rack reader uses them, per effect:

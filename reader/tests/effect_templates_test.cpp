@@ -284,6 +284,30 @@ TEST_F(TemplateFolderTest, DamagedTemplatesAndFallbackListsAreRefusedNamingTheFi
   }
 }
 
+// A marked fallback list whose line holds a byte that is no UTF-8 and, after
+// it, a tag character is refused for the byte, the line's first failure, as
+// it is without the tag; it is not passed over as a line of a character the
+// set lacks.
+TEST_F(TemplateFolderTest, AFaultyByteBeforeATagCharacterRefusesTheList) {
+  options.NonEnglishCheck = true;
+  options.Charset = "SHIFT-JIS";
+  for (const std::string tag : {"", "\xF3\xA0\x81\x81"}) {
+    SCOPED_TRACE(tag.empty() ? "without the tag" : "with the tag");
+    write("EverythingElse30.Zebfx",
+          "\xEF\xBB\xBFx|Echo|GUID-E\r\nx|Caf\xE9 " + tag + "|GUID-C\r\n");
+    model = SessionModel();
+    try {
+      FindFallbackEffect(model, options, "Echo");
+      ADD_FAILURE() << "not refused";
+    } catch (const ProgramDataError& e) {
+      EXPECT_NE(std::string(e.what()).find("faulty at line 2: the file begins with the UTF-8 "
+                                           "byte-order mark, but the line is not valid UTF-8"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 // No component id that reaches a document holds a control character: a file
 // whose id holds one is damaged.
 TEST_F(TemplateFolderTest, AComponentIdWithAControlCharacterIsRefused) {
