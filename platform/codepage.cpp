@@ -250,7 +250,19 @@ bool IsUtf8BeyondAscii(std::string_view text) {
 
 bool IsUnmarkedUtf8(std::string_view text, std::string_view charset) {
   if (!IsUtf8BeyondAscii(text)) return false;
-  return ByteGroupingOf(charset) == ByteGrouping::Single || Utf8ToCharset(text, charset).converted;
+  if (ByteGroupingOf(charset) == ByteGrouping::Single) return true;
+  if (!Utf8ToCharset(text, charset).converted) return false;
+  // A two-byte UTF-8 sequence (U+0080 to U+07FF: Latin, Greek, Cyrillic) has
+  // the bytes of a lead and a trail byte of these sets: a text whose
+  // characters beyond ASCII are all of that kind, and which is whole 8-bit
+  // text of the set as well, is the set's own ("징 Pro" in CP949 is C2 A1,
+  // "¡" in UTF-8). The scripts of these languages take three bytes in UTF-8.
+  for (std::size_t at = AsciiPrefixLength(text); at < text.size();) {
+    const Utf8Character u = Utf8CharacterAt(text, at);
+    if (u.length > 2) return true;
+    at += u.length;
+  }
+  return CharsetToUtf8(text, charset).find("\xEF\xBF\xBD") != std::string::npos;
 }
 
 std::string IconvCharsetName(std::string_view charset) {

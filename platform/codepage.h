@@ -65,7 +65,9 @@ bool IsUtf8BeyondAscii(std::string_view text);
 // in the character set (the language table's name; empty is windows-1252).
 // In a set of one byte per character, IsUtf8BeyondAscii. In a double-byte
 // set many names are valid UTF-8 by chance ("强效" in GBK is C7 BF D0 A7, "ǿЧ"),
-// so there the text must also hold only characters of that set.
+// so there the text must also hold only characters of that set, and one
+// whose characters beyond ASCII all take two bytes in UTF-8 must not be whole
+// 8-bit text of the set too ("징 Pro" in CP949 is "¡ Pro" in UTF-8).
 bool IsUnmarkedUtf8(std::string_view text, std::string_view charset);
 
 // The code point of the valid UTF-8 sequence at text[at] and its length;

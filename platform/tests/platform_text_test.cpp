@@ -328,6 +328,11 @@ TEST(CodePage, Utf8WithoutItsMarkIsToldFromEightBitText) {
       {"\xE5\xBC\xBA\xE6\x95\x88", "GB2312", true},                 // 强效
       {"\xC4\xA1\xC5\xB2", "EUC-KR", false},                        // 치킨 in CP949: "ġŲ"
       {"\xEC\xB9\x98\xED\x82\xA8", "EUC-KR", true},                 // 치킨
+      // Two-byte UTF-8 alone, and whole text of the set: the set's own.
+      {"\xC2\xA1 Pro", "EUC-KR", false},                             // 징 Pro in CP949: "¡ Pro"
+      {"Caf\xC3\xA9", "GB2312", false},                              // "Café", or Caf茅 in GBK
+      {"\xC2\xA1 \xEC\xA7\x95", "EUC-KR", true},                     // "¡ 징": a three-byte character
+      {"\xC2\xA1\x80", "EUC-KR", false},                            // not UTF-8 at all
       {"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88", "SHIFT-JIS", true},  // ソフト
       {"\xE2\x98\x83", "BIG5", false},                              // ☃: no character of Big5
       {"\xE2\x98\x83", "ISO-8859-7", true},  // one byte per character: as ever

@@ -326,6 +326,8 @@ TEST(ProgramData, EightBitProgramDataValidAsUtf8ByChanceIsEightBit) {
   } names[] = {
       {"GB2312", "\xC7\xBF\xD0\xA7", "\xE5\xBC\xBA\xE6\x95\x88"},
       {"EUC-KR", "\xC4\xA1\xC5\xB2", "\xEC\xB9\x98\xED\x82\xA8"},
+      // 징 is C2 A1: "¡", a character CP949 has, as UTF-8.
+      {"EUC-KR", "\xC2\xA1", "\xEC\xA7\x95"},
   };
   for (const auto& name : names) {
     SCOPED_TRACE(name.charset);
