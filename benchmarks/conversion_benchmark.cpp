@@ -7,6 +7,7 @@
 
 #include "benchmarks/large_sessions.h"
 #include "reader/import_ses.h"
+#include "reader/text_helpers.h"
 #include "testing/test_files.h"
 #include "writer/write_sesx.h"
 
@@ -115,6 +116,23 @@ void BM_IdentifySession(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdentifySession);
+
+// A template key loses its "\\" in the session's set: "DirectX" followed by
+// state.range(0) of them, in a double-byte set ("Japanese 1"). The time must
+// grow with the name, not with its square.
+void BM_RemoveBackslashes(benchmark::State& state) {
+  const std::string name = "DirectX" + std::string(static_cast<std::size_t>(state.range(0)), '\\');
+  for (auto _ : state) {
+    std::string key = name;
+    benchmark::DoNotOptimize(ReplaceString("\\", key, "", "SHIFT-JIS"));
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RemoveBackslashes)
+    ->RangeMultiplier(4)
+    ->Range(1 << 12, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 }  // namespace karvel

@@ -93,7 +93,7 @@ std::vector<RackParameter> rackParameters(int effect, int parameters) {
       std::vector<RackParameter>& stored = all.emplace_back();
       const std::string path = std::string(KARVEL_SOURCE_DIR) + "/templates/" + name + "30.Zebfx";
       if (!std::filesystem::exists(path)) continue;
-      const EffectTemplate t = ReadEffectTemplate(path, TemplateKind::Track30, true);
+      const EffectTemplate t = ReadEffectTemplate(path, TemplateKind::Track30, true, "");
       for (const ParameterTexts& texts : t.Texts) {
         if (!texts.SesxParamName.empty()) {
           stored.push_back({std::string(KeyframeNameOf(texts)), true});

@@ -248,6 +248,23 @@ bool IsUtf8BeyondAscii(std::string_view text) {
   return beyondAscii;
 }
 
+bool IsUnmarkedUtf8(std::string_view text, std::string_view charset) {
+  if (!IsUtf8BeyondAscii(text)) return false;
+  if (ByteGroupingOf(charset) == ByteGrouping::Single) return true;
+  if (!Utf8ToCharset(text, charset).converted) return false;
+  // A two-byte UTF-8 sequence (U+0080 to U+07FF: Latin, Greek, Cyrillic) has
+  // the bytes of a lead and a trail byte of these sets: a text whose
+  // characters beyond ASCII are all of that kind, and which is whole 8-bit
+  // text of the set as well, is the set's own ("징 Pro" in CP949 is C2 A1,
+  // "¡" in UTF-8). The scripts of these languages take three bytes in UTF-8.
+  for (std::size_t at = AsciiPrefixLength(text); at < text.size();) {
+    const Utf8Character u = Utf8CharacterAt(text, at);
+    if (u.length > 2) return true;
+    at += u.length;
+  }
+  return CharsetToUtf8(text, charset).find("\xEF\xBF\xBD") != std::string::npos;
+}
+
 std::string IconvCharsetName(std::string_view charset) {
   static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
       {"X-EUC", "EUC-JP"}, {"SHIFT-JIS", "CP932"}, {"ks_c_5601-1987", "CP949"}};
@@ -259,6 +276,93 @@ std::string IconvCharsetName(std::string_view charset) {
   }
   return std::string(charset);
 }
+
+namespace {
+
+// The code page that the Windows systems of a language write where the
+// language table names its strict set: GBK holds all of GB2312 and UHC all of
+// EUC-KR, but for three codes glibc maps apart (A1A4 and A1AA of GB2312, A2E8
+// of EUC-KR). So a text is converted in the strict set first and only a
+// character that set lacks in the code page: names of the strict sets convert
+// as they always did, and the wider sets' characters arrive too.
+std::string_view codePageBeyond(std::string_view iconvName) {
+  static constexpr std::pair<std::string_view, std::string_view> kWider[] = {{"GB2312", "CP936"},
+                                                                             {"EUC-KR", "CP949"}};
+  for (const auto& [strict, wide] : kWider) {
+    if (iconvName.size() == strict.size() &&
+        ::strncasecmp(iconvName.data(), strict.data(), strict.size()) == 0) {
+      return wide;
+    }
+  }
+  return {};
+}
+
+// The conversion of a code page beyond the strict set (codePageBeyond), or
+// none; closed with the object.
+struct WideConversion {
+  iconv_t cd = reinterpret_cast<iconv_t>(-1);
+  WideConversion(std::string_view iconvName, const char* to, const char* from) {
+    const std::string wide(codePageBeyond(iconvName));
+    if (wide.empty()) return;
+    cd = ::iconv_open(to != nullptr ? to : wide.c_str(), from != nullptr ? from : wide.c_str());
+  }
+  ~WideConversion() {
+    if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd);
+  }
+  WideConversion(const WideConversion&) = delete;
+  WideConversion& operator=(const WideConversion&) = delete;
+
+  bool open() const { return cd != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts the one character of length bytes at in, appending it to out
+  // and stepping over it; false (nothing moved) when this set lacks it too.
+  bool convertOne(char*& in, std::size_t length, std::string& out) {
+    if (cd == reinterpret_cast<iconv_t>(-1) || length == 0) return false;
+    char buffer[32];
+    char* from = in;
+    std::size_t fromLeft = length;
+    char* o = buffer;
+    std::size_t oLeft = sizeof buffer;
+    if (::iconv(cd, &from, &fromLeft, &o, &oLeft) == static_cast<std::size_t>(-1) ||
+        fromLeft != 0) {
+      ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      return false;
+    }
+    out.append(buffer, static_cast<std::size_t>(o - buffer));
+    in = from;
+    return true;
+  }
+};
+
+// The offset of the first character at or after from that lies beyond the
+// strict sets GB2312 and EUC-KR (whose characters are ASCII and pairs of bytes
+// from 0xA1 up): one whose first byte is 0x80 to 0xA0. glibc's EUC-KR reads
+// such a byte as a control character where the code page begins a syllable.
+std::size_t beyondStrictSet(std::string_view text, std::size_t from, ByteGrouping grouping) {
+  for (std::size_t at = from; at < text.size(); at += CharacterSize(text, at, grouping)) {
+    const auto b = static_cast<uint8_t>(text[at]);
+    if (b >= 0x80 && b <= 0xA0) return at;
+  }
+  return text.size();
+}
+
+// The byte length of the UTF-16LE character at in: a surrogate pair is two
+// units.
+std::size_t utf16CharacterLength(const char* in, std::size_t left) {
+  if (left < 2) return left;
+  const auto unit = [&](std::size_t at) {
+    return static_cast<char16_t>(static_cast<uint8_t>(in[at]) |
+                                 (static_cast<uint8_t>(in[at + 1]) << 8));
+  };
+  const char16_t first = unit(0);
+  if (first >= 0xD800 && first <= 0xDBFF && left >= 4) {
+    const char16_t second = unit(2);
+    if (second >= 0xDC00 && second <= 0xDFFF) return 4;
+  }
+  return 2;
+}
+
+}  // namespace
 
 std::string Utf16leToCharset(std::string_view pairs, std::string_view charset) {
   const std::string target = IconvCharsetName(charset);
@@ -274,6 +378,7 @@ std::string Utf16leToCharset(std::string_view pairs, std::string_view charset) {
     if (pairs[i] != '\0' || pairs[i + 1] != '\0') units.append(pairs.substr(i, 2));
   }
   std::string out;
+  WideConversion wide(target, nullptr, "UTF-16LE");
   char buffer[256];
   char* in = units.data();
   std::size_t inLeft = units.size();
@@ -283,6 +388,11 @@ std::string Utf16leToCharset(std::string_view pairs, std::string_view charset) {
     const std::size_t r = ::iconv(cd, &in, &inLeft, &o, &oLeft);
     out.append(buffer, static_cast<std::size_t>(o - buffer));
     if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    if (const std::size_t length = utf16CharacterLength(in, inLeft);
+        wide.convertOne(in, length, out)) {
+      inLeft -= length;
+      continue;
+    }
     // A character the set lacks, or a broken surrogate: "?" for its unit.
     out.push_back('?');
     const std::size_t skip = std::min<std::size_t>(2, inLeft);
@@ -305,14 +415,12 @@ Utf8Conversion Utf8ToCharset(std::string_view utf8, std::string_view charset) {
   iconv_t cd = ::iconv_open(target.c_str(), "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return utf8ToCp1252Strictly(utf8);
   Utf8Conversion c;
+  WideConversion wide(target, nullptr, "UTF-8");
   // glibc's iconv drops the tag characters without an error: a text holding
-  // one would arrive shortened.
-  if (const std::size_t tag = firstTagCharacter(utf8); tag != std::string_view::npos) {
-    ::iconv_close(cd);
-    c.failedAt = tag;
-    return c;
-  }
-  std::string input(utf8);
+  // one would arrive shortened. The text before the first one is converted,
+  // so that a failure there is the one reported.
+  const std::size_t tag = firstTagCharacter(utf8);
+  std::string input(utf8.substr(0, tag));
   char buffer[256];
   char* in = input.data();
   std::size_t inLeft = input.size();
@@ -323,8 +431,20 @@ Utf8Conversion Utf8ToCharset(std::string_view utf8, std::string_view charset) {
     const std::size_t r = ::iconv(cd, &in, &inLeft, &o, &oLeft);
     c.bytes.append(buffer, static_cast<std::size_t>(o - buffer));
     if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    const std::size_t at = static_cast<std::size_t>(in - input.data());
+    if (const std::size_t length = Utf8CharacterAt(input, at).length;
+        wide.convertOne(in, length, c.bytes)) {
+      inLeft -= length;
+      continue;
+    }
     failed = true;  // EILSEQ, or EINVAL for a sequence the text ends inside
     break;
+  }
+  if (!failed && tag != std::string_view::npos) {
+    ::iconv_close(cd);
+    c.bytes.clear();
+    c.failedAt = tag;
+    return c;
   }
   if (!failed) {
     char* o = buffer;
@@ -427,7 +547,7 @@ std::string AsciiLowerCase(std::string_view text, std::string_view charset) {
   return out;
 }
 
-CharsetDecoder::CharsetDecoder(std::string_view charset) {
+CharsetDecoder::CharsetDecoder(std::string_view charset) : grouping_(ByteGroupingOf(charset)) {
   std::string name = IconvCharsetName(charset);
   if (name.empty()) name = "WINDOWS-1252";
   iconv_t cd = ::iconv_open("UTF-8", name.c_str());
@@ -436,10 +556,12 @@ CharsetDecoder::CharsetDecoder(std::string_view charset) {
                                 "\" cannot be used");
   }
   cd_ = cd;
+  wide_ = new WideConversion(name, "UTF-8", nullptr);
 }
 
 CharsetDecoder::~CharsetDecoder() {
   ::iconv_close(static_cast<iconv_t>(cd_));
+  delete static_cast<WideConversion*>(wide_);
 }
 
 void CharsetDecoder::decode(std::string_view piece, std::string& out) {
@@ -453,20 +575,47 @@ void CharsetDecoder::finish(std::string& out) {
 
 void CharsetDecoder::run(bool last, std::string& out) {
   const auto cd = static_cast<iconv_t>(cd_);
+  WideConversion& wide = *static_cast<WideConversion*>(wide_);
   char buffer[4096];
   char* in = held_.data();
   std::size_t inLeft = held_.size();
-  while (inLeft > 0) {
-    char* o = buffer;
-    std::size_t oLeft = sizeof buffer;
-    const std::size_t r = ::iconv(cd, &in, &inLeft, &o, &oLeft);
-    out.append(buffer, static_cast<std::size_t>(o - buffer));
-    if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    if (errno == EINVAL && !last) break;  // the rest of this character comes with the next piece
-    // A byte the set cannot decode, or a character the text ends inside.
+  std::size_t end = 0;  // where the characters that the strict set may take end
+  // The character at `at` in the code page beyond the strict set; else (a
+  // byte no set here decodes, or a character the text ends inside) U+FFFD
+  // for its first byte, and the rest is kept.
+  const auto takeOne = [&](std::size_t at) {
+    const std::size_t length = CharacterSize(held_, at, grouping_);
+    if (wide.convertOne(in, length, out)) {
+      inLeft -= length;
+      return;
+    }
     AppendUtf8(out, 0xFFFD);
     ++in;
     --inLeft;
+  };
+  while (inLeft > 0) {
+    const std::size_t at = static_cast<std::size_t>(in - held_.data());
+    if (at >= end) end = wide.open() ? beyondStrictSet(held_, at, grouping_) : held_.size();
+    if (at == end) {
+      // A character of the code page alone.
+      if (inLeft == 1 && static_cast<uint8_t>(*in) >= 0x81 && !last) {
+        break;  // the rest of this character comes with the next piece
+      }
+      takeOne(at);
+      continue;
+    }
+    std::size_t segmentLeft = end - at;
+    const std::size_t segment = segmentLeft;
+    char* o = buffer;
+    std::size_t oLeft = sizeof buffer;
+    const std::size_t r = ::iconv(cd, &in, &segmentLeft, &o, &oLeft);
+    out.append(buffer, static_cast<std::size_t>(o - buffer));
+    inLeft -= segment - segmentLeft;
+    if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    if (errno == EINVAL && !last && end == held_.size()) {
+      break;  // the rest of this character comes with the next piece
+    }
+    takeOne(static_cast<std::size_t>(in - held_.data()));
   }
   held_.erase(0, static_cast<std::size_t>(in - held_.data()));
   if (last) {

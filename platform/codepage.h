@@ -32,7 +32,9 @@ std::string Utf8ToAsciiWithReferences(std::string_view utf8);
 
 // The name iconv knows a character set by, for the names the language table
 // uses: "X-EUC" is EUC-JP, "SHIFT-JIS" is CP932 (which keeps "\"), and
-// "ks_c_5601-1987" is CP949; other names stand as they are.
+// "ks_c_5601-1987" is CP949; other names stand as they are. "GB2312" and
+// "EUC-KR" stand too, but every conversion below takes a character they lack
+// from the code page those systems write, CP936 (GBK) and CP949 (UHC).
 std::string IconvCharsetName(std::string_view charset);
 
 // UTF-16 code units (little-endian byte pairs) to the bytes of a character
@@ -58,6 +60,15 @@ Utf8Conversion Utf8ToCharset(std::string_view utf8, std::string_view charset);
 // as UTF-8 without its byte-order mark is told from 8-bit text (text in a
 // Windows code page is almost never valid UTF-8).
 bool IsUtf8BeyondAscii(std::string_view text);
+
+// Whether a text without the byte-order mark is UTF-8 rather than 8-bit text
+// in the character set (the language table's name; empty is windows-1252).
+// In a set of one byte per character, IsUtf8BeyondAscii. In a double-byte
+// set many names are valid UTF-8 by chance ("强效" in GBK is C7 BF D0 A7, "ǿЧ"),
+// so there the text must also hold only characters of that set, and one
+// whose characters beyond ASCII all take two bytes in UTF-8 must not be whole
+// 8-bit text of the set too ("징 Pro" in CP949 is "¡ Pro" in UTF-8).
+bool IsUnmarkedUtf8(std::string_view text, std::string_view charset);
 
 // The code point of the valid UTF-8 sequence at text[at] and its length;
 // length 0 when the bytes there are not valid UTF-8.
@@ -126,7 +137,9 @@ class CharsetDecoder {
 
  private:
   void run(bool last, std::string& out);
+  ByteGrouping grouping_;
   void* cd_;          // iconv_t
+  void* wide_;        // the code page beyond a strict set, for what that set lacks
   std::string held_;  // bytes waiting for the rest of their character
 };
 

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -168,28 +169,52 @@ std::string ReplaceString(std::string_view findView, std::string& text,
   const std::string find(findView);
   const std::string replacement(replacementView);
   const bool onePass = replacement.find(find) != std::string::npos;
-  // The characters' first bytes before at, which a replacement leaves as they
-  // are: an occurrence it forms with what stands before it begins on one of
-  // the last of them.
+  // The text is out (scanned, no occurrence begins in it) followed by rest,
+  // kept reversed so that a replacement goes in front of it without moving
+  // what follows: each step costs what it adds or scans, never the text's
+  // length.
+  std::string out;
+  out.reserve(text.size());
+  std::string rest(text.rbegin(), text.rend());
+  const auto restBegins = [&](const std::string& with) {
+    if (rest.size() < with.size()) return false;
+    return std::equal(with.begin(), with.end(), rest.rbegin());
+  };
+  // The characters' first bytes in out: an occurrence that a replacement
+  // forms with what stands before it begins on one of the last of them.
   std::vector<std::size_t> starts;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (text.compare(at, find.size(), find) != 0) {
-      starts.push_back(at);
-      at += CharacterSize(text, at, grouping);
+  while (!rest.empty()) {
+    if (!restBegins(find)) {
+      // One character: its size as the text's bytes group from here.
+      char head[3];
+      const std::size_t n = std::min<std::size_t>(3, rest.size());
+      for (std::size_t k = 0; k < n; ++k) head[k] = rest[rest.size() - 1 - k];
+      const std::size_t size = CharacterSize(std::string_view(head, n), 0, grouping);
+      starts.push_back(out.size());
+      for (std::size_t k = 0; k < size; ++k) {
+        out.push_back(rest.back());
+        rest.pop_back();
+      }
       continue;
     }
-    text.replace(at, find.size(), replacement);
+    rest.resize(rest.size() - find.size());
     if (onePass) {
-      at += replacement.size();
+      out += replacement;
       continue;
     }
-    const std::size_t earliest = at >= find.size() - 1 ? at - (find.size() - 1) : 0;
+    rest.append(replacement.rbegin(), replacement.rend());
+    // Back over the characters whose bytes the new text may complete into
+    // an occurrence.
+    const std::size_t earliest = out.size() >= find.size() - 1 ? out.size() - (find.size() - 1) : 0;
     while (!starts.empty() && starts.back() >= earliest) {
-      at = starts.back();
+      for (std::size_t k = out.size(); k > starts.back(); --k) {
+        rest.push_back(out.back());
+        out.pop_back();
+      }
       starts.pop_back();
     }
   }
+  text = std::move(out);
   return text;
 }
 

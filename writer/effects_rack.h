@@ -10,6 +10,6 @@ namespace karvel {
 // The name an effect's slot shows: the stored name after its first "\" (a
 // character of the name's character set, charset as TextCharset gives it), or
 // the whole name when it has none.
-std::string_view EffectSlotName(std::string_view effectName, std::string_view charset = {});
+std::string_view EffectSlotName(std::string_view effectName, std::string_view charset);
 
 }  // namespace karvel

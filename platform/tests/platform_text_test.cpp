@@ -1,5 +1,6 @@
 // The code page and the session-path splitting.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <stdexcept>
 #include <string>
@@ -65,6 +66,11 @@ TEST(CodePage, Utf16ToTheChosenCharacterSet) {
                              "BIG5"),
             "?A");  // a lone surrogate
   EXPECT_EQ(Utf16leToCharset(std::string("A\0", 2), "NO-SUCH-SET"), "A");
+  // 東 (U+6771) and 똠 (U+B620) in the code pages beyond GB2312 and EUC-KR;
+  // ・ (U+30FB) as GB2312 holds it.
+  EXPECT_EQ(Utf16leToCharset(std::string("\x71\x67\xFB\x30", 4), "GB2312"), "\x96\x7C\xA1\xA4");
+  EXPECT_EQ(Utf16leToCharset(std::string("\x20\xB6", 2), "EUC-KR"), "\x8C\x63");
+  EXPECT_EQ(Utf16leToCharset(std::string("\x3D\xD8\x00\xDE", 4), "GB2312"), "??");  // U+1F600
 }
 
 struct DecodeCase {
@@ -88,6 +94,17 @@ TEST(CodePage, TextsOfAChosenCharacterSetAsUtf8) {
       // A text that ends inside a character.
       {"BIG5", "x\xA4", "x\xEF\xBF\xBD"},
       {"GB2312", "", ""},
+      // What Simplified Chinese and Korean systems write, CP936 and CP949, beyond
+      // the strict sets the language table names: 東 (96 7C), 淺 (9C 5C), 똠 (8C 63).
+      {"GB2312", "\x96\x7C\xB7\xBD", "\xE6\x9D\xB1\xE6\x96\xB9"},  // 東方
+      {"GB2312", "C:\\\x9C\x5C\\x", "C:\\\xE6\xB7\xBA\\x"},
+      {"GB2312", "\x80", "\xE2\x82\xAC"},  // the euro sign of CP936
+      {"EUC-KR", "\x8C\x63", "\xEB\x98\xA0"},
+      // The strict sets' own characters as those sets map them, where glibc's
+      // code pages map them apart (・ and ― of GB2312, ㉾ of EUC-KR).
+      {"GB2312", "\xA1\xA4\xA1\xAA", "\xE3\x83\xBB\xE2\x80\x95"},
+      {"EUC-KR", "\xA2\xE8", "\xE3\x89\xBE"},
+      {"GB2312", "\x96", "\xEF\xBF\xBD"},  // a lead byte that ends the text
   };
   for (const DecodeCase& c : cases) {
     EXPECT_EQ(CharsetToUtf8(c.bytes, c.charset), c.utf8) << c.charset << " " << c.bytes;
@@ -117,6 +134,13 @@ TEST(CodePage, Utf8IntoACharacterSetOrWhereItStops) {
       {"SHIFT-JIS", "\xE6\x97\xA5\\", true, "\x93\xFA\\", 0, false},
       {"SHIFT-JIS", "\xE6\x97\xA5\xFF", false, "", 3, true},
       {"EUC-KR", "x\xED\xA0\x80", false, "", 1, true},  // a lone surrogate
+      // Characters of CP936 and CP949 beyond the strict sets; the strict sets'
+      // own as they map them.
+      {"GB2312", "\xE6\x9D\xB1\xE6\x96\xB9", true, "\x96\x7C\xB7\xBD", 0, false},
+      {"EUC-KR", "\xEB\x98\xA0", true, "\x8C\x63", 0, false},
+      {"GB2312", "\xE3\x83\xBB\xC2\xB7", true, "\xA1\xA4\xA1\xA4", 0, false},
+      {"EUC-KR", "\xE3\x89\xBE", true, "\xA2\xE8", 0, false},
+      {"GB2312", "\xE6\x9D\xB1\xE2\x98\x83", false, "", 3, false},  // no ☃ in GBK
       // Tag characters, which glibc's iconv would drop without a word.
       {"SHIFT-JIS",
        "ab\xF3\xA0\x81\x81"
@@ -125,6 +149,11 @@ TEST(CodePage, Utf8IntoACharacterSetOrWhereItStops) {
       {"BIG5", "\xF3\xA0\x80\x81", false, "", 0, false},        // U+E0001
       {"", "ab\xF3\xA0\x81\xBF", false, "", 2, false},          // U+E007F
       {"ISO-8859-7", "\xF3\xA0\x82\x80", false, "", 0, false},  // U+E0080: none in Greek
+      // The first failure is the one reported: a byte that is no UTF-8, or a
+      // character the set lacks, before a tag character.
+      {"SHIFT-JIS", "a\xFF\xF3\xA0\x81\x81", false, "", 1, true},
+      {"BIG5", "a\xE2\x98\x83\xF3\xA0\x81\x81", false, "", 1, false},
+      {"SHIFT-JIS", "a\xF3\xA0\x81\x81\xFF", false, "", 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.charset) + " " + ::testing::PrintToString(c.utf8));
@@ -137,6 +166,45 @@ TEST(CodePage, Utf8IntoACharacterSetOrWhereItStops) {
       EXPECT_EQ(out.failedAt, c.failedAt);
       EXPECT_EQ(out.invalid, c.invalid);
     }
+  }
+}
+
+// One character through iconv alone, in the set as glibc names it; empty
+// when that set has no such character.
+std::string StrictIconv(const std::string& text, const char* to, const char* from) {
+  iconv_t cd = ::iconv_open(to, from);
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::string in = text;
+  char out[32];
+  char* inPtr = in.data();
+  char* outPtr = out;
+  std::size_t inLeft = in.size();
+  std::size_t outLeft = sizeof out;
+  const bool ok = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+  ::iconv_close(cd);
+  return ok && inLeft == 0 ? std::string(out, sizeof out - outLeft) : std::string();
+}
+
+// The names of GB2312 and EUC-KR convert as those strict sets convert them,
+// both ways, every double-byte character of theirs; what the code pages
+// beyond them add is taken only where the strict set has nothing.
+TEST(CodePage, TheStrictSetsCharactersConvertAsThoseSetsHaveThem) {
+  for (const char* charset : {"GB2312", "EUC-KR"}) {
+    SCOPED_TRACE(charset);
+    std::size_t characters = 0;
+    for (int lead = 0xA1; lead <= 0xFE; ++lead) {
+      for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+        const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+        const std::string utf8 = StrictIconv(pair, "UTF-8", charset);
+        if (utf8.empty()) continue;
+        ++characters;
+        ASSERT_EQ(CharsetToUtf8(pair, charset), utf8) << lead << " " << trail;
+        const Utf8Conversion back = Utf8ToCharset(utf8, charset);
+        ASSERT_TRUE(back.converted) << lead << " " << trail;
+        ASSERT_EQ(back.bytes, StrictIconv(utf8, charset, "UTF-8")) << lead << " " << trail;
+      }
+    }
+    EXPECT_GT(characters, 7000u);
   }
 }
 
@@ -160,6 +228,14 @@ TEST(CodePage, ACharacterSplitBetweenPiecesIsJoined) {
   decoder.decode("\x8A", out);
   decoder.finish(out);
   EXPECT_EQ(out, "a\xE9\x9F\xB3\xE6\xA5\xBD\xEF\xBF\xBD");
+  // A character of CP949 beyond EUC-KR: 똠 (8C 63) split, then at the end.
+  CharsetDecoder korean("EUC-KR");
+  std::string hangul;
+  korean.decode("\xB0\xA1\x8C", hangul);
+  EXPECT_EQ(hangul, "\xEA\xB0\x80");  // 가
+  korean.decode("\x63\x8C", hangul);
+  korean.finish(hangul);
+  EXPECT_EQ(hangul, "\xEA\xB0\x80\xEB\x98\xA0\xEF\xBF\xBD");
 }
 
 struct PathCase {
@@ -239,6 +315,32 @@ TEST(CodePage, Utf8WithoutItsMarkIsToldFromEightBitText) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsUtf8BeyondAscii(c.text), c.utf8) << ::testing::PrintToString(c.text);
+    EXPECT_EQ(IsUnmarkedUtf8(c.text, ""), c.utf8) << ::testing::PrintToString(c.text);
+  }
+  // In a double-byte set only UTF-8 of that set's characters is UTF-8: 8-bit
+  // names valid as UTF-8 by chance stay 8-bit text.
+  const struct {
+    std::string text;
+    const char* charset;
+    bool utf8;
+  } sets[] = {
+      {"\xC7\xBF\xD0\xA7", "GB2312", false},                        // 强效 in GBK: "ǿЧ"
+      {"\xE5\xBC\xBA\xE6\x95\x88", "GB2312", true},                 // 强效
+      {"\xC4\xA1\xC5\xB2", "EUC-KR", false},                        // 치킨 in CP949: "ġŲ"
+      {"\xEC\xB9\x98\xED\x82\xA8", "EUC-KR", true},                 // 치킨
+      // Two-byte UTF-8 alone, and whole text of the set: the set's own.
+      {"\xC2\xA1 Pro", "EUC-KR", false},                             // 징 Pro in CP949: "¡ Pro"
+      {"Caf\xC3\xA9", "GB2312", false},                              // "Café", or Caf茅 in GBK
+      {"\xC2\xA1 \xEC\xA7\x95", "EUC-KR", true},                     // "¡ 징": a three-byte character
+      {"\xC2\xA1\x80", "EUC-KR", false},                            // not UTF-8 at all
+      {"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88", "SHIFT-JIS", true},  // ソフト
+      {"\xE2\x98\x83", "BIG5", false},                              // ☃: no character of Big5
+      {"\xE2\x98\x83", "ISO-8859-7", true},  // one byte per character: as ever
+      {"\xC7\xBF\xD0\xA7", "", true},
+  };
+  for (const auto& c : sets) {
+    EXPECT_EQ(IsUnmarkedUtf8(c.text, c.charset), c.utf8)
+        << ::testing::PrintToString(c.text) << " " << c.charset;
   }
 }
 
@@ -257,7 +359,7 @@ TEST(CodePage, ASeparatorIsACharacterOfTheSetNeverAByteInsideOne) {
       {kKou + "\\" + kKou, '\\', "BIG5", 2, 2},
       {kKou + "\\" + kKou, '\\', "BIG5", 3, std::string::npos},
       {"\xB1\\", '\\', "SHIFT-JIS", 0, 1},  // half-width katakana are one byte
-      // One byte per character: today's byte rules.
+      // One byte per character: every byte is a character, a plain search.
       {"\x83\x5C\x83\x74", '\\', "", 0, 1},
       {"\xA5\x7C", '|', "WINDOWS-1251", 0, 1},
   };

@@ -59,8 +59,8 @@ void TranslateBusEffect(ChunkContext& ctx, BusTexts texts, const RackOwner& owne
   }
   // The editor lines are read for "BUSS" only; "buss" entries keep 0, for
   // which the writer writes its defaults.
-  LoadedEffect effect = AppendTemplateEffect(model, owner, name, "", *path, TemplateKind::Bus15,
-                                             texts == BusTexts::Utf16);
+  LoadedEffect effect = AppendTemplateEffect(model, owner, name, TextCharset(ctx.options), "",
+                                             *path, TemplateKind::Bus15, texts == BusTexts::Utf16);
   // The text's last byte ends the last value and is not part of it. In "BUSS"
   // that is the high byte of the last character; an 8-bit text would lose its
   // last character, so it gets a zero byte to end it instead.

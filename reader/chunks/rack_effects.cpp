@@ -35,14 +35,14 @@ std::string PluginStateBase64(const std::string& stateText) {
 namespace {
 
 RackEntry& AppendEntry(SessionModel& model, const RackOwner& owner, std::string_view sessionName,
-                       const std::string& presetChunk) {
+                       std::string_view charset, const std::string& presetChunk) {
   const int32_t slot = NextRackSlot(model, RackOwnerKey(owner.ofBus, owner.trackId));
   RackEntry& entry = model.TrackEffects.append();
   entry.TrackId = owner.trackId;
   entry.OfBus = owner.ofBus;
   entry.Owner = owner.owner;
   entry.SlotIndex = slot;
-  entry.EffectName = sessionName;
+  entry.EffectName.assign(sessionName, charset);  // whole characters of a double-byte set
   entry.PresetChunk = presetChunk;
   return entry;
 }
@@ -50,10 +50,10 @@ RackEntry& AppendEntry(SessionModel& model, const RackOwner& owner, std::string_
 }  // namespace
 
 LoadedEffect AppendTemplateEffect(SessionModel& model, const RackOwner& owner,
-                                  std::string_view sessionName, const std::string& presetChunk,
-                                  const std::string& templatePath, TemplateKind kind,
-                                  bool readEditorLines) {
-  RackEntry& entry = AppendEntry(model, owner, sessionName, presetChunk);
+                                  std::string_view sessionName, std::string_view charset,
+                                  const std::string& presetChunk, const std::string& templatePath,
+                                  TemplateKind kind, bool readEditorLines) {
+  RackEntry& entry = AppendEntry(model, owner, sessionName, charset, presetChunk);
   const std::size_t row = model.TrackEffects.count();
   const TemplateOwner records{owner.recordIndex, owner.trackId, entry.SlotIndex,
                               owner.indexIsOwnRow};
@@ -90,7 +90,7 @@ bool AppendFallbackEffect(SessionModel& model, const Options& options, const Rac
   const std::optional<FallbackEffect> line = FindFallbackEffect(model, options, key);
   // A line without an id names nothing the document can hold.
   if (!line || TrimBlanks(line->ComponentId).empty()) return false;
-  RackEntry& entry = AppendEntry(model, owner, sessionName, presetChunk);
+  RackEntry& entry = AppendEntry(model, owner, sessionName, TextCharset(options), presetChunk);
   entry.ComponentId = line->ComponentId;
   entry.EditorHeight = line->Editor[0];
   entry.EditorLeft = line->Editor[1];

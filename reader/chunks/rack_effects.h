@@ -41,16 +41,18 @@ struct RackOwner {
 };
 
 // A template effect: appends its RackEntry (the next slot of its owner, the
-// session's effect name, the state) and loads the template into it. Returns
-// the entry's row in TrackEffects and the run of its parameter records.
+// session's effect name, in charset as TextCharset gives it and so cut to
+// the field between characters, the state) and loads the template into it.
+// Returns the entry's row in TrackEffects and the run of its parameter
+// records.
 struct LoadedEffect {
   std::size_t entryRow = 0;
   EffectRun run;
 };
 LoadedEffect AppendTemplateEffect(SessionModel& model, const RackOwner& owner,
-                                  std::string_view sessionName, const std::string& presetChunk,
-                                  const std::string& templatePath, TemplateKind kind,
-                                  bool readEditorLines);
+                                  std::string_view sessionName, std::string_view charset,
+                                  const std::string& presetChunk, const std::string& templatePath,
+                                  TemplateKind kind, bool readEditorLines);
 
 // A template effect that ends its read without a component id (its template
 // ships none, being unsure of it, and no rule of the reader gave one; or it

@@ -247,8 +247,8 @@ void ReadEffect(TrackObject& object, const Options& options, TrackListState& sta
   if (templatePath) {
     const std::size_t keyframesFrom = model.EffectParamPoints.count() + 1;
     EffectRead e(object, state, names,
-                 AppendTemplateEffect(model, owner, names.sessionName, preset, *templatePath,
-                                      TemplateKind::Track30, true));
+                 AppendTemplateEffect(model, owner, names.sessionName, TextCharset(options), preset,
+                                      *templatePath, TemplateKind::Track30, true));
     ProcessPendingEvents();
     ReadParameterBlock(e, parameterBlock, record.end);
     DropEffectWithoutId(model, e.effect, keyframesFrom);

@@ -117,8 +117,8 @@ void ImportEffectFromTemplate(ChunkContext& ctx, const std::string& name, const 
                          PluginStateBase64(WithoutZeroBytes(parameterText)));
     return;
   }
-  LoadedEffect effect =
-      AppendTemplateEffect(model, owner, name, "", *path, TemplateKind::Bus15, true);
+  LoadedEffect effect = AppendTemplateEffect(model, owner, name, TextCharset(ctx.options), "",
+                                             *path, TemplateKind::Bus15, true);
   EffectRules effectRules(parameterText);
   TemplateValueRules rules;
   rules.separators = ValueSeparators::CommaOrZeroByte;

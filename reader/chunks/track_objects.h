@@ -254,7 +254,7 @@ struct TrackRackNames {
   std::string templateFileName;  // the key and "30.Zebfx", every "\" removed
   std::string fallbackKey;       // the key with every "\" removed
 };
-TrackRackNames TrackRackNamesOf(std::string_view pathText, std::string_view charset = {});
+TrackRackNames TrackRackNamesOf(std::string_view pathText, std::string_view charset);
 
 // Whether a plug-in state of stateBytes bytes is converted for the template key.
 bool ConvertsPluginState(std::string_view templateKey, int64_t stateBytes);

@@ -18,8 +18,8 @@
 // A fallback line: unused|name|component id[|height|left|top|width], each
 // field without the blanks around it.
 // A file that begins with the UTF-8 byte-order mark, or is valid UTF-8 beyond
-// ASCII without it, is UTF-8, read in the character set of the session's
-// texts (ReadTemplateLines). Fields are cut at the "|" characters of that set,
+// ASCII without it (in a double-byte set: of that set's characters alone), is
+// UTF-8, read in the character set of the session's texts (ReadTemplateLines). Fields are cut at the "|" characters of that set,
 // never at a byte inside a double-byte character.
 //
 // How a rack reader uses them, per effect:
@@ -129,12 +129,12 @@ struct EffectTemplate {
 // leading number rounded, halves to even ("2.5" reads as 2). The texts are in
 // charset, the character set of the session's texts (ReadTemplateLines).
 EffectTemplate ReadEffectTemplate(const std::string& localPath, TemplateKind kind,
-                                  bool readEditorLines, std::string_view charset = {});
+                                  bool readEditorLines, std::string_view charset);
 
 // Cuts one descriptor line, in the character set of the session's texts, at
 // its "|" characters (a ReadError when a separator is missing).
 TemplateParameter ParseTemplateDescriptor(std::string_view line, TemplateKind kind,
-                                          std::string_view charset = {});
+                                          std::string_view charset);
 
 // The run of EffectParams rows that one effect's template appended: rows
 // start to end. An empty run has end = start - 1.
@@ -181,11 +181,10 @@ struct FallbackEffect {
 // texts' character set (charset as TextCharset gives it) and trimmed of
 // blanks: at most seven, the last running to the line's end. The one cut of
 // a line, for the lookup and for what it gives.
-std::vector<std::string_view> FallbackFields(std::string_view line, std::string_view charset = {});
+std::vector<std::string_view> FallbackFields(std::string_view line, std::string_view charset);
 
 // Cuts one fallback line (FallbackFields); nothing when it has no field 2.
-std::optional<FallbackEffect> ParseFallbackLine(std::string_view line,
-                                                std::string_view charset = {});
+std::optional<FallbackEffect> ParseFallbackLine(std::string_view line, std::string_view charset);
 
 // The first line of the fallback list whose field 2 equals key, both trimmed
 // of blanks, exactly (case counts). Nothing when no line matches: the caller then drops the effect.

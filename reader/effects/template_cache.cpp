@@ -59,9 +59,12 @@ std::optional<std::string> utf8FormOf(const std::string& name, std::string_view 
   } catch (const std::invalid_argument&) {
     return std::nullopt;  // a set iconv does not know
   }
-  // A byte the set cannot decode became U+FFFD: that form names no file.
-  const Utf8Conversion back = Utf8ToCharset(utf8, charset);
-  if (!back.converted || back.bytes != name) return std::nullopt;
+  // A byte the set cannot decode became U+FFFD, which none of the sets
+  // holds: that form names no file. The form is compared, not the bytes it
+  // converts back to: a character with two codes (纊 is ED 40 and FA 5C in
+  // CP932) converts back to one of them, and a file named by the other's
+  // UTF-8 is the same name.
+  if (!Utf8ToCharset(utf8, charset).converted) return std::nullopt;
   return utf8;
 }
 

@@ -132,9 +132,9 @@ std::vector<std::string> ReadTemplateLines(const std::string& localPath, std::st
     throw ProgramDataError("the effect template " + localPath + " is saved as " +
                            std::string(wide) + ": save it as 8-bit text or as UTF-8");
   }
-  // Marked, or valid UTF-8 beyond ASCII without the mark, as editors here
-  // save it: 8-bit text in a Windows code page is almost never valid UTF-8.
-  const bool utf8 = text.starts_with(kUtf8Mark) || IsUtf8BeyondAscii(text);
+  // Marked, or without the mark UTF-8 as IsUnmarkedUtf8 tells it from 8-bit
+  // text in the session's set.
+  const bool utf8 = text.starts_with(kUtf8Mark) || IsUnmarkedUtf8(text, charset);
   std::vector<std::string> lines = SplitTemplateLines(text);
   if (!utf8) return lines;
   // Names are matched against the session's and written into the document in

@@ -29,15 +29,15 @@ enum class ForeignLines {
 // the session's texts (charset as TextCharset gives it; empty is
 // windows-1252). A file that begins with the UTF-8 byte-order mark is UTF-8,
 // and so is one without it whose bytes are all valid UTF-8 and hold one above
-// 127; any other file is 8-bit text and keeps its bytes. The lines of UTF-8
+// 127, in a double-byte set only when every character of it is one of that
+// set (IsUnmarkedUtf8); any other file is 8-bit text and keeps its bytes. The lines of UTF-8
 // are converted into that set, and a line that is not valid UTF-8, or (with
 // ForeignLines::Refuse) holds a character the set lacks, is a
 // ProgramDataError naming the file and the line. A file saved as UTF-16 or
 // UTF-32 (with its mark) is a ProgramDataError saying so. A file that cannot
 // be opened or read, or is no regular file, is one naming the path and the
 // system's reason.
-std::vector<std::string> ReadTemplateLines(const std::string& localPath,
-                                           std::string_view charset = {},
+std::vector<std::string> ReadTemplateLines(const std::string& localPath, std::string_view charset,
                                            ForeignLines foreign = ForeignLines::Refuse);
 
 // Whether lines hold nothing but blanks: a file of them is empty.

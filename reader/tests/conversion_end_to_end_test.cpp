@@ -425,7 +425,7 @@ TEST_P(DocumentEndToEnd, EveryEffectOfTheModelIsASlotOfItsTracksRack) {
     for (std::size_t n = 0; n < rows.size(); ++n) {
       const RackEntry& effect = read.TrackEffects[rows[n]];
       const std::string slot = rack + "/slot[@slotIndex='" + std::to_string(n) + "']/component";
-      EXPECT_EQ(one(slot + "/@name"), EffectSlotName(effect.EffectName.str()));
+      EXPECT_EQ(one(slot + "/@name"), EffectSlotName(effect.EffectName.str(), ""));
       EXPECT_EQ(one(slot + "/@componentID"), effect.ComponentId.str());
       EXPECT_EQ(doc->values(slot + "/presetChunkData"),
                 effect.PresetChunk.empty() ? Strings{} : Strings{effect.PresetChunk.str()});

@@ -11,7 +11,9 @@
 #include "platform/codepage.h"
 #include "reader/import_ses.h"
 #include "testing/block_builder.h"
+#include "testing/bytes.h"
 #include "testing/file_list_builder.h"
+#include "testing/separator_byte_names.h"
 #include "testing/session_builder.h"
 #include "testing/test_files.h"
 #include "testing/tracks_builder.h"
@@ -132,12 +134,70 @@ TEST_P(DoubleByteSession, BareNamesAreTheWholeLastComponent) {
             (std::vector<std::string>{Utf8(c.audio), Utf8(c.video), Utf8(longPath().substr(3))}));
 }
 
-// 音楽 / 表1.wav, 表.avi in CP932; 音樂 / 許功.wav, 功.avi in BIG5.
+// 音楽 / 表1.wav, 表.avi in CP932; 音樂 / 許功.wav, 功.avi in BIG5; 音乐 /
+// 東淺.wav (96 7C, 9C 5C), 淺.avi in GBK; 음악 / 똠.wav (8C 63, beyond EUC-KR)
+// in CP949.
 INSTANTIATE_TEST_SUITE_P(
     Sets, DoubleByteSession,
     ::testing::Values(Case{"SHIFT-JIS", u"\u97F3\u697D", u"\u88681.wav", u"\u8868.avi"},
-                      Case{"BIG5", u"\u97F3\u6A02", u"\u8A31\u529F.wav", u"\u529F.avi"}),
-    [](const auto& info) { return std::string(info.param.charset) == "BIG5" ? "Big5" : "Cp932"; });
+                      Case{"BIG5", u"\u97F3\u6A02", u"\u8A31\u529F.wav", u"\u529F.avi"},
+                      Case{"GB2312", u"\u97F3\u4E50", u"\u6771\u6DFA.wav", u"\u6DFA.avi"},
+                      Case{"EUC-KR", u"\uC74C\uC545", u"\uB620.wav", u"\uB620.avi"}),
+    [](const auto& info) {
+      const std::string set = info.param.charset;
+      return set == "BIG5" ? "Big5" : set == "GB2312" ? "Gbk" : set == "EUC-KR" ? "Uhc" : "Cp932";
+    });
+
+// An Audition 1.5 session's 8-bit texts in the chosen set: a track name of
+// the "trks" records and a cue's name and description reach the document
+// whole, in UTF-8, names whose second bytes are "\\" or "|" and names of
+// CP936 and CP949 beyond GB2312 and EUC-KR among them.
+TEST(DoubleByteTexts, TrackNamesAndCuesArriveWhole) {
+  for (const testing::SeparatorByteName& name : testing::kSeparatorByteNames) {
+    SCOPED_TRACE(std::string(name.charset) + " " + name.utf8);
+    testing::TempDir dir;
+    testing::TrksRecordLayout track;
+    track.name = name.inSet;
+    track.storedId = 1;
+    const std::string cues = testing::Bytes()
+                                 .i32(1)
+                                 .i32(10)
+                                 .i32(0)
+                                 .i16(0)
+                                 .i16(0)
+                                 .zText(name.inSet + "|" + name.inSet)
+                                 .text("cue ")
+                                 .zText(name.inSet)
+                                 .str();
+    const std::string source =
+        SessionBuilder()
+            .header(44100)
+            .version("Audition 1.5")
+            .chunk("trks", testing::TrksChunkData("Audition 1.5", {track}).str())
+            .chunk("cues", cues)
+            .writeTo(dir.file("in.ses"));
+    SessionModel model;
+    Options options;
+    options.NonEnglishCheck = true;
+    options.Charset = name.charset;
+    std::string version;
+    ASSERT_EQ(ImportSESFileInto(model, options, source, version, dir.file("out.sesx"), 0), 0);
+    ASSERT_TRUE(options.LastDocumentWritten) << options.LastError;
+    const std::string doc = testing::ReadWholeFile(dir.file("out.sesx"));
+    const testing::XmlDocument xml(doc);
+    ASSERT_TRUE(xml.ok()) << xml.error();
+    EXPECT_EQ(xml.values("//audioTrack/trackParameters/name"), std::vector<std::string>{name.utf8});
+    const std::vector<std::string> packets = xml.values("/sesx/session/xmpMetadata");
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_NE(packets[0].find("<xmpDM:name>" + name.utf8 + "|" + name.utf8 + "</xmpDM:name>"),
+              std::string::npos)
+        << packets[0];
+    EXPECT_NE(packets[0].find("<xmpDM:comment>" + name.utf8 + "</xmpDM:comment>"),
+              std::string::npos)
+        << packets[0];
+    EXPECT_EQ(packets[0].find("\xEF\xBF\xBD"), std::string::npos) << packets[0];
+  }
+}
 
 }  // namespace
 }  // namespace karvel

@@ -104,23 +104,24 @@ TEST(TemplateText, LeadingNumberIsLocaleFree) {
 }
 
 TEST(TemplateDescriptor, FieldsWithAndWithoutNumberFormat) {
-  const TemplateParameter a = ParseTemplateDescriptor("Gain|3|value#*2|0.00", TemplateKind::Bus15);
+  const TemplateParameter a =
+      ParseTemplateDescriptor("Gain|3|value#*2|0.00", TemplateKind::Bus15, "");
   EXPECT_EQ(a.SesxParamName, "Gain");
   EXPECT_EQ(a.ParamNumber, 3);
   EXPECT_EQ(a.Formula, "value#*2");
   EXPECT_EQ(a.NumberFormat, "0.00");
-  const TemplateParameter b = ParseTemplateDescriptor("Gain|3|value#*2", TemplateKind::Bus15);
+  const TemplateParameter b = ParseTemplateDescriptor("Gain|3|value#*2", TemplateKind::Bus15, "");
   EXPECT_EQ(b.Formula, "value#*2");
   EXPECT_EQ(b.NumberFormat, "0.000000000000");
   const TemplateParameter c = ParseTemplateDescriptor(
-      "Low Shelf Frequency|Low Shelf Cutoff|1|/100| 0.0 ", TemplateKind::Track30);
+      "Low Shelf Frequency|Low Shelf Cutoff|1|/100| 0.0 ", TemplateKind::Track30, "");
   EXPECT_EQ(c.SesxParamName, "Low Shelf Frequency");
   EXPECT_EQ(c.SesParamName, "Low Shelf Cutoff");
   EXPECT_EQ(c.ParamNumber, 1);
   EXPECT_EQ(c.Formula, "/100");
   EXPECT_EQ(c.NumberFormat, "0.0");
-  EXPECT_THROW(ParseTemplateDescriptor("Gain|3", TemplateKind::Bus15), ReadError);
-  EXPECT_THROW(ParseTemplateDescriptor("Gain|Old|3", TemplateKind::Track30), ReadError);
+  EXPECT_THROW(ParseTemplateDescriptor("Gain|3", TemplateKind::Bus15, ""), ReadError);
+  EXPECT_THROW(ParseTemplateDescriptor("Gain|Old|3", TemplateKind::Track30, ""), ReadError);
 }
 
 TEST_F(TemplateFolderTest, LoadsATemplateIntoTheEntryAndNewRecords) {
@@ -283,6 +284,30 @@ TEST_F(TemplateFolderTest, DamagedTemplatesAndFallbackListsAreRefusedNamingTheFi
   }
 }
 
+// A marked fallback list whose line holds a byte that is no UTF-8 and, after
+// it, a tag character is refused for the byte, the line's first failure, as
+// it is without the tag; it is not passed over as a line of a character the
+// set lacks.
+TEST_F(TemplateFolderTest, AFaultyByteBeforeATagCharacterRefusesTheList) {
+  options.NonEnglishCheck = true;
+  options.Charset = "SHIFT-JIS";
+  for (const std::string tag : {"", "\xF3\xA0\x81\x81"}) {
+    SCOPED_TRACE(tag.empty() ? "without the tag" : "with the tag");
+    write("EverythingElse30.Zebfx",
+          "\xEF\xBB\xBFx|Echo|GUID-E\r\nx|Caf\xE9 " + tag + "|GUID-C\r\n");
+    model = SessionModel();
+    try {
+      FindFallbackEffect(model, options, "Echo");
+      ADD_FAILURE() << "not refused";
+    } catch (const ProgramDataError& e) {
+      EXPECT_NE(std::string(e.what()).find("faulty at line 2: the file begins with the UTF-8 "
+                                           "byte-order mark, but the line is not valid UTF-8"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 // No component id that reaches a document holds a control character: a file
 // whose id holds one is damaged.
 TEST_F(TemplateFolderTest, AComponentIdWithAControlCharacterIsRefused) {
@@ -368,13 +393,23 @@ TEST_F(TemplateFolderTest, AFileSavedAsUtf8IsReadInTheSessionsCharacterSet) {
       {"UTF-8, windows-1252", false, "", mark, "Flanger \xC3\xA9t\xC3\xA9", "Flanger \xE9t\xE9"},
       {"UTF-8, Greek", true, "ISO-8859-7", mark, "\xCE\x97\xCF\x87\xCF\x8E", "\xC7\xF7\xFE"},
       {"UTF-8, Shift-JIS", true, "SHIFT-JIS", mark, "\xE6\x97\xA5\\", "\x93\xFA\\"},
-      // As editors here save it: valid UTF-8 beyond ASCII is UTF-8.
+      // Without the mark, valid UTF-8 beyond ASCII is UTF-8.
       {"UTF-8 without the mark", false, "", "", "Flanger \xC3\xA9", "Flanger \xE9"},
       {"UTF-8 without the mark, Greek", true, "ISO-8859-7", "", "\xCE\x97\xCF\x87", "\xC7\xF7"},
       // A byte that is not UTF-8 makes the file 8-bit text, its bytes kept.
       {"8-bit text", false, "", "", "Flanger \xE9t\xE9", "Flanger \xE9t\xE9"},
       {"8-bit text that holds UTF-8", false, "", "", "Flanger \xE9 \xC3\xA9",
        "Flanger \xE9 \xC3\xA9"},
+      // In a double-byte set, valid UTF-8 without the mark is UTF-8 only when
+      // each of its characters is one of the set: 强效 (C7 BF D0 A7 in GBK,
+      // "ǿЧ" as UTF-8) and 치킨 (C4 A1 C5 B2 in CP949, "ġŲ") are 8-bit text.
+      {"GBK valid as UTF-8", true, "GB2312", "", "\xC7\xBF\xD0\xA7 Pro", "\xC7\xBF\xD0\xA7 Pro"},
+      {"CP949 valid as UTF-8", true, "EUC-KR", "", "\xC4\xA1\xC5\xB2 Pro", "\xC4\xA1\xC5\xB2 Pro"},
+      {"UTF-8 without the mark, GBK", true, "GB2312", "", "\xE5\xBC\xBA\xE6\x95\x88 Pro",
+       "\xC7\xBF\xD0\xA7 Pro"},
+      {"UTF-8 without the mark, CP949", true, "EUC-KR", "", "\xEB\x98\xA0\xEB\xB0\xA9",
+       "\x8C\x63\xB9\xE6"},  // 똠방
+      {"UTF-8 without the mark, Shift-JIS", true, "SHIFT-JIS", "", "\xE6\x97\xA5\\", "\x93\xFA\\"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -520,6 +555,33 @@ TEST_F(TemplateFolderTest, ATemplateUnderItsUtf8NameIsFound) {
        {testing::kSeparatorByteNames[3].utf8 + "15.Zebfx"},
        testing::kSeparatorByteNames[3].inSet + "15.Zebfx",
        testing::kSeparatorByteNames[3].utf8 + "15.Zebfx"},
+      // 纊 has two codes in CP932, ED 40 and FA 5C: both are its UTF-8 form.
+      {"Shift-JIS, the NEC code",
+       "SHIFT-JIS",
+       {"\xE7\xBA\x8A"
+        "15.Zebfx"},
+       "\xED\x40"
+       "15.Zebfx",
+       "\xE7\xBA\x8A"
+       "15.Zebfx"},
+      {"Shift-JIS, the IBM code",
+       "SHIFT-JIS",
+       {"\xE7\xBA\x8A"
+        "15.Zebfx"},
+       "\xFA\x5C"
+       "15.Zebfx",
+       "\xE7\xBA\x8A"
+       "15.Zebfx"},
+      {"GBK beyond GB2312",
+       "GB2312",
+       {testing::kSeparatorByteNames[4].utf8 + "15.Zebfx"},
+       testing::kSeparatorByteNames[4].inSet + "15.Zebfx",
+       testing::kSeparatorByteNames[4].utf8 + "15.Zebfx"},
+      {"CP949 beyond EUC-KR",
+       "EUC-KR",
+       {testing::kSeparatorByteNames[6].utf8 + "15.Zebfx"},
+       testing::kSeparatorByteNames[6].inSet + "15.Zebfx",
+       testing::kSeparatorByteNames[6].utf8 + "15.Zebfx"},
       // A byte windows-1252 leaves undefined has no UTF-8 form to look for.
       {"no text of the set",
        "",

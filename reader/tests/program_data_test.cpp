@@ -32,10 +32,10 @@ using testing::XmlDocument;
 
 const std::string kShipped = std::string(KARVEL_SOURCE_DIR) + "/templates";
 
-// A "TRKS" effect record whose path text halves to FX\<name>.
-EffectRecordLayout TrackEffect(const std::string& name,
-                               std::vector<EffectParamLayout> params = {}) {
-  const std::string half = "FX\\" + name;
+// A "TRKS" effect record whose path text halves to <prefix><name>.
+EffectRecordLayout TrackEffect(const std::string& name, std::vector<EffectParamLayout> params = {},
+                               const std::string& prefix = "FX\\") {
+  const std::string half = prefix + name;
   return {half + std::string(half.size(), '#'), "", std::move(params), {}};
 }
 
@@ -233,17 +233,32 @@ TEST(ProgramData, NamesOfFilesSavedAsUtf8ArriveAsWritten) {
   }
 }
 
-// With re-encoding on for Japanese or Traditional Chinese, a name whose
+// With re-encoding on for Japanese, Chinese or Korean, a name whose
 // characters have "\" or "|" as second byte is no name cut at a separator:
 // every rack's effect finds its fallback line, 8-bit in that set or UTF-8,
-// and its slot shows the name whole.
+// and its slot shows the name whole; so too where the path text holds no
+// "\" of its own before the name, and its first "\" byte is inside ソ.
 TEST(ProgramData, DoubleByteNamesWithSeparatorBytesArriveWhole) {
   const std::string mark = "\xEF\xBB\xBF";
-  for (const testing::SeparatorByteName& name : testing::kSeparatorByteNames) {
+  for (const auto& [name, prefixed] : [] {
+         std::vector<std::pair<testing::SeparatorByteName, bool>> names;
+         for (const auto& n : testing::kSeparatorByteNames) {
+           names.emplace_back(n, true);
+           names.emplace_back(n, false);
+         }
+         return names;
+       }()) {
     Racks racks;
-    racks.track = {TrackEffect(name.inSet)};
-    racks.bus = {BusEffect(name.inSet)};
-    racks.trackEffects = {{"FX\\" + name.inSet, std::string("0\0", 2)}};
+    if (prefixed) {
+      racks.track = {TrackEffect(name.inSet)};
+      racks.bus = {BusEffect(name.inSet)};
+      racks.trackEffects = {{"FX\\" + name.inSet, std::string("0\0", 2)}};
+    } else {
+      // The bus's path text without a "\" is the name as it stands, not halved.
+      racks.track = {TrackEffect(name.inSet, {}, "")};
+      racks.bus = {{testing::Bytes().utf16(name.inSet).str(), ""}};
+      racks.trackEffects = {{name.inSet, std::string("0\0", 2)}};
+    }
     const std::string session = SessionBytes(racks);
     const struct {
       const char* form;
@@ -253,7 +268,8 @@ TEST(ProgramData, DoubleByteNamesWithSeparatorBytesArriveWhole) {
                  {"UTF-8 with its mark", mark, "x|" + name.utf8 + "|guid-dbcs|1|2|3|4\r\n"},
                  {"UTF-8 without it", "", "x|" + name.utf8 + "|guid-dbcs|1|2|3|4\r\n"}};
     for (const auto& f : forms) {
-      SCOPED_TRACE(std::string(name.charset) + " " + name.utf8 + " " + f.form);
+      SCOPED_TRACE(std::string(name.charset) + " " + name.utf8 + " " + f.form +
+                   (prefixed ? " after a prefix" : " alone"));
       TempDir dir;
       CopyShippedTemplates(dir.path(), "\r\n", f.start);
       const std::string list = testing::ReadWholeFile(dir.file("EverythingElse30.Zebfx"));
@@ -267,6 +283,76 @@ TEST(ProgramData, DoubleByteNamesWithSeparatorBytesArriveWhole) {
       EXPECT_EQ(doc.values("//effectsRack/slot/component/@componentID"),
                 std::vector<std::string>(3, "guid-dbcs"));
     }
+  }
+}
+
+// A session's effect name is stored by the characters of its set, as the
+// templates' texts are: "a" and 200 × ソ (401 bytes, 201 characters) reaches
+// every rack's slot whole, not cut inside its 128th ソ.
+TEST(ProgramData, ALongDoubleByteEffectNameArrivesWhole) {
+  std::string name = "a";
+  std::string utf8 = "a";
+  for (int k = 0; k < 200; ++k) {
+    name += "\x83\x5C";
+    utf8 += "\xE3\x82\xBD";
+  }
+  TempDir dir;
+  CopyShippedTemplates(dir.path(), "\r\n");
+  const std::string list = testing::ReadWholeFile(dir.file("EverythingElse30.Zebfx"));
+  testing::WriteWholeFile(dir.file("EverythingElse30.Zebfx"),
+                          list + "x|" + name + "|guid-long\r\n");
+  Racks racks;
+  racks.track = {TrackEffect(name)};
+  racks.bus = {BusEffect(name)};
+  racks.trackEffects = {{"FX\\" + name, std::string("0\0", 2)}};
+  const Converted c = Convert(SessionBytes(racks), dir.path(), "", "SHIFT-JIS");
+  ASSERT_TRUE(c.written) << c.error;
+  XmlDocument doc(c.document);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  EXPECT_EQ(doc.values("//effectsRack/slot/component/@name"), std::vector<std::string>(3, utf8));
+  EXPECT_EQ(doc.values("//effectsRack/slot/component/@componentID"),
+            std::vector<std::string>(3, "guid-long"));
+}
+
+// 8-bit program data of a Chinese or Korean system whose bytes are valid
+// UTF-8 by chance is read as 8-bit text in the session's set: the fallback
+// line of 强效 (C7 BF D0 A7 in GBK) names the track's effect, and the bus's
+// template of 치킨 (C4 A1 C5 B2 in CP949) gives its name.
+TEST(ProgramData, EightBitProgramDataValidAsUtf8ByChanceIsEightBit) {
+  const struct {
+    const char* charset;
+    std::string inSet;
+    std::string utf8;
+  } names[] = {
+      {"GB2312", "\xC7\xBF\xD0\xA7", "\xE5\xBC\xBA\xE6\x95\x88"},
+      {"EUC-KR", "\xC4\xA1\xC5\xB2", "\xEC\xB9\x98\xED\x82\xA8"},
+      // 징 is C2 A1: "¡", a character CP949 has, as UTF-8.
+      {"EUC-KR", "\xC2\xA1", "\xEC\xA7\x95"},
+  };
+  for (const auto& name : names) {
+    SCOPED_TRACE(name.charset);
+    TempDir dir;
+    CopyShippedTemplates(dir.path(), "\r\n");
+    const std::string list = testing::ReadWholeFile(dir.file("EverythingElse30.Zebfx"));
+    testing::WriteWholeFile(dir.file("EverythingElse30.Zebfx"),
+                            list + "x|" + name.inSet + "|guid-line\r\n");
+    testing::WriteWholeFile(dir.file(name.inSet + "15.Zebfx"),
+                            name.inSet +
+                                " Pro\r\nguid-template\r\n1\r\nMix|1|value#\r\n5\r\n"
+                                "404\r\n755\r\n338\r\n492\r\n");
+    Racks racks;
+    racks.track = {TrackEffect(name.inSet)};
+    racks.bus = {BusEffect(name.inSet, "7,")};
+    const Converted c = Convert(SessionBytes(racks), dir.path(), "", name.charset);
+    ASSERT_TRUE(c.written) << c.error;
+    XmlDocument doc(c.document);
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.values("//audioTrack/effectsRack/slot/component/@componentID"),
+              std::vector<std::string>{"guid-line"});
+    EXPECT_EQ(doc.values("//audioTrack/effectsRack/slot/component/@name"),
+              std::vector<std::string>{name.utf8});
+    EXPECT_EQ(doc.values("//busTrack/effectsRack/slot/component/@name"),
+              std::vector<std::string>{name.utf8 + " Pro"});
   }
 }
 

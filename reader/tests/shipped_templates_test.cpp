@@ -75,7 +75,7 @@ TEST(ShippedTemplates, InstalledUnchangedWithCrLfLines) {
 EffectTemplate ReadShipped(const std::string& name) {
   const TemplateKind kind =
       EndsWith(name, kTrackTemplateSuffix) ? TemplateKind::Track30 : TemplateKind::Bus15;
-  return ReadEffectTemplate(Installed(name), kind, true);
+  return ReadEffectTemplate(Installed(name), kind, true, "");
 }
 
 TEST(ShippedTemplates, EveryTemplateInItsFormat) {
@@ -87,7 +87,7 @@ TEST(ShippedTemplates, EveryTemplateInItsFormat) {
     const EffectTemplate t = ReadShipped(name);
     ASSERT_FALSE(t.Parameters.empty());  // else the entry keeps no name and no id
     const std::size_t n = t.Parameters.size();
-    EXPECT_EQ(ReadTemplateLines(Installed(name)).size(), 3 + 2 * n + 4) << "no stray lines";
+    EXPECT_EQ(ReadTemplateLines(Installed(name), "").size(), 3 + 2 * n + 4) << "no stray lines";
     EXPECT_FALSE(t.Name.empty());
     // Only ids of at least medium confidence ship; the Graphic Equalizer's
     // come from the reader's band rule alone.
@@ -114,12 +114,12 @@ TEST(ShippedTemplates, EveryTemplateInItsFormat) {
 
 TEST(ShippedTemplates, FallbackListLines) {
   const std::vector<std::string> lines =
-      ReadTemplateLines(Installed(std::string(kFallbackListName)));
+      ReadTemplateLines(Installed(std::string(kFallbackListName)), "");
   ASSERT_FALSE(lines.empty());
   std::set<std::string> keys;
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
-    const std::optional<FallbackEffect> effect = ParseFallbackLine(line);
+    const std::optional<FallbackEffect> effect = ParseFallbackLine(line, "");
     ASSERT_TRUE(effect.has_value());
     EXPECT_TRUE(keys.insert(effect->Name).second);
     EXPECT_TRUE(IsGuid(effect->ComponentId));

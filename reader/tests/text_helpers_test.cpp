@@ -304,6 +304,52 @@ TEST(TextHelpers, ReplacementsThatGrowTheTextStillFinish) {
   EXPECT_EQ(ReplaceString(",", many, ""), "");
 }
 
+// In a double-byte set a replacement works on the characters of the set: with
+// find and replacement in ASCII, the text's double-byte characters stand
+// apart as characters no occurrence holds, so the result is what the byte
+// rules give for the same text with each of them as one letter of its own.
+TEST(TextHelpers, ReplacementsInADoubleByteSetAreThoseOfItsCharacters) {
+  const std::string pieces[] = {"a", "b", "\\", kSo, kHyo};  // ソ and 表 end in 0x5C
+  const std::string letters = "ab\\XY";                      // the same, one byte each
+  uint32_t seed = 46;
+  const auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    std::string model;
+    for (uint32_t n = next(12); n > 0; --n) {
+      const uint32_t k = next(5);
+      text += pieces[k];
+      model += letters[k];
+    }
+    std::string find;
+    for (uint32_t n = 1 + next(3); n > 0; --n) find += letters[next(3)];
+    // Shorter than find, so that the occurrences a replacement forms end.
+    std::string replacement;
+    for (uint32_t n = next(static_cast<uint32_t>(find.size())); n > 0; --n) {
+      replacement += letters[next(3)];
+    }
+    std::string expected = ReplaceString(find, model, replacement);
+    for (std::size_t at = expected.size(); at-- > 0;) {
+      if (expected[at] == 'X') expected.replace(at, 1, kSo);
+      if (expected[at] == 'Y') expected.replace(at, 1, kHyo);
+    }
+    SCOPED_TRACE(::testing::PrintToString(text) + " " + find + " -> " + replacement);
+    ASSERT_EQ(ReplaceString(find, text, replacement, "SHIFT-JIS"), expected);
+  }
+}
+
+// A name of a million "\" loses them all in a double-byte set as in any
+// other (the benchmark BM_RemoveBackslashes times the same).
+TEST(TextHelpers, AMillionBackslashesAreRemovedFromADoubleByteName) {
+  for (const char* charset : {"SHIFT-JIS", "BIG5", "GB2312"}) {
+    std::string name = "DirectX" + std::string(1 << 20, '\\') + kSo + "\\";
+    EXPECT_EQ(ReplaceString("\\", name, "", charset), "DirectX" + kSo) << charset;
+  }
+}
+
 TEST(PathAttributes, LocalFilesAndFolders) {
   testing::TempDir dir;
   const std::string file = dir.file("take.wav");

@@ -106,7 +106,7 @@ TEST(TrackRackNamesTest, HalvesThePathTextAndMapsPluginNames) {
       {"", "", "", "30.Zebfx", ""},
   };
   for (const Case& c : cases) {
-    const TrackRackNames n = TrackRackNamesOf(c.path);
+    const TrackRackNames n = TrackRackNamesOf(c.path, "");
     EXPECT_EQ(n.sessionName, c.sessionName) << c.path;
     EXPECT_EQ(n.templateKey, c.templateKey) << c.path;
     EXPECT_EQ(n.templateFileName, c.templateFileName) << c.path;

@@ -25,16 +25,16 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(EffectSlotNameTest, TextAfterTheFirstBackslash) {
-  EXPECT_EQ(EffectSlotName("Echo"), "Echo");
-  EXPECT_EQ(EffectSlotName("VST\\PSP\\NobleQex"), "PSP\\NobleQex");
-  EXPECT_EQ(EffectSlotName("Trailing\\"), "");
+  EXPECT_EQ(EffectSlotName("Echo", ""), "Echo");
+  EXPECT_EQ(EffectSlotName("VST\\PSP\\NobleQex", ""), "PSP\\NobleQex");
+  EXPECT_EQ(EffectSlotName("Trailing\\", ""), "");
   // In a double-byte set only a "\" of its own separates: not the second
   // byte of ソ (83 5C) or 功 (A5 5C).
   for (const testing::SeparatorByteName& name : testing::kSeparatorByteNames) {
     EXPECT_EQ(EffectSlotName(name.inSet, name.charset), name.inSet) << name.utf8;
     EXPECT_EQ(EffectSlotName("VST\\" + name.inSet, name.charset), name.inSet) << name.utf8;
   }
-  EXPECT_EQ(EffectSlotName("\x83\x5C\x83\x74\x83\x67"), "\x83\x74\x83\x67");  // bytes
+  EXPECT_EQ(EffectSlotName("\x83\x5C\x83\x74\x83\x67", ""), "\x83\x74\x83\x67");  // bytes
 }
 
 // ---- The rack -----------------------------------------------------------------

@@ -103,6 +103,9 @@ TEST_F(FileList, DoubleByteNamesKeepTheirCharacters) {
   const std::string ongaku = "\x89\xB9\x8A\x79";
   const std::string kyo = "\xB3\x5C";
   const std::string kou = "\xA5\x5C";
+  const std::string qian = "\x9C\x5C";
+  const std::string dong = "\x96\x7C";
+  const std::string ttom = "\x8C\x63";
   struct Case {
     std::string path;
     const char* charset;
@@ -120,6 +123,14 @@ TEST_F(FileList, DoubleByteNamesKeepTheirCharacters) {
            kou + kyo + ".wav\"/>"},
       {"C:\\" + kyo + "\\" + kou + kyo + ".wav", "BIG5", true,
        "<file absolutePath=\"" + kou + kyo + ".wav\" id=\"0\"/>"},
+      // 淺 (9C 5C) and 東 (96 7C) in GBK, 똠 (8C 63) in CP949.
+      {"C:\\" + qian + "\\" + dong + qian + ".wav", "GB2312", false,
+       "<file absolutePath=\"C:\\" + qian + "\\" + dong + qian +
+           ".wav\" id=\"0\" relativePath=\"./" + dong + qian + ".wav\"/>"},
+      {"C:\\" + qian + "\\" + dong + qian + ".wav", "GB2312", true,
+       "<file absolutePath=\"" + dong + qian + ".wav\" id=\"0\"/>"},
+      {"C:\\" + ttom + "\\" + ttom + ".wav", "EUC-KR", true,
+       "<file absolutePath=\"" + ttom + ".wav\" id=\"0\"/>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.charset) + (c.bareNames ? " bare" : ""));

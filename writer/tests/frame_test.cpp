@@ -361,6 +361,10 @@ TEST_F(WriteTest, TheLanguageOptionWritesUtf8FromTheChosenCharacterSet) {
       {"ISO-8859-1", "Caf\xE9", "Caf\xC3\xA9"},
       {"SHIFT-JIS", "\x89\xB9\x8A\x79", "\xE9\x9F\xB3\xE6\xA5\xBD"},
       {"WINDOWS-1251", "\xCA\x81", "\xD0\x9A\xD0\x83"},
+      // GB2312 and EUC-KR as the code pages of those systems: 東方 (96 7C B7 BD)
+      // and 똠방 (8C 63 B9 E6) beyond the strict sets.
+      {"GB2312", "\x96\x7C\xB7\xBD", "\xE6\x9D\xB1\xE6\x96\xB9"},
+      {"EUC-KR", "\x8C\x63\xB9\xE6", "\xEB\x98\xA0\xEB\xB0\xA9"},
   };
   const std::string target = dir.file("x.sesx");
   options.NonEnglishCheck = true;
