@@ -41,14 +41,16 @@ std::string ToUtf8(const std::string& bytes, const char* charset) {
   return out;
 }
 
-std::string Utf8(const std::u16string& text) {
+std::string Utf16le(const std::u16string& text) {
   std::string units;
   for (const char16_t u : text) {
     units.push_back(static_cast<char>(u & 0xFF));
     units.push_back(static_cast<char>(u >> 8));
   }
-  return ToUtf8(units, "UTF-16LE");
+  return units;
 }
+
+std::string Utf8(const std::u16string& text) { return ToUtf8(Utf16le(text), "UTF-16LE"); }
 
 BlockRecord72 Block(int32_t clipId, int32_t fileId, int32_t trackId, int32_t start) {
   BlockRecord72 b;
@@ -72,12 +74,17 @@ class DoubleByteSession : public ::testing::TestWithParam<Case> {
  protected:
   // Converts an Audition 2.0 session: an audio clip on a track, a video clip
   // on the video track, and a third file whose path is 157 characters long.
-  testing::XmlDocument convert(bool bareNames) {
+  // With eightBit the names stand in "LIST" in the chosen set, as the file
+  // list of a session saved on such a system holds them, and no "WLST".
+  testing::XmlDocument convert(bool bareNames, bool eightBit = false) {
     const Case& c = GetParam();
     const std::u16string dir = u"C:\\" + c.folder + u"\\";
-    const std::string files = testing::WideFileListEntry("wav ", 100001, dir + c.audio) +
-                              testing::WideFileListEntry("wav ", 100002, dir + c.video) +
-                              testing::WideFileListEntry("wav ", 100003, longPath());
+    const auto entry = [&](int32_t id, const std::u16string& name) {
+      if (!eightBit) return testing::WideFileListEntry("wav ", id, name);
+      return testing::NewerFileListEntry("wav ", id, Utf16leToCharset(Utf16le(name), c.charset), 0);
+    };
+    const std::string list = entry(100001, dir + c.audio) + entry(100002, dir + c.video) +
+                             entry(100003, longPath());
     testing::TrackObjectLayout track;
     track.id = 10001;
     const std::string blocks = testing::StoredBlock72Bytes(Block(1, 100001, 10001, 0)) +
@@ -87,7 +94,7 @@ class DoubleByteSession : public ::testing::TestWithParam<Case> {
         SessionBuilder()
             .header(44100)
             .version("Audition 2.0")
-            .chunk("WLST", files)
+            .chunk(eightBit ? "LIST" : "WLST", eightBit ? testing::FileListData(list) : list)
             .chunk("TRKS",
                    testing::TracksChunkData(2, {testing::ShortObjectBytes(kVideoTrackId, "Video"),
                                                 testing::TrackObjectBytes(track)}))
@@ -122,6 +129,20 @@ TEST_P(DoubleByteSession, PathsAndNamesArriveWhole) {
   // The video file has no relative path.
   EXPECT_EQ(doc.values("/sesx/files/file/@relativePath"),
             (std::vector<std::string>{"./" + Utf8(c.audio), "./" + Utf8(longPath().substr(3))}));
+  EXPECT_EQ(doc.values("//videoTrack/videoClip/@name"), std::vector<std::string>{Utf8(c.video)});
+  EXPECT_EQ(doc.count("//audioTrack/audioClip"), 2u);
+}
+
+// The same names as 8-bit text of the chosen set in "LIST": a second byte of
+// "\\" or "|" (淺 is 9C 5C, 東 96 7C in GBK) splits no folder, and every clip
+// keeps its file.
+TEST_P(DoubleByteSession, EightBitPathsOfTheFileListArriveWhole) {
+  const Case& c = GetParam();
+  const testing::XmlDocument doc = convert(false, true);
+  ASSERT_TRUE(doc.ok()) << doc.error();
+  const std::string dir = Utf8(u"C:\\" + c.folder + u"\\");
+  EXPECT_EQ(doc.values("/sesx/files/file/@absolutePath"),
+            (std::vector<std::string>{dir + Utf8(c.audio), dir + Utf8(c.video), Utf8(longPath())}));
   EXPECT_EQ(doc.values("//videoTrack/videoClip/@name"), std::vector<std::string>{Utf8(c.video)});
   EXPECT_EQ(doc.count("//audioTrack/audioClip"), 2u);
 }
