@@ -309,7 +309,7 @@ TEST(CodePage, Utf8WithoutItsMarkIsToldFromEightBitText) {
       {"\x83\x5C\x83\x74\x83\x67", false},             // ソフト in CP932
       {"\xA5\x7C\xC1\x6E", false},                     // 四聲 in BIG5
       {"Caf\xC3\xA9 \xE9", false},                     // one byte that is not UTF-8
-      {"Flanger", false},                              // ASCII: 8-bit text as ever
+      {"Flanger", false},                              // ASCII alone: 8-bit text
       {"", false},
       {"ab\xC3", false},  // cut inside its last character
   };
@@ -335,7 +335,7 @@ TEST(CodePage, Utf8WithoutItsMarkIsToldFromEightBitText) {
       {"\xC2\xA1\x80", "EUC-KR", false},                            // not UTF-8 at all
       {"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88", "SHIFT-JIS", true},  // ソフト
       {"\xE2\x98\x83", "BIG5", false},                              // ☃: no character of Big5
-      {"\xE2\x98\x83", "ISO-8859-7", true},  // one byte per character: as ever
+      {"\xE2\x98\x83", "ISO-8859-7", true},  // one byte per character: valid UTF-8 is UTF-8
       {"\xC7\xBF\xD0\xA7", "", true},
   };
   for (const auto& c : sets) {

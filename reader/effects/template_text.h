@@ -11,7 +11,7 @@
 namespace karvel {
 
 // The lines of a template text: CR LF, CR or LF ends a line (the files ship
-// with CR LF; editors here save LF), a last line without an ending counts,
+// with CR LF; an editor on Linux saves LF), a last line without an ending counts,
 // every tab becomes a blank and each line loses its blanks at both ends. A
 // UTF-8 byte-order mark at the very start is no part of the first line. An
 // empty text has no line at all.

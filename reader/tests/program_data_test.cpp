@@ -202,7 +202,7 @@ TEST(ProgramData, AFallbackListWithSpacedSeparatorsGivesTheSameDocument) {
 }
 
 // A template and a fallback list saved as UTF-8, with its byte-order mark or
-// without it as editors here save it: the template's name reaches the
+// without it, as an editor on Linux saves it: the template's name reaches the
 // document as it was written, and the fallback line names the session's
 // effect of that name.
 TEST(ProgramData, NamesOfFilesSavedAsUtf8ArriveAsWritten) {
