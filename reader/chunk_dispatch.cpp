@@ -42,7 +42,7 @@ ChunkReader FindChunkReader(const std::string& id, const SessionModel& model,
   if (id == "tkeq") return ReadTrackEQChunk;
   if (id == "TKFX") return SkipTrackFXChunk;
   if (id == "tkfx") return ReadTrackEffectsChunk;
-  if (id == "blk ") return IsCoolEditPro200(v) ? nullptr : ReadBlockChunk;
+  if (id == "blk ") return IsCoolEditPro200(v) ? ReadBlockGroupsChunk : ReadBlockChunk;
   if (id == "ep20") return ReadEnvelope20Chunk;
   if (id == "envp") return model.EnvelopePointList.empty() ? ReadEnvelopeChunk : nullptr;
   if (id == "loop") return ReadLoopChunk;

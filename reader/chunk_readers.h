@@ -71,6 +71,9 @@ void ReadBlock25Chunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
 void ReadBlock20Chunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
 void ReadBlock2Chunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
 void ReadBlockChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
+// "blk " of Cool Edit Pro 2.00: only the group each block names, by its clip
+// id; the clips themselves come from "bk20".
+void ReadBlockGroupsChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
 
 // Busses and effects.
 void ReadBusChunkUnicode(ChunkContext& ctx, int64_t& pos, int32_t& size);

@@ -59,6 +59,7 @@ void EmptyBlockTables(SessionModel& model) {
   model.Block25List.clear();
   model.BlockFadeList.clear();
   model.BlockList.clear();
+  model.BlockGroupList.clear();
 }
 
 void ResetWholeModel(SessionModel& model) {

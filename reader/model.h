@@ -327,6 +327,13 @@ struct BlockRecord {
   FixedText<12> Tag;
 };
 
+// The group a "blk " block names, kept where the chunk is not the clips'
+// source (Cool Edit Pro 2.00, whose clips come from "bk20").
+struct BlockGroupRecord {
+  int32_t ClipId = 0;
+  int32_t GroupId = 0;
+};
+
 struct BlockFadeRecord {
   int32_t FadeInLength = 0;
   int32_t FadeOutLength = 0;
@@ -418,6 +425,7 @@ struct SessionModel {
   Table<BlockRecord72> Block25List;
   Table<BlockFadeRecord> BlockFadeList;
   Table<BlockRecord> BlockList;
+  Table<BlockGroupRecord> BlockGroupList;
   Table<EnvelopePointRecord> EnvelopePointList;
 
   // Single records and values.

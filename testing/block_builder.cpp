@@ -57,7 +57,8 @@ std::string BlockFileRecordBytes(const BlockRecord& b) {
       .i32(b.Flags)
       .i32(b.FileId)
       .i32(b.TrackId)
-      .zeros(8)
+      .i32(b.GroupId)
+      .zeros(4)
       .i32(b.SourceIn)
       .zeros(20)
       .str();

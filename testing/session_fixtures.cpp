@@ -1,8 +1,11 @@
 #include "testing/session_fixtures.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <set>
+#include <span>
 #include <stdexcept>
 
 #include "testing/block_builder.h"
@@ -20,7 +23,6 @@ constexpr int32_t kSampleRate = 44100;
 constexpr int32_t kMasterId = 10000;
 constexpr int32_t kVideoTrack = 490000;
 constexpr int32_t kBusNumber = 20001;
-constexpr int32_t kGroupId = 1;
 // The "bk25" head's offset of the video block's tail.
 constexpr int32_t kVideoTailOffset = 72;
 constexpr int32_t kVideoTailLength = 522;
@@ -50,26 +52,26 @@ struct Traits {
   bool positionsFromSource;  // envelope positions count from the clip's source start
   bool typedCues;            // a cue stores its type
   bool storesFlags;          // the block layout holds the lock and mute flags
-  bool keepsGroups;          // the clips keep the group their block names
   bool readsLoops;
   bool readsTempo;
   double envelopeScale;  // what the header marks for volume envelope values
 };
 
-// The first "blk " layout stores the lock and mute flags but no group; of the
-// others, only Cool Edit 2000's "blk " and "bk25" keep a clip's group.
+// Every block layout stores the lock and mute flags and the clip's group.
+// Cool Edit Pro 2.00 lists its looped clips by id, the Audition versions in
+// records of their own; the others store no loops that are read.
 // clang-format off
 const Traits kTraits[] = {
-  // name                  newer  objs   blocks                  envp   fromSrc typed flags groups loops tempo scale
-  {"Cool Edit 2000 1.0",   false, false, Blocks::InputLayout,   true,  true,   true,  true,  true,  false, true,  1.0},
-  {"Cool Edit Pro 1.2",    false, false, Blocks::FileLayout,    true,  true,   false, true,  false, false, true,  1.0},
-  {"Cool Edit Pro 1.2a",   false, false, Blocks::FileLayout,    true,  true,   false, true,  false, false, true,  1.0},
-  {"Cool Edit Pro 2.00",   true,  false, Blocks::Block20,       false, false,  true,  true,  false, false, true,  1.0},
-  {"Cool Edit Pro 2.1",    true,  false, Blocks::Block20AndBlk, false, false,  true,  true,  false, false, true,  1.0},
-  {"Audition 1.0",         true,  false, Blocks::Block20And88,  false, false,  true,  true,  false, false, false, 1.0},
-  {"Audition 1.5",         true,  false, Blocks::Block25,       false, false,  true,  true,  true,  true,  true,  1.0},
-  {"Audition 2.0",         true,  true,  Blocks::Block25,       false, false,  true,  true,  true,  true,  true,  1.0},
-  {"Audition 3.0",         true,  true,  Blocks::Block25Fades,  false, false,  true,  true,  true,  true,  true,  2.0},
+  // name                  newer  objs   blocks                  envp   fromSrc typed flags loops tempo scale
+  {"Cool Edit 2000 1.0",   false, false, Blocks::InputLayout,   true,  true,   true,  true,  false, true,  1.0},
+  {"Cool Edit Pro 1.2",    false, false, Blocks::FileLayout,    true,  true,   false, true,  false, true,  1.0},
+  {"Cool Edit Pro 1.2a",   false, false, Blocks::FileLayout,    true,  true,   false, true,  false, true,  1.0},
+  {"Cool Edit Pro 2.00",   true,  false, Blocks::Block20,       false, false,  true,  true,  true,  true,  1.0},
+  {"Cool Edit Pro 2.1",    true,  false, Blocks::Block20AndBlk, false, false,  true,  true,  false, true,  1.0},
+  {"Audition 1.0",         true,  false, Blocks::Block20And88,  false, false,  true,  true,  false, false, 1.0},
+  {"Audition 1.5",         true,  false, Blocks::Block25,       false, false,  true,  true,  true,  true,  1.0},
+  {"Audition 2.0",         true,  true,  Blocks::Block25,       false, false,  true,  true,  true,  true,  1.0},
+  {"Audition 3.0",         true,  true,  Blocks::Block25Fades,  false, false,  true,  true,  true,  true,  2.0},
 };
 // clang-format on
 
@@ -80,6 +82,9 @@ const Traits& traitsOf(std::string_view version) {
   throw std::invalid_argument("no session is built for version \"" + std::string(version) + "\"");
 }
 
+bool isCoolEditPro200(const Traits& t) {
+  return std::string_view(t.name) == "Cool Edit Pro 2.00";
+}
 bool isAudition15(const Traits& t) {
   return std::string_view(t.name) == "Audition 1.5";
 }
@@ -98,18 +103,29 @@ struct PlannedClip {
   int32_t sourceIn;
   bool flagged;  // locked and muted
   bool faded;
-  bool grouped;  // and looped
   bool enveloped;
 };
 
 // Two clips on the first and second track, one on the third; none overlap.
 const PlannedClip kPlan[] = {
-    {1, 0, 0, 0, 20000, 300, false, false, false, true},
-    {2, 1, 1, 44100, 22050, 0, false, true, false, false},
-    {3, 2, 0, 88200, 10000, 1000, false, false, true, false},
-    {4, 0, 1, 30000, 5000, 0, false, false, false, false},
-    {5, 1, 0, 70000, 8000, 0, true, false, false, false},
+    {1, 0, 0, 0, 20000, 300, false, false, true},
+    {2, 1, 1, 44100, 22050, 0, false, true, false},
+    {3, 2, 0, 88200, 10000, 1000, false, false, false},
+    {4, 0, 1, 30000, 5000, 0, false, false, false},
+    {5, 1, 0, 70000, 8000, 0, true, false, false},
 };
+
+// The group and the loop of each clip of the plan, in its order.
+struct ClipMarks {
+  int32_t group;  // 0: none
+  bool looped;
+};
+using Marks = std::span<const ClipMarks, std::size(kPlan)>;
+// The rich session: the third clip is grouped and looped.
+const ClipMarks kRichMarks[] = {{0, false}, {0, false}, {1, true}, {0, false}, {0, false}};
+// Two groups, each of clips on the first and the second track; the second
+// and the fourth clip are looped.
+const ClipMarks kGroupedMarks[] = {{1, false}, {1, true}, {0, false}, {2, true}, {2, false}};
 // The video block stands between the second and the third block.
 constexpr std::size_t kVideoBlockBefore = 2;
 
@@ -274,7 +290,7 @@ std::string tracksObjectData(const Traits& t) {
   return TracksChunkData(static_cast<int32_t>(objects.size()), objects);
 }
 
-BlockRecord72 block72Of(const Traits& t, const PlannedClip& c, std::size_t index) {
+BlockRecord72 block72Of(const Traits& t, const PlannedClip& c, std::size_t index, int32_t group) {
   BlockRecord72 b;
   b.ClipId = clipIdOf(t, c);
   b.FileId = fileIdOf(t, c.file);
@@ -284,12 +300,12 @@ BlockRecord72 block72Of(const Traits& t, const PlannedClip& c, std::size_t index
   b.SourceIn = c.sourceIn;
   b.Flags = c.flagged ? 6 : 0;
   b.TrackId = blockTrackIdOf(t, c.track);
-  b.GroupId = c.grouped ? kGroupId : 0;
+  b.GroupId = group;
   b.Colour = blockColourOf(index);
   return b;
 }
 
-BlockRecord blockOf(const Traits& t, const PlannedClip& c) {
+BlockRecord blockOf(const Traits& t, const PlannedClip& c, int32_t group) {
   BlockRecord b;
   b.GainLeft = b.GainRight = 0.5;
   b.Start = c.start;
@@ -298,7 +314,7 @@ BlockRecord blockOf(const Traits& t, const PlannedClip& c) {
   b.Flags = c.flagged ? 6 : 0;
   b.FileId = fileIdOf(t, c.file);
   b.TrackId = blockTrackIdOf(t, c.track);
-  b.GroupId = c.grouped ? kGroupId : 0;
+  b.GroupId = group;
   // The stored layout keeps two source offsets; Cool Edit Pro 2.1 uses the
   // second, so the first holds something else.
   b.SourceIn = t.blocks == Blocks::Block20AndBlk ? c.sourceIn + 7 : c.sourceIn;
@@ -316,19 +332,20 @@ std::string videoBlockBytes() {
   return StoredBlock72Bytes(b) + std::string(kVideoTailLength, '\0');
 }
 
-void addBlockChunks(SessionBuilder& file, const Traits& t) {
+void addBlockChunks(SessionBuilder& file, const Traits& t, Marks marks) {
   const auto n = static_cast<int32_t>(std::size(kPlan));
   std::string bk20, bk25, layoutA, layoutB, layoutC, blk2;
   for (std::size_t i = 0; i < std::size(kPlan); ++i) {
     const PlannedClip& c = kPlan[i];
     if (t.blocks == Blocks::Block25Fades && i == kVideoBlockBefore) bk25 += videoBlockBytes();
-    bk20 += Block20RecordBytes(block72Of(t, c, i));
-    bk25 += StoredBlock72Bytes(block72Of(t, c, i));
+    const int32_t group = marks[i].group;
+    bk20 += Block20RecordBytes(block72Of(t, c, i, group));
+    bk25 += StoredBlock72Bytes(block72Of(t, c, i, group));
     if (t.blocks == Blocks::Block25Fades)
       bk25 += BlockFadeRecordBytes(c.faded ? kStoredFade : kNoFade);
-    layoutA += BlockFileRecordBytes(blockOf(t, c));
-    layoutB += BlockInputRecordBytes(blockOf(t, c));
-    layoutC += StoredBlockRecordBytes(blockOf(t, c));
+    layoutA += BlockFileRecordBytes(blockOf(t, c, group));
+    layoutB += BlockInputRecordBytes(blockOf(t, c, group));
+    layoutC += StoredBlockRecordBytes(blockOf(t, c, group));
     blk2 += Block2RecordBytes(clipIdOf(t, c), block2ColourOf(i));
   }
   switch (t.blocks) {
@@ -339,7 +356,8 @@ void addBlockChunks(SessionBuilder& file, const Traits& t) {
       file.chunk("blk ", BlockChunkData(n, layoutA));
       break;
     case Blocks::Block20:
-      // One block more than "bk20": read, these would win.
+      // One block more than "bk20": were they the clips' source, these would
+      // win. Only their groups are read.
       file.chunk("bk20", Block20ChunkData(n, bk20))
           .chunk("blk ", BlockChunkData(n + 1, layoutC + layoutC.substr(0, 88)));
       break;
@@ -427,18 +445,35 @@ std::string cuesData(const Traits& t) {
   return b.str();
 }
 
-std::string groupsData() {
-  return Bytes().i32(1).i32(kGroupId).i32(1).i32(0).i32(0).str();
+// The group numbers the clips name, in ascending order.
+std::vector<int32_t> groupIdsOf(Marks marks) {
+  std::set<int32_t> ids;
+  for (const ClipMarks& m : marks) {
+    if (m.group != 0) ids.insert(m.group);
+  }
+  return {ids.begin(), ids.end()};
 }
 
-std::string loopData(const Traits& t) {
-  for (const PlannedClip& c : kPlan) {
-    if (!c.grouped) continue;
-    Bytes record;
-    record.i32(clipIdOf(t, c)).zeros(36).i32(c.length).zeros(132);
-    return Bytes().i32(1).append(record).str();
+std::string groupsData(const std::vector<int32_t>& groupIds) {
+  Bytes b;
+  b.i32(static_cast<int32_t>(groupIds.size()));
+  for (const int32_t id : groupIds) b.i32(id).i32(1).i32(0).i32(0);
+  return b.str();
+}
+
+// Cool Edit Pro 2.00: the count and the looped clips' ids; the Audition
+// versions: the count and a record per looped clip.
+std::string loopData(const Traits& t, Marks marks) {
+  Bytes ids, records;
+  int32_t count = 0;
+  for (std::size_t i = 0; i < std::size(kPlan); ++i) {
+    if (!marks[i].looped) continue;
+    const PlannedClip& c = kPlan[i];
+    ++count;
+    ids.i32(clipIdOf(t, c));
+    records.i32(clipIdOf(t, c)).zeros(36).i32(c.length).zeros(132);
   }
-  return {};
+  return Bytes().i32(count).append(isCoolEditPro200(t) ? ids : records).str();
 }
 
 std::string tempoData() {
@@ -473,8 +508,11 @@ const std::vector<std::string>& SessionVersions() {
   return versions;
 }
 
-RichSession BuildRichSession(std::string_view version, SessionForm form) {
+namespace {
+
+RichSession buildSession(std::string_view version, SessionForm form, Marks marks) {
   const Traits& t = traitsOf(version);
+  const std::vector<int32_t> groupIds = groupIdsOf(marks);
 
   SessionBuilder file;
   file.sizedForm(form == SessionForm::Sized);
@@ -483,11 +521,11 @@ RichSession BuildRichSession(std::string_view version, SessionForm form) {
   file.chunk("LIST", fileListData(t));
   file.chunk(t.trackObjects ? "TRKS" : "trks", t.trackObjects ? tracksObjectData(t) : trksData(t));
   if (!t.trackObjects) file.chunk("tkfx", trackEffectsData());
-  addBlockChunks(file, t);
+  addBlockChunks(file, t, marks);
   file.chunk(t.oldEnvelopes ? "envp" : "ep20",
              t.oldEnvelopes ? envelopeData(t) : envelope20Data(t));
-  file.chunk("grps", groupsData());
-  if (t.readsLoops) file.chunk("loop", loopData(t));
+  file.chunk("grps", groupsData(groupIds));
+  if (t.readsLoops) file.chunk("loop", loopData(t, marks));
   file.chunk("cues", cuesData(t));
 
   RichSession s;
@@ -516,12 +554,12 @@ RichSession BuildRichSession(std::string_view version, SessionForm form) {
       clip.fadeInLength = kStoredFade.FadeInLength;
       clip.fadeOutLength = kStoredFade.FadeOutLength;
     }
-    clip.groupId = c.grouped && t.keepsGroups ? kGroupId : 0;
-    clip.looped = c.grouped && t.readsLoops;
+    clip.groupId = marks[i].group;
+    clip.looped = marks[i].looped && t.readsLoops;
     if (c.enveloped) clip.envelope.assign(std::begin(kEnvelope), std::end(kEnvelope));
     s.clips.push_back(clip);
   }
-  s.groupId = kGroupId;
+  s.groupIds = groupIds;
   s.markers.assign(std::begin(kMarkers), std::end(kMarkers));
   s.tempo = t.readsTempo ? 98.5 : 0;
   s.effectNames = {"Channel Mixer", "Hard Limiting"};
@@ -530,6 +568,16 @@ RichSession BuildRichSession(std::string_view version, SessionForm form) {
   // document writes no such parameter, so its keyframes are not kept.
   s.effectKeyframes = 0;
   return s;
+}
+
+}  // namespace
+
+RichSession BuildRichSession(std::string_view version, SessionForm form) {
+  return buildSession(version, form, Marks(kRichMarks));
+}
+
+RichSession BuildGroupedSession(std::string_view version) {
+  return buildSession(version, SessionForm::Saved, Marks(kGroupedMarks));
 }
 
 std::string WithFileListBeforeVersion(const std::string& session) {
@@ -545,6 +593,34 @@ std::string WithFileListBeforeVersion(const std::string& session) {
   moved.erase(list, chunk);
   moved.insert(vers, session.substr(list, chunk));
   return moved;
+}
+
+std::string WithChunkData(const std::string& session, std::string_view id,
+                          const std::optional<std::string>& data) {
+  const auto i32At = [&session](std::size_t offset) {
+    int32_t value = 0;
+    std::memcpy(&value, session.data() + offset, 4);
+    return value;
+  };
+  std::size_t pos = 12;  // after the magic and S
+  std::size_t length = 0;
+  for (; pos + 8 <= session.size(); pos += length) {
+    // A saved file list holds "FILE" where the size would stand, then its length.
+    const bool savedList = session.compare(pos, 8, "LISTFILE") == 0;
+    length = savedList ? 12 + static_cast<std::size_t>(i32At(pos + 8))
+                       : 8 + static_cast<std::size_t>(i32At(pos + 4));
+    if (session.compare(pos, 4, id) == 0) break;
+  }
+  if (pos + 8 > session.size()) length = 0;
+  const std::string chunk =
+      data ? Bytes().text(id).i32(static_cast<int32_t>(data->size())).text(*data).str()
+           : std::string();
+  std::string result = session;
+  result.replace(std::min(pos, session.size()), length, chunk);
+  const int32_t containerSize =
+      i32At(8) + static_cast<int32_t>(chunk.size()) - static_cast<int32_t>(length);
+  std::memcpy(result.data() + 8, &containerSize, 4);
+  return result;
 }
 
 std::string VersionTestName(std::string_view version) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,8 +61,8 @@ struct RichSession {
   std::vector<std::string> audioFiles;  // the two audio files' paths
   std::string videoFile;                // empty: the session has no video
 
-  std::vector<RichClip> clips;  // the audio clips, in the file's order
-  int32_t groupId = 0;          // the one clip group of the group chunk
+  std::vector<RichClip> clips;    // the audio clips, in the file's order
+  std::vector<int32_t> groupIds;  // the clip groups of the group chunk, in its order
   std::vector<RichMarker> markers;
   // As the model holds it after the read; 0 where the version's tempo is not read.
   double tempo = 0;
@@ -85,11 +86,22 @@ enum class SessionForm { Saved, Sized };
 // entries) moved to stand right before "vers", as some saved sessions have it.
 std::string WithFileListBeforeVersion(const std::string& session);
 
+// The saved session with its chunk of that id replaced by one holding data,
+// or left out when data is nullopt; a session without such a chunk gets the
+// new one at its end. The container size moves with the length.
+std::string WithChunkData(const std::string& session, std::string_view id,
+                          const std::optional<std::string>& data);
+
 // The version's letters and digits, a name for a test of that version.
 std::string VersionTestName(std::string_view version);
 
 // The session of one version; throws std::invalid_argument for any other text.
 RichSession BuildRichSession(std::string_view version, SessionForm form = SessionForm::Saved);
+
+// The same session with its clips in two groups, each of clips on two tracks
+// (the first and the second clip, the fourth and the fifth), and the second
+// and the fourth clip looped; the third clip is in no group.
+RichSession BuildGroupedSession(std::string_view version);
 
 // Only the bytes of that session.
 std::string RichSessionBytes(std::string_view version, SessionForm form = SessionForm::Saved);

@@ -29,10 +29,6 @@ bool block20KeepsFileIds(const std::string& v) {
 bool blockListKeepsFileIds(const std::string& v) {
   return IsCoolEdit2000(v) || IsCoolEditPro12(v) || IsCoolEditPro21(v) || IsAudition10(v);
 }
-// Versions whose "blk " blocks keep their group.
-bool blockListKeepsGroups(const std::string& v) {
-  return IsCoolEdit2000(v) || IsCoolEditPro12(v);
-}
 // Audition 2.0 and 3.0 store track ids as the track table holds them.
 int32_t trackOffset(const std::string& v) {
   return (IsAudition20(v) || IsAudition30(v)) ? 0 : kTrackIdOffset;
@@ -88,6 +84,33 @@ struct ClipBuild {
     }
   }
 
+  // A loop names its block by the block's stored id; raised by the same rule
+  // as the block's own id, so that small ids still find their clip here and
+  // in the writer.
+  std::unordered_set<int32_t> loopedClips;
+  void raiseLoops() {
+    loopedClips.clear();
+    for (LoopRecord& loop : model.LoopList) {
+      loop.ClipId = ClipIdRule(loop.ClipId);
+      loopedClips.insert(loop.ClipId);
+    }
+  }
+
+  // The group of the first "blk " block of each stored clip id, which holds
+  // for a "bk20" block of the same clip. Cool Edit Pro 2.00 keeps its "blk "
+  // blocks for their groups alone.
+  std::unordered_map<int32_t, int32_t> blockGroups;
+  void collectBlockGroups() {
+    for (const BlockRecord& b : model.BlockList) blockGroups.emplace(b.ClipId, b.GroupId);
+    for (const BlockGroupRecord& b : model.BlockGroupList) blockGroups.emplace(b.ClipId, b.GroupId);
+  }
+
+  // A "bk20" block's group, unless a "blk " block of its clip names one.
+  int32_t groupOf(const BlockRecord72& row) const {
+    const auto it = blockGroups.find(row.ClipId);
+    return it == blockGroups.end() ? row.GroupId : it->second;
+  }
+
   // The track of a clip stored on an id that the track list gave no ordinary
   // track: the ordinary track that stored that id, under the id it carries
   // instead. On the video track's id, only a clip that is no clip of a video
@@ -128,6 +151,10 @@ void buildFromBlockTable(ClipBuild& build, Table<Row>& rows) {
   const std::string& v = build.version;
   const bool keepsFileIds = fromBlockList ? blockListKeepsFileIds(v) : block20KeepsFileIds(v);
   const bool sameCount = model.BlockList.count() == model.Block20List.count();
+  if constexpr (!fromBlockList) {
+    build.collectBlockGroups();
+    build.raiseLoops();
+  }
   for (std::size_t r = 1; r <= rows.count(); ++r) {
     Row& row = rows[r];
     const int32_t storedFileId = row.FileId;
@@ -139,7 +166,12 @@ void buildFromBlockTable(ClipBuild& build, Table<Row>& rows) {
       row.FileId = AddToId(row.FileId, kFileIdOffset);
       c.FileId = row.FileId;
     }
-    if (fromBlockList && blockListKeepsGroups(v)) c.GroupId = row.GroupId;
+    if constexpr (fromBlockList) {
+      c.GroupId = row.GroupId;
+    } else {
+      c.GroupId = build.groupOf(row);
+      c.HasLoop = build.loopedClips.contains(c.ClipId) ? 1 : 0;
+    }
     c.SourceIn = row.SourceIn;
     c.Start = row.Start;
     c.Length = row.Length;
@@ -185,14 +217,7 @@ void buildFromBlockTable(ClipBuild& build, Table<Row>& rows) {
 void buildFromBlock25List(ClipBuild& build) {
   SessionModel& model = build.model;
   const std::string& v = build.version;
-  // A loop names its block by the block's stored id; raised by the same rule
-  // as the block's own id, so that small ids still find their clip here and
-  // in the writer.
-  std::unordered_set<int32_t> loopedClips;
-  for (LoopRecord& loop : model.LoopList) {
-    loop.ClipId = ClipIdRule(loop.ClipId);
-    loopedClips.insert(loop.ClipId);
-  }
+  build.raiseLoops();
 
   for (std::size_t r = 1; r <= model.Block25List.count(); ++r) {
     BlockRecord72& row = model.Block25List[r];
@@ -207,7 +232,7 @@ void buildFromBlock25List(ClipBuild& build) {
     c.Length = row.Length;
     c.Colour = row.Colour;
     c.GroupId = row.GroupId;
-    c.HasLoop = loopedClips.contains(c.ClipId) ? 1 : 0;
+    c.HasLoop = build.loopedClips.contains(c.ClipId) ? 1 : 0;
 
     const std::size_t f = build.findFile(c.FileId, storedFileId);
     if (f != 0) {

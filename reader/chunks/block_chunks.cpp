@@ -166,4 +166,18 @@ void ReadBlockChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
   pos += size;
 }
 
+void ReadBlockGroupsChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
+  SessionModel& model = ctx.model;
+  model.BlockGroupList.clear();
+  // Sessions of this kind were converted without this chunk, so one whose
+  // count does not fit is passed over rather than refused.
+  Cursor chunk = ChunkData(ctx, pos, size);
+  const int32_t count = chunk.remaining() >= 4 ? chunk.i32() : 0;
+  if (count >= 1 && int64_t{count} * kBlockLayoutSize <= chunk.remaining()) {
+    model.BlockGroupList.reserve(static_cast<std::size_t>(count));
+    for (int32_t i = 1; i <= count; ++i) model.BlockGroupList.append(ReadBlockGroup(chunk));
+  }
+  pos += size;
+}
+
 }  // namespace karvel

@@ -48,10 +48,11 @@ BlockRecord ReadBlockFileRecord(Cursor& c) {
   b.Start = c.i32();
   b.Length = c.i32();
   b.ClipId = c.i32();
-  b.Flags = c.i32();  // as layout B keeps them; the group is not taken
+  b.Flags = c.i32();
   b.FileId = c.i32();
   b.TrackId = c.i32();
-  c.skip(8);
+  b.GroupId = c.i32();
+  c.skip(4);
   b.SourceIn = c.i32();
   c.skip(20);
   return b;
@@ -93,6 +94,16 @@ BlockRecord ReadStoredBlockRecord(Cursor& c) {
   c.skip(8);
   b.Tag = c.bytes(12);
   return b;
+}
+
+BlockGroupRecord ReadBlockGroup(Cursor& c) {
+  BlockGroupRecord g;
+  c.skip(40);
+  g.ClipId = c.i32();
+  c.skip(12);
+  g.GroupId = c.i32();
+  c.skip(28);
+  return g;
 }
 
 BlockFadeRecord ReadBlockFadeRecord(Cursor& c) {

@@ -20,12 +20,14 @@ BlockRecord72 ReadStoredBlock72(Cursor& c);
 BlockRecord72 ReadBlock20Record(Cursor& c);
 
 // "blk " layout A (the block file record of Cool Edit Pro 1.2 and Audition 1.0):
-// the flags at 44 as in layout B, no group.
+// the flags at 44 and the group at 56 as in layout B.
 BlockRecord ReadBlockFileRecord(Cursor& c);
 // "blk " layout B (the block input record of Cool Edit 2000).
 BlockRecord ReadBlockInputRecord(Cursor& c);
 // "blk " layout C: the normalised block as stored.
 BlockRecord ReadStoredBlockRecord(Cursor& c);
+// Of any "blk " layout, only the clip id at 40 and the group at 56.
+BlockGroupRecord ReadBlockGroup(Cursor& c);
 
 BlockFadeRecord ReadBlockFadeRecord(Cursor& c);
 // Its Colour is the colour byte; the Long the file holds there is replaced.

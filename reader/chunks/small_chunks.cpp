@@ -27,6 +27,7 @@ constexpr int64_t kMetronomeSize = 48;
 constexpr int64_t kGroupEntrySize = 16;
 constexpr int64_t kTrackEQEntrySize = 88;
 constexpr int64_t kLoopRecordSize = 176;
+constexpr int64_t kLoopedClipIdSize = 4;
 // Start, Length and two unused 16-bit values; the texts may end at the
 // chunk's end without their zero byte.
 constexpr int64_t kCueFixedSize = 12;
@@ -62,6 +63,19 @@ int32_t coolEdit2000Hue(int32_t stored) {
   const int64_t steps = static_cast<int64_t>(stored) + 1;
   if (steps == 0) throw ReadError("a clip group has the hue -1, which has no colour");
   return static_cast<int32_t>(RoundHalfEven(112.0 / static_cast<double>(steps)));
+}
+
+// Cool Edit Pro 2.00 lists its looped clips: a count, then that many block
+// ids. A chunk of any other size is not of this form and is passed over.
+void readLoopedClipIds(ChunkContext& ctx, int64_t pos, int32_t size) {
+  Cursor data = ChunkData(ctx, pos, size);
+  if (data.remaining() < 4) return;
+  const int32_t count = data.i32();
+  if (count < 0 || int64_t{size} != 4 + kLoopedClipIdSize * int64_t{count} ||
+      data.remaining() < kLoopedClipIdSize * int64_t{count}) {
+    return;
+  }
+  for (int32_t i = 0; i < count; ++i) ctx.model.LoopList.append().ClipId = data.i32();
 }
 
 }  // namespace
@@ -188,7 +202,10 @@ void ReadTrackEQChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
 
 void ReadLoopChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
   const std::string& version = ctx.model.SessionVersion;
-  if ((IsAudition15(version) || IsAudition20(version) || IsAudition30(version)) && size > 0) {
+  if (IsCoolEditPro200(version) && size > 0) {
+    readLoopedClipIds(ctx, pos, size);
+  } else if ((IsAudition15(version) || IsAudition20(version) || IsAudition30(version)) &&
+             size > 0) {
     Cursor data = ChunkData(ctx, pos, size);
     const int32_t count = RecordCount(data, data.i32(), kLoopRecordSize, "clip loops");
     for (int32_t i = 0; i < count; ++i) {

@@ -40,6 +40,7 @@ class BlockChunks : public ::testing::Test {
     FindChunkReader(id, model, options)(ctx, pos, size);
     return pos;
   }
+  void expectBlockFileLayoutFromLiteralBytes(const std::string& version);
 
   SessionModel model;
   Options options;
@@ -113,23 +114,26 @@ TEST_F(BlockChunks, Audition30BlockAndFadeFromLiteralBytes) {
   EXPECT_EQ(f.FadeOutCosine, 0);
 }
 
-TEST_F(BlockChunks, CoolEditPro12BlockFileLayoutFromLiteralBytes) {
+// Layout A of "blk ", as Cool Edit Pro 1.2, 1.2a and Audition 1.0 save it.
+void BlockChunks::expectBlockFileLayoutFromLiteralBytes(const std::string& version) {
+  SCOPED_TRACE(version);
   const std::string data(
       "\x01\x00\x00\x00"                  // count
       "\x00\x00\x00\x00\x00\x00\xF0\x3F"  // left gain 1.0
       "\x00\x00\x00\x00\x00\x00\xE0\x3F"  // right gain 0.5, kept as stored
       "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
-      "\x10\x27\x00\x00"                  // start 10000
-      "\x20\x00\x00\x00"                  // length 32
-      "\x05\x00\x00\x00"                  // clip id 5
-      "\x06\x00\x00\x00"                  // flags: locked and muted
-      "\x03\x00\x00\x00"                  // file id 3
-      "\x02\x00\x00\x00"                  // track 2
-      "\x09\x00\x00\x00\x00\x00\x00\x00"  // not read: no group
-      "\x40\x00\x00\x00"                  // source in 64
+      "\x10\x27\x00\x00"  // start 10000
+      "\x20\x00\x00\x00"  // length 32
+      "\x05\x00\x00\x00"  // clip id 5
+      "\x06\x00\x00\x00"  // flags at 44: locked and muted
+      "\x03\x00\x00\x00"  // file id 3
+      "\x02\x00\x00\x00"  // track 2
+      "\x09\x00\x00\x00"  // group 9 at 56
+      "\x07\x00\x00\x00"  // not used
+      "\x40\x00\x00\x00"  // source in 64
       "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00",
       4 + 88);
-  readChunk("Cool Edit Pro 1.2a", "blk ", data);
+  readChunk(version, "blk ", data);
   ASSERT_EQ(model.BlockList.count(), 1u);
   const BlockRecord& b = model.BlockList[1];
   EXPECT_EQ(b.GainLeft, 1.0);
@@ -140,8 +144,17 @@ TEST_F(BlockChunks, CoolEditPro12BlockFileLayoutFromLiteralBytes) {
   EXPECT_EQ(b.Flags, 6);
   EXPECT_EQ(b.FileId, 3);
   EXPECT_EQ(b.TrackId, 2);
-  EXPECT_EQ(b.GroupId, 0);
+  EXPECT_EQ(b.GroupId, 9);
   EXPECT_EQ(b.SourceIn, 64);
+}
+
+TEST_F(BlockChunks, CoolEditPro12BlockFileLayoutFromLiteralBytes) {
+  expectBlockFileLayoutFromLiteralBytes("Cool Edit Pro 1.2");
+  expectBlockFileLayoutFromLiteralBytes("Cool Edit Pro 1.2a");
+}
+
+TEST_F(BlockChunks, Audition10BlockFileLayoutFromLiteralBytes) {
+  expectBlockFileLayoutFromLiteralBytes("Audition 1.0");
 }
 
 // Gains of 1.0 and 0.5: rule A gives the louder (1.0), rule C the root mean
@@ -344,6 +357,38 @@ TEST_F(BlockChunks, CoolEdit2000InputLayoutKeepsFlagsAndGroup) {
   EXPECT_EQ(model.BlockList[1].GroupId, 4);
   EXPECT_EQ(model.BlockList[1].SourceIn, 77);
   EXPECT_EQ(model.BlockList[1].FileId, 3);
+}
+
+TEST_F(BlockChunks, CoolEditPro200BlockChunkGivesOnlyTheGroupsOfItsBlocks) {
+  BlockRecord grouped = gainedBlock(1, 1);
+  grouped.ClipId = 7;
+  grouped.GroupId = 2;
+  BlockRecord alone = gainedBlock(1, 1);
+  alone.ClipId = 8;
+  const std::string data = testing::BlockChunkData(
+      2, testing::StoredBlockRecordBytes(grouped) + testing::StoredBlockRecordBytes(alone));
+  EXPECT_EQ(readOne("Cool Edit Pro 2.00", "blk ", data, static_cast<int32_t>(data.size())),
+            21 + static_cast<int64_t>(data.size()));
+  EXPECT_TRUE(model.BlockList.empty());
+  ASSERT_EQ(model.BlockGroupList.count(), 2u);
+  EXPECT_EQ(model.BlockGroupList[1].ClipId, 7);
+  EXPECT_EQ(model.BlockGroupList[1].GroupId, 2);
+  EXPECT_EQ(model.BlockGroupList[2].ClipId, 8);
+  EXPECT_EQ(model.BlockGroupList[2].GroupId, 0);
+}
+
+// Sessions of this version were converted without their "blk " chunk: one
+// whose records do not fit gives no groups and fails nothing.
+TEST_F(BlockChunks, CoolEditPro200BlockChunkOfAnotherFormIsPassedOver) {
+  const std::string one = testing::StoredBlockRecordBytes(gainedBlock(1, 1));
+  for (const std::string& data : {testing::BlockChunkData(std::numeric_limits<int32_t>::max(), one),
+                                  testing::BlockChunkData(2, one), testing::BlockChunkData(-1, one),
+                                  std::string("\x01\x00"), std::string()}) {
+    model.BlockGroupList.append();
+    EXPECT_EQ(readOne("Cool Edit Pro 2.00", "blk ", data, static_cast<int32_t>(data.size())),
+              21 + static_cast<int64_t>(data.size()));
+    EXPECT_TRUE(model.BlockGroupList.empty());
+  }
 }
 
 TEST_F(BlockChunks, Block2ColoursReplaceTheStoredLongAndTheLastChunkWins) {

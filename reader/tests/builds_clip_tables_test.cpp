@@ -238,14 +238,24 @@ TEST_F(ClipBuild, HasLoopFromTheLoopList) {
 }
 
 TEST_F(ClipBuild, ALoopNamingASmallBlockIdFindsItsClip) {
-  // Blocks with small ids are raised into the clip range; their loops with them.
-  m.LoopList.append().ClipId = 3;
-  block25(3, 1, 1);
-  block25(4, 1, 1);
-  build("Audition 1.5");
-  EXPECT_EQ(m.SessionClips[1].HasLoop, 1);
-  EXPECT_EQ(m.SessionClips[2].HasLoop, 0);
-  EXPECT_EQ(m.LoopList[1].ClipId, 300000003);  // the writer finds the loop by the clip's id
+  // Blocks with small ids are raised into the clip range; their loops with
+  // them, for clips of "bk25" and of "bk20" blocks alike.
+  for (const bool fromBlock20 : {false, true}) {
+    SCOPED_TRACE(fromBlock20 ? "bk20" : "bk25");
+    m = SessionModel{};
+    m.LoopList.append().ClipId = 3;
+    if (fromBlock20) {
+      block20(3, 1, 1);
+      block20(4, 1, 1);
+    } else {
+      block25(3, 1, 1);
+      block25(4, 1, 1);
+    }
+    build(fromBlock20 ? "Cool Edit Pro 2.00" : "Audition 1.5");
+    EXPECT_EQ(m.SessionClips[1].HasLoop, 1);
+    EXPECT_EQ(m.SessionClips[2].HasLoop, 0);
+    EXPECT_EQ(m.LoopList[1].ClipId, 300000003);  // the writer finds the loop by the clip's id
+  }
 }
 
 TEST_F(ClipBuild, SourceChoice) {
@@ -329,23 +339,19 @@ TEST_F(ClipBuild, CoolEdit2000ColoursFromBlk2) {
   EXPECT_EQ(m.SessionClips[1].Colour, 60);
 }
 
-TEST_F(ClipBuild, BlockListGroupsForThreeVersions) {
-  for (const char* version : {"Cool Edit 2000 1.0", "Cool Edit Pro 1.2", "Cool Edit Pro 1.2a"}) {
+TEST_F(ClipBuild, BlocksOfEveryVersionKeepTheirGroup) {
+  for (const char* version :
+       {"Cool Edit 2000 1.0", "Cool Edit Pro 1.2", "Cool Edit Pro 1.2a", "Cool Edit Pro 2.1",
+        "Audition 1.0", "Audition 1.5", "Audition 2.0", "Audition 3.0"}) {
     m = SessionModel{};
     block(1, 1, 1).GroupId = 4;
     build(version);
     EXPECT_EQ(m.SessionClips[1].GroupId, 4) << version;
   }
-  for (const char* version : {"Cool Edit Pro 2.1", "Audition 1.0", "Audition 3.0"}) {
-    m = SessionModel{};
-    block(1, 1, 1).GroupId = 4;
-    build(version);
-    EXPECT_EQ(m.SessionClips[1].GroupId, 0) << version;
-  }
   m = SessionModel{};
   block20(1, 1, 1).GroupId = 4;
   build("Cool Edit Pro 2.1");
-  EXPECT_EQ(m.SessionClips[1].GroupId, 0);
+  EXPECT_EQ(m.SessionClips[1].GroupId, 4);
 }
 
 TEST_F(ClipBuild, Block20AndBlockListTracksAndFiles) {

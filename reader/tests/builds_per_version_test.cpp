@@ -109,7 +109,8 @@ SessionBuilder blockChunks(const std::string& v) {
   } else if (is(v, "Cool Edit Pro 1.2")) {
     file.chunk("blk ", testing::BlockChunkData(n, blkA));
   } else if (is(v, "Cool Edit Pro 2.00")) {
-    // Its "blk " chunk is passed over; read, these blocks would win.
+    // Its "blk " blocks give only their groups; were they the clips' source,
+    // these blocks would win.
     file.chunk("bk20", testing::Block20ChunkData(n, bk20))
         .chunk("blk ", testing::BlockChunkData(n + 1, blkC + blkC.substr(0, 88)));
   } else if (is(v, "Cool Edit Pro 2.1")) {
@@ -194,9 +195,10 @@ TEST_P(EveryVersion, EveryClipFindsItsFileAndItsTrack) {
     EXPECT_EQ(c.Start, plan.start);
     EXPECT_EQ(c.SourceIn, 300);
     EXPECT_EQ(c.GainLeft, 0.5);
-    const bool keepsGroups = readsBk25(v) || is(v, "Cool Edit 2000 1.0");
-    EXPECT_EQ(c.GroupId, keepsGroups ? plan.group : 0);
-    EXPECT_EQ(c.HasLoop, readsBk25(v) && stored == 3 ? 1 : 0);
+    EXPECT_EQ(c.GroupId, plan.group);
+    // The loop rows mark the clips built from "bk25" and from "bk20".
+    const bool fromBk20 = is(v, "Cool Edit Pro 2.00") || is(v, "Audition 1.0");
+    EXPECT_EQ(c.HasLoop, (readsBk25(v) || fromBk20) && stored == 3 ? 1 : 0);
     if (is(v, "Cool Edit 2000 1.0") || is(v, "Cool Edit Pro 2.1") || is(v, "Audition 1.0") ||
         readsBk25(v)) {
       EXPECT_EQ(c.Colour, 10 * stored);

@@ -169,8 +169,9 @@ TEST_P(ConversionEndToEnd, EveryAudioClipHasItsFadeRow) {
 }
 
 TEST_P(ConversionEndToEnd, GroupLoopAndEnvelopeRowsArrive) {
+  ASSERT_EQ(session.groupIds.size(), 1u);
   ASSERT_EQ(model.GroupList.count(), 1u);
-  EXPECT_EQ(model.GroupList[1].GroupId, session.groupId);
+  EXPECT_EQ(model.GroupList[1].GroupId, session.groupIds[0]);
   const bool anyLooped = std::any_of(session.clips.begin(), session.clips.end(),
                                      [](const RichClip& c) { return c.looped; });
   EXPECT_EQ(model.LoopList.count(), anyLooped ? 1u : 0u);
@@ -352,7 +353,7 @@ TEST_P(DocumentEndToEnd, FadesAndEnvelopesStayWithTheirClip) {
 TEST_P(DocumentEndToEnd, GroupNamesItsClipByItsWrittenIdAndTrack) {
   EXPECT_EQ(doc->count("/sesx/session/clipGroups/clipGroup"), 1u);
   EXPECT_EQ(one("/sesx/session/clipGroups/clipGroup/name"),
-            "Group " + std::to_string(session.groupId));
+            "Group " + std::to_string(session.groupIds.at(0)));
   std::size_t grouped = 0;
   for (const RichClip& clip : session.clips) {
     if (clip.groupId == 0) continue;

@@ -404,8 +404,9 @@ std::string LoopRecordBytes(int32_t clipId, int32_t loopLength) {
 
 TEST_F(SmallChunks, LoopsByVersion) {
   const std::pair<const char*, bool> versions[] = {
-      {"Audition 1.5", true},  {"Audition 2.0", true},       {"Audition 3.0", true},
-      {"Audition 1.0", false}, {"Cool Edit Pro 2.1", false}, {"Cool Edit 2000 1.0", false},
+      {"Audition 1.5", true},        {"Audition 2.0", true},       {"Audition 3.0", true},
+      {"Audition 1.0", false},       {"Cool Edit Pro 2.1", false}, {"Cool Edit 2000 1.0", false},
+      {"Cool Edit Pro 2.00", false},  // not its form: passed over
   };
   const std::string data =
       Bytes().i32(2).append(LoopRecordBytes(41, 9000)).append(LoopRecordBytes(42, 12)).str();
@@ -424,6 +425,20 @@ TEST_F(SmallChunks, LoopsByVersion) {
     EXPECT_EQ(model.LoopList[2].ClipId, 42);
     EXPECT_EQ(model.LoopList[2].LoopLength, 12);
   }
+}
+
+TEST_F(SmallChunks, CoolEditPro200LoopsListTheirClipIds) {
+  Version("Cool Edit Pro 2.00");
+  const ChunkCall call = Call(ReadLoopChunk, "loop", Bytes().i32(2).i32(41).i32(42).str());
+  EXPECT_EQ(call.next(), 12);
+  ASSERT_EQ(model.LoopList.count(), 2u);
+  EXPECT_EQ(model.LoopList[1].ClipId, 41);
+  EXPECT_EQ(model.LoopList[2].ClipId, 42);
+  EXPECT_EQ(model.LoopList[2].LoopLength, 0);
+  // Another size is not this form; a hostile count reads nothing either.
+  model.LoopList.clear();
+  EXPECT_EQ(Call(ReadLoopChunk, "loop", Bytes().i32(kHostileCount).i32(41).str()).next(), 8);
+  EXPECT_TRUE(model.LoopList.empty());
 }
 
 // ---- "TKFX" and the counts of every list ----------------------------------
