@@ -420,8 +420,8 @@ void reportSets(const testing::TempDir& dir, int runs, const std::string& only) 
       std::printf(
           "\nNames in a language's set, converted with re-encoding on; the ratios: the time\n"
           "against that of the same case in SHIFT-JIS (Japanese 1), first run and warm.\n\n");
-      std::printf("%-34s %-15s %8s %8s %8s %8s\n", "case", "language", "first s", "warm s",
-                  "first", "warm");
+      std::printf("%-34s %-15s %8s %8s %8s %8s\n", "case", "language", "first s", "warm s", "first",
+                  "warm");
       headed = true;
     }
     Figures japanese;

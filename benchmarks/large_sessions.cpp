@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "reader/effects/effect_templates.h"
 #include "platform/codepage.h"
+#include "reader/effects/effect_templates.h"
 #include "reader/model.h"
 #include "testing/block_builder.h"
 #include "testing/bytes.h"
@@ -319,8 +319,8 @@ testing::SessionBuilder namedFilesSession(const std::vector<std::u16string>& nam
   std::string eightBit, wide;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const auto id = static_cast<int32_t>(1 + i);
-    eightBit += testing::NewerFileListEntry(
-        "wav ", id, Utf16leToCharset(utf16le(names[i]), charset), 960000);
+    eightBit += testing::NewerFileListEntry("wav ", id,
+                                            Utf16leToCharset(utf16le(names[i]), charset), 960000);
     wide += testing::WideFileListEntry("wav ", id, names[i]);
   }
   testing::SessionBuilder session;
