@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "benchmarks/large_sessions.h"
+#include "platform/codepage.h"
 #include "reader/import_ses.h"
 #include "reader/text_helpers.h"
 #include "testing/test_files.h"
@@ -30,7 +31,9 @@ void ConvertRepeatedly(benchmark::State& state, std::string (*build)(int, int)) 
   state.SetComplexityN(clips);
 }
 
-void BM_ConvertSession(benchmark::State& state) { ConvertRepeatedly(state, bench::NewestSession); }
+void BM_ConvertSession(benchmark::State& state) {
+  ConvertRepeatedly(state, bench::NewestSession);
+}
 BENCHMARK(BM_ConvertSession)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
 
 // The clip path with envelopes: two volume and two pan points on every clip,
@@ -133,6 +136,57 @@ BENCHMARK(BM_RemoveBackslashes)
     ->Range(1 << 12, 1 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// A session's UTF-16 name into the set of a language with re-encoding on:
+// "Japanese 1", "Simple Chinese" and "Korean" (arguments 0, 1, 2) must cost
+// about alike, one name as a file list or a track list converts it.
+constexpr const char* kNameSets[] = {"SHIFT-JIS", "GB2312", "EUC-KR"};
+
+std::string utf16le(const std::u16string& text) {
+  std::string units;
+  for (const char16_t u : text) {
+    units.push_back(static_cast<char>(u & 0xFF));
+    units.push_back(static_cast<char>(u >> 8));
+  }
+  return units;
+}
+
+void BM_NameIntoASet(benchmark::State& state) {
+  const char* charset = kNameSets[state.range(0)];
+  state.SetLabel(charset);
+  // C:\音乐\歌 1234.wav
+  const std::string name = utf16le(u"C:\\\u97F3\u4E50\\\u6B4C 1234.wav");
+  for (auto _ : state) benchmark::DoNotOptimize(Utf16leToCharset(name, charset));
+}
+BENCHMARK(BM_NameIntoASet)->DenseRange(0, 2);
+
+// A file name of 10,000 zero units between its characters.
+void BM_ZeroUnitsNameIntoASet(benchmark::State& state) {
+  const char* charset = kNameSets[state.range(0)];
+  state.SetLabel(charset);
+  std::u16string text;
+  for (int k = 0; k < 10000; ++k) {
+    text.push_back(u'\u6B4C');
+    text.push_back(u'\0');
+  }
+  const std::string name = utf16le(text);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Utf16leToCharset(name, charset, ZeroUnits::Kept));
+  }
+}
+BENCHMARK(BM_ZeroUnitsNameIntoASet)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A document's bytes in the set back to UTF-8, as the re-encoding reads a
+// written document: 100 names.
+void BM_NamesFromASet(benchmark::State& state) {
+  const char* charset = kNameSets[state.range(0)];
+  state.SetLabel(charset);
+  const std::string name = Utf16leToCharset(utf16le(u"C:\\\u97F3\u4E50\\\u6B4C.wav "), charset);
+  std::string text;
+  for (int k = 0; k < 100; ++k) text += name;
+  for (auto _ : state) benchmark::DoNotOptimize(CharsetToUtf8(text, charset));
+}
+BENCHMARK(BM_NamesFromASet)->DenseRange(0, 2);
 
 }  // namespace
 }  // namespace karvel

@@ -9,7 +9,8 @@
 // that run is shown beside the median of the runs after it (the warm ones),
 // the r+w times are medians of all runs. The documents' keyframe elements are
 // counted after the runs; where the session says how many it stores, a
-// document that holds another number stops the figures.
+// document that holds another number stops the figures. Last, names in the
+// sets of three languages with re-encoding on, each against SHIFT-JIS.
 //   cmake --build build --target conversion_figures && build/bin/conversion_figures [runs [name]]
 
 #include <fcntl.h>
@@ -172,10 +173,13 @@ long keyframeElements(const std::string& path, std::vector<char>& buffer) {
 // output, beside it), the outputs' size, the peak memory and, for one file,
 // the keyframe elements of its document (-1 for a batch, whose files share
 // one output).
-int measureFiles(const std::vector<std::string>& files, int runs) {
+// With a character set, the conversions run with re-encoding on in that set.
+int measureFiles(const std::vector<std::string>& files, int runs, const std::string& charset = {}) {
   std::vector<char> buffer(kChunk, 'x');
   SessionModel model;
   Options options;
+  options.NonEnglishCheck = !charset.empty();
+  options.Charset = charset;
   std::vector<double> times, baselines, unsynced;
   std::vector<std::uintmax_t> sizes(files.size());
   const auto beside = [](const std::string& file, const char* name) {
@@ -233,7 +237,8 @@ struct Figures {
   long keyframes = -1;  // in the document; -1: not counted
 };
 
-Figures runMeasurement(const std::string& mode, const std::string& path, int runs) {
+Figures runMeasurement(const std::string& mode, const std::string& path, int runs,
+                       const std::string& charset = {}) {
   int out[2];
   if (::pipe(out) != 0) die("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -242,6 +247,7 @@ Figures runMeasurement(const std::string& mode, const std::string& path, int run
   posix_spawn_file_actions_addclose(&actions, out[0]);
   const std::string runText = std::to_string(runs);
   std::vector<std::string> args = {"conversion_figures", mode, path, runText};
+  if (!charset.empty()) args.push_back(charset);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -371,6 +377,72 @@ std::vector<Case> Cases() {
   };
 }
 
+// Names in the sets of three languages, with re-encoding on: the same case
+// in each, its time against that of SHIFT-JIS.
+struct Language {
+  const char* name;
+  const char* charset;
+  std::u16string folder;  // "music"
+  std::u16string stem;    // "song"
+};
+
+const std::vector<Language>& SetLanguages() {
+  static const std::vector<Language> languages = {
+      {"Japanese 1", "SHIFT-JIS", u"\u97F3\u697D", u"\u66F2"},
+      {"Simple Chinese", "GB2312", u"\u97F3\u4E50", u"\u6B4C"},
+      {"Korean", "EUC-KR", u"\uC74C\uC545", u"\uB178\uB798"},
+  };
+  return languages;
+}
+
+struct SetCase {
+  std::string name;
+  std::function<std::string(const Language&)> build;
+};
+
+std::vector<SetCase> SetCases() {
+  return {
+      {"Audition 1.5, 10,000 file names",
+       [](const Language& l) { return ManyFileNamesSession(10000, l.folder, l.stem, l.charset); }},
+      {"\"TRKS\" of 10,000 tracks", [](const Language&) { return ManyTracksSession(10000); }},
+      {"a file name of 10,000 zero units",
+       [](const Language& l) {
+         return ZeroUnitsNameSession(10000, l.folder, l.stem[0], l.charset);
+       }},
+  };
+}
+
+void reportSets(const testing::TempDir& dir, int runs, const std::string& only) {
+  bool headed = false;
+  for (const SetCase& c : SetCases()) {
+    if (c.name.find(only) == std::string::npos) continue;
+    if (!headed) {
+      std::printf(
+          "\nNames in a language's set, converted with re-encoding on; the ratios: the time\n"
+          "against that of the same case in SHIFT-JIS (Japanese 1), first run and warm.\n\n");
+      std::printf("%-34s %-15s %8s %8s %8s %8s\n", "case", "language", "first s", "warm s", "first",
+                  "warm");
+      headed = true;
+    }
+    Figures japanese;
+    for (const Language& language : SetLanguages()) {
+      const std::string folder = dir.file("set");
+      std::filesystem::create_directory(folder);
+      const std::string input = folder + "/in.ses";
+      testing::WriteWholeFile(input, c.build(language));
+      ::sync();
+      const Figures f = runMeasurement("--convert-in", input, runs, language.charset);
+      if (&language == &SetLanguages().front()) japanese = f;
+      std::printf("%-34s %-15s %s %s %s %s\n", c.name.c_str(), language.name,
+                  cell(f.first, 8, 4).c_str(), cell(f.warm, 8, 4).c_str(),
+                  cell(ratio(f.first, japanese.first), 8, 2).c_str(),
+                  cell(ratio(f.warm, japanese.warm), 8, 2).c_str());
+      std::fflush(stdout);
+      std::filesystem::remove_all(folder);
+    }
+  }
+}
+
 int writeInput(const std::string& name, const std::string& path) {
   for (const Case& c : Cases()) {
     if (c.name.find(name) == std::string::npos) continue;
@@ -466,6 +538,7 @@ int report(int runs, const std::string& only) {
     std::filesystem::remove_all(folder);
   }
   if (!memory.empty()) std::filesystem::remove_all(memory);
+  reportSets(dir, runs, only);
   return 0;
 }
 
@@ -479,6 +552,10 @@ int main(int argc, char** argv) {
   // (faster, but a higher peak, so the program does not keep it).
   if (argc == 4 && std::string(argv[1]) == "--batch-kept") {
     karvel::KeepFreedMemoryForTheNextFile();
+  }
+  // A conversion with re-encoding on in a set: --convert-in PATH RUNS SET.
+  if (argc == 5 && std::string(argv[1]) == "--convert-in") {
+    return measureFiles({argv[2]}, std::max(1, std::atoi(argv[3])), argv[4]);
   }
   if (argc == 4) {
     const std::string mode = argv[1];

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "reader/effects/effect_templates.h"
 #include "reader/model.h"
 #include "testing/block_builder.h"
@@ -293,6 +295,73 @@ std::string VideoClipSession(int tracks, int clips, bool onTracks) {
       .chunk("trks", trksRecords(tracks))
       .chunk("blk ", testing::BlockChunkData(count, blocks))
       .bytes();
+}
+
+namespace {
+
+std::string utf16le(const std::u16string& text) {
+  std::string units;
+  units.reserve(2 * text.size());
+  for (const char16_t u : text) {
+    units.push_back(static_cast<char>(u & 0xFF));
+    units.push_back(static_cast<char>(u >> 8));
+  }
+  return units;
+}
+
+std::u16string asciiUtf16(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+// "LIST" and "WLST" of the names, the first in the set, for Audition 1.5.
+testing::SessionBuilder namedFilesSession(const std::vector<std::u16string>& names,
+                                          const std::string& charset) {
+  std::string eightBit, wide;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const auto id = static_cast<int32_t>(1 + i);
+    eightBit += testing::NewerFileListEntry("wav ", id,
+                                            Utf16leToCharset(utf16le(names[i]), charset), 960000);
+    wide += testing::WideFileListEntry("wav ", id, names[i]);
+  }
+  testing::SessionBuilder session;
+  session.header(44100)
+      .version("Audition 1.5")
+      .chunk("LIST", testing::FileListData(eightBit + testing::FileListEndMarker()))
+      .chunk("WLST", wide);
+  return session;
+}
+
+}  // namespace
+
+std::string ManyFileNamesSession(int files, const std::u16string& folder,
+                                 const std::u16string& stem, const std::string& charset) {
+  std::vector<std::u16string> names;
+  names.reserve(static_cast<std::size_t>(files));
+  for (int f = 1; f <= files; ++f) {
+    names.push_back(u"C:\\" + folder + u"\\" + stem + u" " + asciiUtf16(std::to_string(f)) +
+                    u".wav");
+  }
+  return namedFilesSession(names, charset).bytes();
+}
+
+std::string ManyTracksSession(int tracks) {
+  return testing::SessionBuilder()
+      .header(44100)
+      .version(kNewest)
+      .chunk("LIST", newestFiles())
+      .chunk("TRKS", trackObjects(tracks))
+      .bytes();
+}
+
+std::string ZeroUnitsNameSession(int zeros, const std::u16string& folder, char16_t character,
+                                 const std::string& charset) {
+  std::u16string name = u"C:\\" + folder + u"\\";
+  for (int z = 0; z < zeros; ++z) {
+    name.push_back(character);
+    name.push_back(u'\0');
+  }
+  name += u".wav";
+  return namedFilesSession({name}, charset).bytes();
 }
 
 std::string SmallSession(int seed) {

@@ -45,6 +45,20 @@ std::string HugeTrackEffectsSession(int effects);
 // file (clips of both kinds on one track).
 std::string VideoClipSession(int tracks, int clips, bool onTracks);
 
+// Names in a language's set, converted with re-encoding on. Audition 1.5 with
+// `files` file names in "WLST" ("C:\<folder>\<stem> N.wav" in UTF-16) and
+// the same names in "LIST" in the set, as such a session is saved.
+std::string ManyFileNamesSession(int files, const std::u16string& folder,
+                                 const std::u16string& stem, const std::string& charset);
+
+// The newest version with a "TRKS" of `tracks` named tracks.
+std::string ManyTracksSession(int tracks);
+
+// Audition 1.5 whose one file name in "WLST" holds `zeros` zero units, each
+// after a character of the name.
+std::string ZeroUnitsNameSession(int zeros, const std::u16string& folder, char16_t character,
+                                 const std::string& charset);
+
 // A small session of the newest version, for the identify scan.
 std::string SmallSession(int seed);
 

@@ -8,8 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+#include "platform/kept_conversions.h"
 
 namespace karvel {
 
@@ -267,7 +272,11 @@ bool IsUnmarkedUtf8(std::string_view text, std::string_view charset) {
 
 std::string IconvCharsetName(std::string_view charset) {
   static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
-      {"X-EUC", "EUC-JP"}, {"SHIFT-JIS", "CP932"}, {"ks_c_5601-1987", "CP949"}};
+      {"X-EUC", "EUC-JP"},
+      {"SHIFT-JIS", "CP932"},
+      {"GB2312", "CP936"},
+      {"EUC-KR", "CP949"},
+      {"ks_c_5601-1987", "CP949"}};
   for (const auto& [name, iconvName] : kAliases) {
     if (charset.size() == name.size() &&
         ::strncasecmp(charset.data(), name.data(), name.size()) == 0) {
@@ -279,108 +288,75 @@ std::string IconvCharsetName(std::string_view charset) {
 
 namespace {
 
-// The code page that the Windows systems of a language write where the
-// language table names its strict set: GBK holds all of GB2312 and UHC all of
-// EUC-KR, but for three codes glibc maps apart (A1A4 and A1AA of GB2312, A2E8
-// of EUC-KR). So a text is converted in the strict set first and only a
-// character that set lacks in the code page: names of the strict sets convert
-// as they always did, and the wider sets' characters arrive too.
-std::string_view codePageBeyond(std::string_view iconvName) {
-  static constexpr std::pair<std::string_view, std::string_view> kWider[] = {{"GB2312", "CP936"},
-                                                                             {"EUC-KR", "CP949"}};
-  for (const auto& [strict, wide] : kWider) {
-    if (iconvName.size() == strict.size() &&
-        ::strncasecmp(iconvName.data(), strict.data(), strict.size()) == 0) {
-      return wide;
-    }
+// A character that a strict set has and its code page does not, at a code
+// the code page leaves unused, so that it keeps the strict set's reading:
+// ㉾ (A2 E8), a later addition to the Korean set that glibc's EUC-KR has and
+// its CP949 lacks. (GB2312's ・ and ― are no such characters: their codes,
+// A1 A4 and A1 AA, are · and — in CP936.)
+struct StrictSetCharacter {
+  std::string_view set;  // as iconv names it
+  std::string_view bytes;
+  char32_t codePoint;
+};
+constexpr StrictSetCharacter kStrictSetCharacters[] = {{"CP949", "\xA2\xE8", 0x327E}};
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// Such a character of the set whose bytes begin text, or none.
+const StrictSetCharacter* strictSetCharacterAt(std::string_view set, std::string_view text) {
+  for (const StrictSetCharacter& c : kStrictSetCharacters) {
+    if (sameName(set, c.set) && text.starts_with(c.bytes)) return &c;
+  }
+  return nullptr;
+}
+
+// Such a character of the set whose bytes end text, or none.
+const StrictSetCharacter* strictSetCharacterEnding(std::string_view set, std::string_view text) {
+  for (const StrictSetCharacter& c : kStrictSetCharacters) {
+    if (sameName(set, c.set) && text.ends_with(c.bytes)) return &c;
+  }
+  return nullptr;
+}
+
+// The bytes of such a character of that code point, or empty.
+std::string_view strictSetBytesOf(std::string_view set, char32_t codePoint) {
+  for (const StrictSetCharacter& c : kStrictSetCharacters) {
+    if (sameName(set, c.set) && c.codePoint == codePoint) return c.bytes;
   }
   return {};
 }
 
-// The conversion of a code page beyond the strict set (codePageBeyond), or
-// none; closed with the object.
-struct WideConversion {
-  iconv_t cd = reinterpret_cast<iconv_t>(-1);
-  WideConversion(std::string_view iconvName, const char* to, const char* from) {
-    const std::string wide(codePageBeyond(iconvName));
-    if (wide.empty()) return;
-    cd = ::iconv_open(to != nullptr ? to : wide.c_str(), from != nullptr ? from : wide.c_str());
-  }
-  ~WideConversion() {
-    if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd);
-  }
-  WideConversion(const WideConversion&) = delete;
-  WideConversion& operator=(const WideConversion&) = delete;
+bool isWindows1252(const std::string& iconvName) {
+  return iconvName.empty() || ::strcasecmp(iconvName.c_str(), "windows-1252") == 0;
+}
 
-  bool open() const { return cd != reinterpret_cast<iconv_t>(-1); }
+char16_t unitAt(const char* in) {
+  return static_cast<char16_t>(static_cast<uint8_t>(in[0]) | (static_cast<uint8_t>(in[1]) << 8));
+}
 
-  // Converts the one character of length bytes at in, appending it to out
-  // and stepping over it; false (nothing moved) when this set lacks it too.
-  bool convertOne(char*& in, std::size_t length, std::string& out) {
-    if (cd == reinterpret_cast<iconv_t>(-1) || length == 0) return false;
-    char buffer[32];
-    char* from = in;
-    std::size_t fromLeft = length;
-    char* o = buffer;
-    std::size_t oLeft = sizeof buffer;
-    if (::iconv(cd, &from, &fromLeft, &o, &oLeft) == static_cast<std::size_t>(-1) ||
-        fromLeft != 0) {
-      ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-      return false;
+// The code point of the UTF-16LE character at in and its byte length (a
+// surrogate pair is two units); length 2 and code point 0 for a lone
+// surrogate.
+std::pair<char32_t, std::size_t> utf16CharacterAt(const char* in, std::size_t left) {
+  const char16_t first = unitAt(in);
+  if (first < 0xD800 || first > 0xDFFF) return {first, 2};
+  if (first <= 0xDBFF && left >= 4) {
+    const char16_t second = unitAt(in + 2);
+    if (second >= 0xDC00 && second <= 0xDFFF) {
+      return {0x10000 + ((char32_t{first} - 0xD800) << 10) + (second - 0xDC00), 4};
     }
-    out.append(buffer, static_cast<std::size_t>(o - buffer));
-    in = from;
-    return true;
   }
-};
-
-// The offset of the first character at or after from that lies beyond the
-// strict sets GB2312 and EUC-KR (whose characters are ASCII and pairs of bytes
-// from 0xA1 up): one whose first byte is 0x80 to 0xA0. glibc's EUC-KR reads
-// such a byte as a control character where the code page begins a syllable.
-std::size_t beyondStrictSet(std::string_view text, std::size_t from, ByteGrouping grouping) {
-  for (std::size_t at = from; at < text.size(); at += CharacterSize(text, at, grouping)) {
-    const auto b = static_cast<uint8_t>(text[at]);
-    if (b >= 0x80 && b <= 0xA0) return at;
-  }
-  return text.size();
+  return {0, 2};
 }
 
-// The byte length of the UTF-16LE character at in: a surrogate pair is two
-// units.
-std::size_t utf16CharacterLength(const char* in, std::size_t left) {
-  if (left < 2) return left;
-  const auto unit = [&](std::size_t at) {
-    return static_cast<char16_t>(static_cast<uint8_t>(in[at]) |
-                                 (static_cast<uint8_t>(in[at + 1]) << 8));
-  };
-  const char16_t first = unit(0);
-  if (first >= 0xD800 && first <= 0xDBFF && left >= 4) {
-    const char16_t second = unit(2);
-    if (second >= 0xDC00 && second <= 0xDFFF) return 4;
-  }
-  return 2;
-}
-
-}  // namespace
-
-std::string Utf16leToCharset(std::string_view pairs, std::string_view charset) {
-  const std::string target = IconvCharsetName(charset);
-  if (target.empty() || ::strcasecmp(target.c_str(), "windows-1252") == 0) {
-    return Utf16leToCp1252(pairs);
-  }
-  iconv_t cd = ::iconv_open(target.c_str(), "UTF-16LE");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return Utf16leToCp1252(pairs);
-
-  std::string units;  // without the zero units
-  units.reserve(pairs.size());
-  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-    if (pairs[i] != '\0' || pairs[i + 1] != '\0') units.append(pairs.substr(i, 2));
-  }
-  std::string out;
-  WideConversion wide(target, nullptr, "UTF-16LE");
+// Appends UTF-16LE units (an even count, no zero unit among them) in the set
+// that cd converts into, and the set's closing shift: "?" for a unit the set
+// lacks, or for each half of a broken surrogate pair.
+void appendUtf16Units(iconv_t cd, std::string_view set, std::string_view units, std::string& out) {
   char buffer[256];
-  char* in = units.data();
+  char* in = const_cast<char*>(units.data());  // iconv does not write its input
   std::size_t inLeft = units.size();
   while (inLeft > 0) {
     char* o = buffer;
@@ -388,12 +364,14 @@ std::string Utf16leToCharset(std::string_view pairs, std::string_view charset) {
     const std::size_t r = ::iconv(cd, &in, &inLeft, &o, &oLeft);
     out.append(buffer, static_cast<std::size_t>(o - buffer));
     if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    if (const std::size_t length = utf16CharacterLength(in, inLeft);
-        wide.convertOne(in, length, out)) {
+    const auto [codePoint, length] = utf16CharacterAt(in, inLeft);
+    if (const std::string_view kept = strictSetBytesOf(set, codePoint);
+        !kept.empty() && length <= inLeft) {
+      out.append(kept);
+      in += length;
       inLeft -= length;
       continue;
     }
-    // A character the set lacks, or a broken surrogate: "?" for its unit.
     out.push_back('?');
     const std::size_t skip = std::min<std::size_t>(2, inLeft);
     in += skip;
@@ -403,62 +381,93 @@ std::string Utf16leToCharset(std::string_view pairs, std::string_view charset) {
   std::size_t oLeft = sizeof buffer;
   ::iconv(cd, nullptr, nullptr, &o, &oLeft);  // the set's closing shift, if any
   out.append(buffer, static_cast<std::size_t>(o - buffer));
-  ::iconv_close(cd);
+}
+
+}  // namespace
+
+std::string Utf16leToCharset(std::string_view pairs, std::string_view charset, ZeroUnits zeros) {
+  const std::size_t end = pairs.size() & ~std::size_t{1};  // an odd last byte is left out
+  const std::string target = IconvCharsetName(charset);
+  std::optional<KeptConversion> cd;
+  if (!isWindows1252(target)) cd.emplace(target, "UTF-16LE");
+  std::string out;
+  out.reserve(end / 2);
+  const auto appendUnits = [&](std::string_view units) {
+    if (cd && cd->ok()) {
+      appendUtf16Units(cd->get(), target, units, out);
+    } else {
+      out += Utf16leToCp1252(units);
+    }
+  };
+  if (zeros == ZeroUnits::LeftOut) {
+    std::string units;
+    units.reserve(end);
+    for (std::size_t i = 0; i < end; i += 2) {
+      if (pairs[i] != '\0' || pairs[i + 1] != '\0') units.append(pairs.substr(i, 2));
+    }
+    appendUnits(units);
+    return out;
+  }
+  // Each piece between zero units is a text of its own, as the system reads
+  // it up to its zero; the zero units cost only their bytes.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < end; i += 2) {
+    if (pairs[i] != '\0' || pairs[i + 1] != '\0') continue;
+    if (i > start) appendUnits(pairs.substr(start, i - start));
+    out.push_back('\0');
+    start = i + 2;
+  }
+  if (end > start) appendUnits(pairs.substr(start, end - start));
   return out;
 }
 
 Utf8Conversion Utf8ToCharset(std::string_view utf8, std::string_view charset) {
   const std::string target = IconvCharsetName(charset);
-  if (target.empty() || ::strcasecmp(target.c_str(), "windows-1252") == 0) {
-    return utf8ToCp1252Strictly(utf8);
-  }
-  iconv_t cd = ::iconv_open(target.c_str(), "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8ToCp1252Strictly(utf8);
+  if (isWindows1252(target)) return utf8ToCp1252Strictly(utf8);
+  KeptConversion cd(target, "UTF-8");
+  if (!cd.ok()) return utf8ToCp1252Strictly(utf8);
   Utf8Conversion c;
-  WideConversion wide(target, nullptr, "UTF-8");
   // glibc's iconv drops the tag characters without an error: a text holding
   // one would arrive shortened. The text before the first one is converted,
   // so that a failure there is the one reported.
   const std::size_t tag = firstTagCharacter(utf8);
-  std::string input(utf8.substr(0, tag));
+  const std::string_view input = utf8.substr(0, tag);
   char buffer[256];
-  char* in = input.data();
+  char* in = const_cast<char*>(input.data());  // iconv does not write its input
   std::size_t inLeft = input.size();
   bool failed = false;
   while (inLeft > 0) {
     char* o = buffer;
     std::size_t oLeft = sizeof buffer;
-    const std::size_t r = ::iconv(cd, &in, &inLeft, &o, &oLeft);
+    const std::size_t r = ::iconv(cd.get(), &in, &inLeft, &o, &oLeft);
     c.bytes.append(buffer, static_cast<std::size_t>(o - buffer));
     if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    const std::size_t at = static_cast<std::size_t>(in - input.data());
-    if (const std::size_t length = Utf8CharacterAt(input, at).length;
-        wide.convertOne(in, length, c.bytes)) {
-      inLeft -= length;
+    const Utf8Character u = Utf8CharacterAt(input, static_cast<std::size_t>(in - input.data()));
+    if (const std::string_view kept = strictSetBytesOf(target, u.codePoint);
+        u.length != 0 && !kept.empty()) {
+      c.bytes.append(kept);
+      in += u.length;
+      inLeft -= u.length;
       continue;
     }
     failed = true;  // EILSEQ, or EINVAL for a sequence the text ends inside
     break;
   }
   if (!failed && tag != std::string_view::npos) {
-    ::iconv_close(cd);
     c.bytes.clear();
     c.failedAt = tag;
     return c;
   }
-  if (!failed) {
-    char* o = buffer;
-    std::size_t oLeft = sizeof buffer;
-    ::iconv(cd, nullptr, nullptr, &o, &oLeft);  // the set's closing shift, if any
-    c.bytes.append(buffer, static_cast<std::size_t>(o - buffer));
-  }
-  ::iconv_close(cd);
   if (failed) {
     c.bytes.clear();
     c.failedAt = static_cast<std::size_t>(in - input.data());
     c.invalid = Utf8CharacterAt(utf8, c.failedAt).length == 0;
     return c;
   }
+  char* o = buffer;
+  std::size_t oLeft = sizeof buffer;
+  ::iconv(cd.get(), nullptr, nullptr, &o, &oLeft);  // the set's closing shift, if any
+  c.bytes.append(buffer, static_cast<std::size_t>(o - buffer));
   c.converted = true;
   return c;
 }
@@ -470,10 +479,9 @@ ByteGrouping ByteGroupingOf(std::string_view charset) {
       {"WINDOWS-31J", ByteGrouping::ShiftJis}, {"EUC-JP", ByteGrouping::EucJp},
       {"EUCJP", ByteGrouping::EucJp},          {"BIG5", ByteGrouping::LeadHigh},
       {"BIG-5", ByteGrouping::LeadHigh},       {"CP950", ByteGrouping::LeadHigh},
-      {"BIG5-HKSCS", ByteGrouping::LeadHigh},  {"GB2312", ByteGrouping::LeadHigh},
-      {"GBK", ByteGrouping::LeadHigh},         {"CP936", ByteGrouping::LeadHigh},
-      {"GB18030", ByteGrouping::LeadHigh},     {"EUC-CN", ByteGrouping::LeadHigh},
-      {"EUC-KR", ByteGrouping::LeadHigh},      {"CP949", ByteGrouping::LeadHigh},
+      {"BIG5-HKSCS", ByteGrouping::LeadHigh},  {"GBK", ByteGrouping::LeadHigh},
+      {"CP936", ByteGrouping::LeadHigh},       {"GB18030", ByteGrouping::LeadHigh},
+      {"EUC-CN", ByteGrouping::LeadHigh},      {"CP949", ByteGrouping::LeadHigh},
       {"UHC", ByteGrouping::LeadHigh}};
   if (charset.empty()) return ByteGrouping::Single;
   const std::string name = IconvCharsetName(charset);
@@ -547,22 +555,16 @@ std::string AsciiLowerCase(std::string_view text, std::string_view charset) {
   return out;
 }
 
-CharsetDecoder::CharsetDecoder(std::string_view charset) : grouping_(ByteGroupingOf(charset)) {
-  std::string name = IconvCharsetName(charset);
-  if (name.empty()) name = "WINDOWS-1252";
-  iconv_t cd = ::iconv_open("UTF-8", name.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+CharsetDecoder::CharsetDecoder(std::string_view charset) : set_(IconvCharsetName(charset)) {
+  if (set_.empty()) set_ = "WINDOWS-1252";
+  conversion_ = std::make_unique<KeptConversion>("UTF-8", set_);
+  if (!conversion_->ok()) {
     throw std::invalid_argument("the character set \"" + std::string(charset) +
                                 "\" cannot be used");
   }
-  cd_ = cd;
-  wide_ = new WideConversion(name, "UTF-8", nullptr);
 }
 
-CharsetDecoder::~CharsetDecoder() {
-  ::iconv_close(static_cast<iconv_t>(cd_));
-  delete static_cast<WideConversion*>(wide_);
-}
+CharsetDecoder::~CharsetDecoder() = default;
 
 void CharsetDecoder::decode(std::string_view piece, std::string& out) {
   held_.append(piece);
@@ -574,48 +576,37 @@ void CharsetDecoder::finish(std::string& out) {
 }
 
 void CharsetDecoder::run(bool last, std::string& out) {
-  const auto cd = static_cast<iconv_t>(cd_);
-  WideConversion& wide = *static_cast<WideConversion*>(wide_);
+  const iconv_t cd = conversion_->get();
   char buffer[4096];
   char* in = held_.data();
   std::size_t inLeft = held_.size();
-  std::size_t end = 0;  // where the characters that the strict set may take end
-  // The character at `at` in the code page beyond the strict set; else (a
-  // byte no set here decodes, or a character the text ends inside) U+FFFD
-  // for its first byte, and the rest is kept.
-  const auto takeOne = [&](std::size_t at) {
-    const std::size_t length = CharacterSize(held_, at, grouping_);
-    if (wide.convertOne(in, length, out)) {
-      inLeft -= length;
-      return;
-    }
-    AppendUtf8(out, 0xFFFD);
-    ++in;
-    --inLeft;
-  };
   while (inLeft > 0) {
-    const std::size_t at = static_cast<std::size_t>(in - held_.data());
-    if (at >= end) end = wide.open() ? beyondStrictSet(held_, at, grouping_) : held_.size();
-    if (at == end) {
-      // A character of the code page alone.
-      if (inLeft == 1 && static_cast<uint8_t>(*in) >= 0x81 && !last) {
-        break;  // the rest of this character comes with the next piece
-      }
-      takeOne(at);
-      continue;
-    }
-    std::size_t segmentLeft = end - at;
-    const std::size_t segment = segmentLeft;
+    const char* const from = in;
     char* o = buffer;
     std::size_t oLeft = sizeof buffer;
-    const std::size_t r = ::iconv(cd, &in, &segmentLeft, &o, &oLeft);
+    const std::size_t r = ::iconv(cd, &in, &inLeft, &o, &oLeft);
     out.append(buffer, static_cast<std::size_t>(o - buffer));
-    inLeft -= segment - segmentLeft;
     if (r != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    if (errno == EINVAL && !last && end == held_.size()) {
-      break;  // the rest of this character comes with the next piece
+    if (errno == EINVAL && !last) break;  // the rest of this character comes with the next piece
+    // glibc's CP949 steps over A2 E8 as it reports it: the bytes this call
+    // took then end with it (no character of the set ends so).
+    if (const StrictSetCharacter* kept = strictSetCharacterEnding(
+            set_, std::string_view(from, static_cast<std::size_t>(in - from)))) {
+      AppendUtf8(out, kept->codePoint);
+      continue;
     }
-    takeOne(static_cast<std::size_t>(in - held_.data()));
+    if (const StrictSetCharacter* kept = strictSetCharacterAt(set_, std::string_view(in, inLeft))) {
+      AppendUtf8(out, kept->codePoint);
+      in += kept->bytes.size();
+      inLeft -= kept->bytes.size();
+      continue;
+    }
+    // A byte the set cannot decode, or a character the text ends inside:
+    // U+FFFD for its first byte, and the rest is kept.
+    AppendUtf8(out, 0xFFFD);
+    if (inLeft == 0) break;  // a set that stepped over what it could not decode
+    ++in;
+    --inLeft;
   }
   held_.erase(0, static_cast<std::size_t>(in - held_.data()));
   if (last) {

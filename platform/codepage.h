@@ -2,11 +2,14 @@
 // The 8-bit code page of session texts: windows-1252.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace karvel {
+
+class KeptConversion;
 
 // Each byte as its windows-1252 character, encoded as UTF-8. The five bytes
 // that code page leaves undefined become U+FFFD.
@@ -31,17 +34,24 @@ std::string Utf8ToCp1252(std::string_view utf8, bool numericReferences);
 std::string Utf8ToAsciiWithReferences(std::string_view utf8);
 
 // The name iconv knows a character set by, for the names the language table
-// uses: "X-EUC" is EUC-JP, "SHIFT-JIS" is CP932 (which keeps "\"), and
-// "ks_c_5601-1987" is CP949; other names stand as they are. "GB2312" and
-// "EUC-KR" stand too, but every conversion below takes a character they lack
-// from the code page those systems write, CP936 (GBK) and CP949 (UHC).
+// uses: the code pages the Windows systems of those languages write, where
+// glibc names them apart. "X-EUC" is EUC-JP, "SHIFT-JIS" CP932 (which keeps
+// "\"), "GB2312" CP936 (GBK), "EUC-KR" and "ks_c_5601-1987" CP949 (UHC);
+// other names stand as they are. Every conversion below reads CP949's one
+// unused code that EUC-KR gives a character, A2 E8, as EUC-KR does (㉾).
 std::string IconvCharsetName(std::string_view charset);
+
+// Whether a conversion from UTF-16 leaves the zero units out, or keeps each
+// one as a zero byte and converts the pieces between them as texts of their
+// own (a surrogate pair split by a zero unit is two broken halves).
+enum class ZeroUnits { LeftOut, Kept };
 
 // UTF-16 code units (little-endian byte pairs) to the bytes of a character
 // set; empty or "windows-1252" is the 8-bit code page. A character the set
-// lacks becomes "?", a zero unit is left out. A set iconv does not know falls
-// back to windows-1252.
-std::string Utf16leToCharset(std::string_view bytePairs, std::string_view charset);
+// lacks becomes "?"; an odd last byte is left out. A set iconv does not know
+// falls back to windows-1252.
+std::string Utf16leToCharset(std::string_view bytePairs, std::string_view charset,
+                             ZeroUnits zeros = ZeroUnits::LeftOut);
 
 // A UTF-8 text as the bytes of a character set (empty or "windows-1252": the
 // 8-bit code page; a set iconv does not know falls back to it, as
@@ -85,7 +95,7 @@ enum class ByteGrouping {
   Single,    // one byte per character: windows-1252 and the other 8-bit sets
   ShiftJis,  // CP932: leads 0x81-0x9F and 0xE0-0xFC
   EucJp,     // leads 0x8E and 0xA1-0xFE; 0x8F begins a three-byte character
-  LeadHigh,  // BIG5, GBK/GB2312, UHC/EUC-KR: leads 0x81-0xFE
+  LeadHigh,  // BIG5, GBK (CP936), UHC (CP949): leads 0x81-0xFE
 };
 
 // The grouping of a character set named as the language table names it
@@ -119,7 +129,8 @@ std::string AsciiLowerCase(std::string_view text, std::string_view charset);
 // document can be converted as it is written: a character whose bytes are
 // split between two pieces is joined, a byte the set cannot decode becomes
 // U+FFFD (nothing is cut), and no byte-order mark is written. The set's name
-// goes through IconvCharsetName; empty means windows-1252.
+// goes through IconvCharsetName; empty means windows-1252. The conversion is
+// kept for the next decoder of the set (KeptConversion).
 class CharsetDecoder {
  public:
   // Throws std::invalid_argument when iconv knows no such character set.
@@ -137,9 +148,8 @@ class CharsetDecoder {
 
  private:
   void run(bool last, std::string& out);
-  ByteGrouping grouping_;
-  void* cd_;          // iconv_t
-  void* wide_;        // the code page beyond a strict set, for what that set lacks
+  std::string set_;  // as iconv names it
+  std::unique_ptr<KeptConversion> conversion_;
   std::string held_;  // bytes waiting for the rest of their character
 };
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -66,11 +67,37 @@ TEST(CodePage, Utf16ToTheChosenCharacterSet) {
                              "BIG5"),
             "?A");  // a lone surrogate
   EXPECT_EQ(Utf16leToCharset(std::string("A\0", 2), "NO-SUCH-SET"), "A");
-  // 東 (U+6771) and 똠 (U+B620) in the code pages beyond GB2312 and EUC-KR;
-  // ・ (U+30FB) as GB2312 holds it.
-  EXPECT_EQ(Utf16leToCharset(std::string("\x71\x67\xFB\x30", 4), "GB2312"), "\x96\x7C\xA1\xA4");
+  // 東 (U+6771) and 똠 (U+B620) of CP936 and CP949 beyond GB2312 and EUC-KR;
+  // · (U+00B7) as CP936 holds it.
+  EXPECT_EQ(Utf16leToCharset(std::string("\x71\x67\xB7\x00", 4), "GB2312"), "\x96\x7C\xA1\xA4");
   EXPECT_EQ(Utf16leToCharset(std::string("\x20\xB6", 2), "EUC-KR"), "\x8C\x63");
   EXPECT_EQ(Utf16leToCharset(std::string("\x3D\xD8\x00\xDE", 4), "GB2312"), "??");  // U+1F600
+}
+
+// A name's zero units are left out, or kept with the pieces between them
+// converted as texts of their own.
+TEST(CodePage, ZeroUnitsAreLeftOutOrKept) {
+  const struct {
+    const char* charset;
+    std::string units;
+    std::string leftOut;
+    std::string kept;
+  } cases[] = {
+      {"GB2312", std::string("\x71\x67\0\0\xB9\x65", 6), "\x96\x7C\xB7\xBD",
+       std::string("\x96\x7C\0\xB7\xBD", 5)},  // 東, 方
+      {"SHIFT-JIS", std::string("\0\0\0\0A\0\0\0", 8), "A", std::string("\0\0A\0", 4)},
+      {"EUC-KR", std::string(4, '\0'), "", std::string(2, '\0')},
+      // U+1F600 with a zero unit between its halves: joined, or two halves.
+      {"UTF-8", std::string("\x3D\xD8\0\0\x00\xDE", 6), "\xF0\x9F\x98\x80", std::string("?\0?", 3)},
+      {"", std::string("A\0\0\0\xE9\0", 6), "A\xE9", std::string("A\0\xE9", 3)},
+      {"NO-SUCH-SET", std::string("A\0\0\0", 4), "A", std::string("A\0", 2)},
+      {"BIG5", std::string("A\0\0\0B", 5), "A", std::string("A\0", 2)},  // an odd last byte
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.charset) + " " + ::testing::PrintToString(c.units));
+    EXPECT_EQ(Utf16leToCharset(c.units, c.charset), c.leftOut);
+    EXPECT_EQ(Utf16leToCharset(c.units, c.charset, ZeroUnits::Kept), c.kept);
+  }
 }
 
 struct DecodeCase {
@@ -100,9 +127,10 @@ TEST(CodePage, TextsOfAChosenCharacterSetAsUtf8) {
       {"GB2312", "C:\\\x9C\x5C\\x", "C:\\\xE6\xB7\xBA\\x"},
       {"GB2312", "\x80", "\xE2\x82\xAC"},  // the euro sign of CP936
       {"EUC-KR", "\x8C\x63", "\xEB\x98\xA0"},
-      // The strict sets' own characters as those sets map them, where glibc's
-      // code pages map them apart (・ and ― of GB2312, ㉾ of EUC-KR).
-      {"GB2312", "\xA1\xA4\xA1\xAA", "\xE3\x83\xBB\xE2\x80\x95"},
+      // Where the strict sets read a code apart, as the code pages read it
+      // (· and — of CP936, not ・ and ― of GB2312); ㉾, which glibc's CP949
+      // lacks, as EUC-KR reads it.
+      {"GB2312", "\xA1\xA4\xA1\xAA", "\xC2\xB7\xE2\x80\x94"},
       {"EUC-KR", "\xA2\xE8", "\xE3\x89\xBE"},
       {"GB2312", "\x96", "\xEF\xBF\xBD"},  // a lead byte that ends the text
   };
@@ -134,11 +162,12 @@ TEST(CodePage, Utf8IntoACharacterSetOrWhereItStops) {
       {"SHIFT-JIS", "\xE6\x97\xA5\\", true, "\x93\xFA\\", 0, false},
       {"SHIFT-JIS", "\xE6\x97\xA5\xFF", false, "", 3, true},
       {"EUC-KR", "x\xED\xA0\x80", false, "", 1, true},  // a lone surrogate
-      // Characters of CP936 and CP949 beyond the strict sets; the strict sets'
-      // own as they map them.
+      // Characters of CP936 and CP949 beyond the strict sets; the codes the
+      // strict sets read apart as the code pages read them (· and —; no ・).
       {"GB2312", "\xE6\x9D\xB1\xE6\x96\xB9", true, "\x96\x7C\xB7\xBD", 0, false},
       {"EUC-KR", "\xEB\x98\xA0", true, "\x8C\x63", 0, false},
-      {"GB2312", "\xE3\x83\xBB\xC2\xB7", true, "\xA1\xA4\xA1\xA4", 0, false},
+      {"GB2312", "\xC2\xB7\xE2\x80\x94", true, "\xA1\xA4\xA1\xAA", 0, false},
+      {"GB2312", "\xE6\x9D\xB1\xE3\x83\xBB", false, "", 3, false},
       {"EUC-KR", "\xE3\x89\xBE", true, "\xA2\xE8", 0, false},
       {"GB2312", "\xE6\x9D\xB1\xE2\x98\x83", false, "", 3, false},  // no ☃ in GBK
       // Tag characters, which glibc's iconv would drop without a word.
@@ -169,42 +198,156 @@ TEST(CodePage, Utf8IntoACharacterSetOrWhereItStops) {
   }
 }
 
-// One character through iconv alone, in the set as glibc names it; empty
-// when that set has no such character.
-std::string StrictIconv(const std::string& text, const char* to, const char* from) {
-  iconv_t cd = ::iconv_open(to, from);
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string in = text;
-  char out[32];
-  char* inPtr = in.data();
-  char* outPtr = out;
-  std::size_t inLeft = in.size();
-  std::size_t outLeft = sizeof out;
-  const bool ok = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
-  ::iconv_close(cd);
-  return ok && inLeft == 0 ? std::string(out, sizeof out - outLeft) : std::string();
-}
+// A text through glibc's iconv alone, from one set to another as glibc names
+// them; empty when the text does not convert whole.
+class GlibcConversion {
+ public:
+  GlibcConversion(const char* to, const char* from) : cd_(::iconv_open(to, from)) {
+    EXPECT_NE(cd_, reinterpret_cast<iconv_t>(-1)) << to << " " << from;
+  }
+  ~GlibcConversion() { ::iconv_close(cd_); }
+  GlibcConversion(const GlibcConversion&) = delete;
+  GlibcConversion& operator=(const GlibcConversion&) = delete;
 
-// The names of GB2312 and EUC-KR convert as those strict sets convert them,
-// both ways, every double-byte character of theirs; what the code pages
-// beyond them add is taken only where the strict set has nothing.
-TEST(CodePage, TheStrictSetsCharactersConvertAsThoseSetsHaveThem) {
-  for (const char* charset : {"GB2312", "EUC-KR"}) {
-    SCOPED_TRACE(charset);
+  std::string operator()(const std::string& text) {
+    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string in = text;
+    char out[32];
+    char* inPtr = in.data();
+    char* outPtr = out;
+    std::size_t inLeft = in.size();
+    std::size_t outLeft = sizeof out;
+    const bool ok =
+        ::iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    return ok && inLeft == 0 ? std::string(out, sizeof out - outLeft) : std::string();
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// Every double-byte character of GB2312 and EUC-KR arrives as the code page
+// of those systems reads it, CP936 and CP949, and converts back to its own
+// code; a code the code page lacks keeps the strict set's reading. The two
+// read apart only at A1 A4 and A1 AA of GB2312.
+TEST(CodePage, TheStrictSetsCharactersArriveAsTheirCodePagesReadThem) {
+  const struct {
+    const char* charset;
+    const char* codePage;
+    std::vector<std::string> readApart;
+  } sets[] = {{"GB2312", "CP936", {"\xA1\xA4", "\xA1\xAA"}}, {"EUC-KR", "CP949", {}}};
+  for (const auto& set : sets) {
+    SCOPED_TRACE(set.charset);
+    GlibcConversion strict("UTF-8", set.charset);
+    GlibcConversion codePage("UTF-8", set.codePage);
     std::size_t characters = 0;
+    std::vector<std::string> apart;
     for (int lead = 0xA1; lead <= 0xFE; ++lead) {
       for (int trail = 0xA1; trail <= 0xFE; ++trail) {
         const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
-        const std::string utf8 = StrictIconv(pair, "UTF-8", charset);
-        if (utf8.empty()) continue;
+        const std::string strictUtf8 = strict(pair);
+        if (strictUtf8.empty()) continue;
         ++characters;
-        ASSERT_EQ(CharsetToUtf8(pair, charset), utf8) << lead << " " << trail;
-        const Utf8Conversion back = Utf8ToCharset(utf8, charset);
+        const std::string pageUtf8 = codePage(pair);
+        const std::string utf8 = pageUtf8.empty() ? strictUtf8 : pageUtf8;
+        if (utf8 != strictUtf8) apart.push_back(pair);
+        ASSERT_EQ(CharsetToUtf8(pair, set.charset), utf8) << lead << " " << trail;
+        const Utf8Conversion back = Utf8ToCharset(utf8, set.charset);
         ASSERT_TRUE(back.converted) << lead << " " << trail;
-        ASSERT_EQ(back.bytes, StrictIconv(utf8, charset, "UTF-8")) << lead << " " << trail;
+        ASSERT_EQ(back.bytes, pair) << lead << " " << trail;
       }
     }
     EXPECT_GT(characters, 7000u);
+    EXPECT_EQ(apart, set.readApart);
+  }
+}
+
+// The pairs that glibc's strict sets and its code pages map apart, both ways:
+// the code page holds, but for ㉾ of EUC-KR, which CP949 lacks.
+TEST(CodePage, WhereTheStrictSetAndTheCodePageDifferTheCodePageHolds) {
+  const struct {
+    const char* charset;
+    std::string bytes;
+    std::string utf8;
+  } readings[] = {
+      {"GB2312", "\xA1\xA4", "\xC2\xB7"},      // ·, not ・ (U+30FB)
+      {"GB2312", "\xA1\xAA", "\xE2\x80\x94"},  // —, not ― (U+2015)
+      {"EUC-KR", "\xA2\xE8", "\xE3\x89\xBE"},  // ㉾: none in glibc's CP949
+      {"EUC-KR", "\x80", "\xEF\xBF\xBD"},      // no character, not U+0080
+      {"EUC-KR", "\x8C", "\xEF\xBF\xBD"},      // a lead byte that ends the text
+      // glibc's CP949 steps over A2 E8 as it reports it: what follows is read
+      // as it stands.
+      {"EUC-KR", "\xA2\xE8\x80\xB0\xA1\xA2\xE8",
+       "\xE3\x89\xBE\xEF\xBF\xBD\xEA\xB0\x80\xE3\x89\xBE"},
+  };
+  for (const auto& r : readings) {
+    EXPECT_EQ(CharsetToUtf8(r.bytes, r.charset), r.utf8)
+        << r.charset << " " << ::testing::PrintToString(r.bytes);
+  }
+  // ㉾ split between two pieces.
+  CharsetDecoder korean("EUC-KR");
+  std::string out;
+  korean.decode("a\xA2", out);
+  korean.decode("\xE8", out);
+  korean.finish(out);
+  EXPECT_EQ(out, "a\xE3\x89\xBE");
+
+  const struct {
+    const char* charset;
+    char16_t unit;
+    std::string bytes;  // empty: the set has no code for it
+  } codes[] = {
+      {"GB2312", u'\u00B7', "\xA1\xA4"}, {"GB2312", u'\u2014', "\xA1\xAA"},
+      {"GB2312", u'\u30FB', ""},                                     // GB2312: A1 A4
+      {"GB2312", u'\u2015', "\xA8\x44"},                             // GB2312: A1 AA
+      {"EUC-KR", u'\u327E', "\xA2\xE8"}, {"EUC-KR", u'\u20A9', ""},  // EUC-KR: A3 DC
+      {"EUC-KR", u'\u0080', ""},                                     // EUC-KR: 80, as 8C and 9F
+      {"EUC-KR", u'\u008C', ""},         {"EUC-KR", u'\u009F', ""},
+  };
+  for (const auto& c : codes) {
+    SCOPED_TRACE(std::string(c.charset) + " " + std::to_string(static_cast<int>(c.unit)));
+    std::string utf8;
+    AppendUtf8(utf8, c.unit);
+    const Utf8Conversion out = Utf8ToCharset("x" + utf8, c.charset);
+    EXPECT_EQ(out.converted, !c.bytes.empty());
+    EXPECT_EQ(out.bytes, c.bytes.empty() ? "" : "x" + c.bytes);
+    if (c.bytes.empty()) {
+      EXPECT_EQ(out.failedAt, 1u);
+    }
+    const std::string units{'x', '\0', static_cast<char>(c.unit & 0xFF),
+                            static_cast<char>(c.unit >> 8)};
+    EXPECT_EQ(Utf16leToCharset(units, c.charset), "x" + (c.bytes.empty() ? "?" : c.bytes));
+  }
+}
+
+// Every character the strict sets encode is encoded as they encode it, but
+// for the few of the table above.
+TEST(CodePage, TheStrictSetsEncodeAsTheirCodePagesElsewhere) {
+  const struct {
+    const char* charset;
+    std::vector<char32_t> apart;
+  } sets[] = {{"GB2312", {0x2015, 0x30FB}}, {"EUC-KR", {}}};
+  for (const auto& set : sets) {
+    SCOPED_TRACE(set.charset);
+    GlibcConversion strict(set.charset, "UTF-8");
+    std::vector<char32_t> apart;
+    for (char32_t c = 1; c < 0x10000; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) continue;
+      std::string utf8;
+      AppendUtf8(utf8, c);
+      const std::string bytes = strict(utf8);
+      if (bytes.empty()) continue;
+      const Utf8Conversion ours = Utf8ToCharset(utf8, set.charset);
+      if (!ours.converted || ours.bytes != bytes) apart.push_back(c);
+    }
+    // EUC-KR's C1 controls (U+0080 to U+009F) and ₩ (U+20A9, A3 DC, which CP949
+    // reads as ￦) besides.
+    std::vector<char32_t> expected = set.apart;
+    if (std::string(set.charset) == "EUC-KR") {
+      for (char32_t c = 0x80; c <= 0x9F; ++c) expected.push_back(c);
+      expected.push_back(0x20A9);
+    }
+    EXPECT_EQ(apart, expected);
   }
 }
 
@@ -324,15 +467,15 @@ TEST(CodePage, Utf8WithoutItsMarkIsToldFromEightBitText) {
     const char* charset;
     bool utf8;
   } sets[] = {
-      {"\xC7\xBF\xD0\xA7", "GB2312", false},                        // 强效 in GBK: "ǿЧ"
-      {"\xE5\xBC\xBA\xE6\x95\x88", "GB2312", true},                 // 强效
-      {"\xC4\xA1\xC5\xB2", "EUC-KR", false},                        // 치킨 in CP949: "ġŲ"
-      {"\xEC\xB9\x98\xED\x82\xA8", "EUC-KR", true},                 // 치킨
+      {"\xC7\xBF\xD0\xA7", "GB2312", false},         // 强效 in GBK: "ǿЧ"
+      {"\xE5\xBC\xBA\xE6\x95\x88", "GB2312", true},  // 强效
+      {"\xC4\xA1\xC5\xB2", "EUC-KR", false},         // 치킨 in CP949: "ġŲ"
+      {"\xEC\xB9\x98\xED\x82\xA8", "EUC-KR", true},  // 치킨
       // Two-byte UTF-8 alone, and whole text of the set: the set's own.
-      {"\xC2\xA1 Pro", "EUC-KR", false},                             // 징 Pro in CP949: "¡ Pro"
-      {"Caf\xC3\xA9", "GB2312", false},                              // "Café", or Caf茅 in GBK
-      {"\xC2\xA1 \xEC\xA7\x95", "EUC-KR", true},                     // "¡ 징": a three-byte character
-      {"\xC2\xA1\x80", "EUC-KR", false},                            // not UTF-8 at all
+      {"\xC2\xA1 Pro", "EUC-KR", false},          // 징 Pro in CP949: "¡ Pro"
+      {"Caf\xC3\xA9", "GB2312", false},           // "Café", or Caf茅 in GBK
+      {"\xC2\xA1 \xEC\xA7\x95", "EUC-KR", true},  // "¡ 징": a three-byte character
+      {"\xC2\xA1\x80", "EUC-KR", false},          // not UTF-8 at all
       {"\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88", "SHIFT-JIS", true},  // ソフト
       {"\xE2\x98\x83", "BIG5", false},                              // ☃: no character of Big5
       {"\xE2\x98\x83", "ISO-8859-7", true},  // one byte per character: valid UTF-8 is UTF-8

@@ -38,17 +38,7 @@ bool fileListReadWithUnicodeNames(const std::string& v) {
 // language's, since this list is read only with re-encoding on); zero units
 // stay in the text (the file build removes them with the other zeros).
 std::string wideName(std::string_view pairs, std::string_view charset) {
-  std::string out;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-    if (pairs[i] == '\0' && pairs[i + 1] == '\0') {
-      out += Utf16leToCharset(pairs.substr(start, i - start), charset);
-      out.push_back('\0');
-      start = i + 2;
-    }
-  }
-  out += Utf16leToCharset(pairs.substr(start), charset);
-  return out;
+  return Utf16leToCharset(pairs, charset, ZeroUnits::Kept);
 }
 
 }  // namespace

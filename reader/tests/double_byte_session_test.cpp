@@ -50,7 +50,9 @@ std::string Utf16le(const std::u16string& text) {
   return units;
 }
 
-std::string Utf8(const std::u16string& text) { return ToUtf8(Utf16le(text), "UTF-16LE"); }
+std::string Utf8(const std::u16string& text) {
+  return ToUtf8(Utf16le(text), "UTF-16LE");
+}
 
 BlockRecord72 Block(int32_t clipId, int32_t fileId, int32_t trackId, int32_t start) {
   BlockRecord72 b;
@@ -83,8 +85,8 @@ class DoubleByteSession : public ::testing::TestWithParam<Case> {
       if (!eightBit) return testing::WideFileListEntry("wav ", id, name);
       return testing::NewerFileListEntry("wav ", id, Utf16leToCharset(Utf16le(name), c.charset), 0);
     };
-    const std::string list = entry(100001, dir + c.audio) + entry(100002, dir + c.video) +
-                             entry(100003, longPath());
+    const std::string list =
+        entry(100001, dir + c.audio) + entry(100002, dir + c.video) + entry(100003, longPath());
     testing::TrackObjectLayout track;
     track.id = 10001;
     const std::string blocks = testing::StoredBlock72Bytes(Block(1, 100001, 10001, 0)) +
@@ -217,6 +219,58 @@ TEST(DoubleByteTexts, TrackNamesAndCuesArriveWhole) {
               std::string::npos)
         << packets[0];
     EXPECT_EQ(packets[0].find("\xEF\xBF\xBD"), std::string::npos) << packets[0];
+  }
+}
+
+// From a Simplified Chinese system, an Audition 1.5 session: a folder and a
+// track named after a singer, with the middle dot of transliterated names (A1
+// A4 in CP936), and a clip of a file named with a dash (A1 AA). Converted
+// with "Simple Chinese", the names are those the system wrote (·, —) and the
+// path names the file that is there; the path stands in "LIST" in the set,
+// or in "WLST" in UTF-16.
+TEST(SimplifiedChineseNames, ASingersNameAndADashArriveAsTheSystemWroteThem) {
+  const std::u16string singer = u"\u8FC8\u514B\u5C14\u00B7\u6770\u514B\u900A";  // 迈克尔·杰克逊
+  const std::u16string file = u"\u98A4\u6817\u2014\u73B0\u573A.wav";  // 颤栗—现场.wav
+  const std::string singerInSet = "\xC2\xF5\xBF\xCB\xB6\xFB\xA1\xA4\xBD\xDC\xBF\xCB\xD1\xB7";
+  const std::string fileInSet = "\xB2\xFC\xC0\xF5\xA1\xAA\xCF\xD6\xB3\xA1.wav";
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "WLST" : "LIST");
+    testing::TempDir dir;
+    testing::TrksRecordLayout track;
+    track.name = singerInSet;
+    track.storedId = 1;
+    const std::string list = testing::FileListData(
+        testing::NewerFileListEntry("wav ", 1, "C:\\" + singerInSet + "\\" + fileInSet, 0) +
+        testing::FileListEndMarker());
+    SessionBuilder session;
+    session.header(44100)
+        .version("Audition 1.5")
+        .chunk("LIST", list)
+        .chunk("trks", testing::TrksChunkData("Audition 1.5", {track}).str());
+    if (wide) {
+      session.chunk("WLST", testing::WideFileListEntry("wav ", 1, u"C:\\" + singer + u"\\" + file));
+    }
+    const std::string source =
+        session
+            .chunk("bk25",
+                   testing::Block25ChunkData(1, 72, testing::StoredBlock72Bytes(Block(1, 1, 1, 0))))
+            .writeTo(dir.file("in.ses"));
+    SessionModel model;
+    Options options;
+    options.NonEnglishCheck = true;
+    options.Charset = "GB2312";  // "Simple Chinese"
+    std::string version;
+    ASSERT_EQ(ImportSESFileInto(model, options, source, version, dir.file("out.sesx"), 0), 0);
+    ASSERT_TRUE(options.LastDocumentWritten) << options.LastError;
+    const testing::XmlDocument doc(testing::ReadWholeFile(dir.file("out.sesx")));
+    ASSERT_TRUE(doc.ok()) << doc.error();
+    EXPECT_EQ(doc.values("//audioTrack/trackParameters/name"),
+              std::vector<std::string>{Utf8(singer)});
+    EXPECT_EQ(doc.values("/sesx/files/file/@absolutePath"),
+              std::vector<std::string>{Utf8(u"C:\\" + singer + u"\\" + file)});
+    EXPECT_EQ(doc.values("/sesx/files/file/@relativePath"),
+              std::vector<std::string>{"./" + Utf8(file)});
+    EXPECT_EQ(doc.values("//audioTrack/audioClip/@fileID"), std::vector<std::string>{"0"});
   }
 }
 
