@@ -1,16 +1,57 @@
-// The Convert button: the batch over the ticked rows, the Overwrite window and
-// the progress frame (the run itself: batch_run.cpp).
+// The Convert button: the batch over the ticked rows of the file list, as the
+// window's controls ask for it, and the frames disabled while it runs (the
+// run itself: batch_run.cpp).
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QRadioButton>
 
 #include "frontend/batch_run.h"
+#include "frontend/file_list_view.h"
+#include "frontend/languages.h"
 #include "frontend/main_window.h"
 
 namespace karvel {
 
+namespace {
+
+// Puts the frames back on every way out of a batch.
+struct FramesBack {
+  MainWindow& window;
+  ~FramesBack() { window.SetFramesAccess(true); }
+};
+
+}  // namespace
+
 void MainWindow::ConvertButton_Click() {
-  RunBatchConversion(*this);
+  WorkScope work(*this);
+  SetFramesAccess(false);
+  FramesBack back{*this};
+
+  BatchWindow batch;
+  batch.owner = this;
+  batch.list.rowCount = [this] { return FileList->topLevelItemCount(); };
+  batch.list.ticked = [this](int row) {
+    return FileList->topLevelItem(row)->checkState(0) == Qt::Checked;
+  };
+  batch.list.path = [this](int row) { return FileListView::RowPath(*FileList->topLevelItem(row)); };
+  batch.list.untick = [this](int row) {
+    FileList->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
+  };
+  batch.progressFrame = ProgressFrame;
+  batch.progressBar = ProgressBar;
+  batch.closePending = [this] { return ClosePending(); };
+
+  BatchRequest request;
+  request.beside = TargetOption[0]->isChecked();
+  request.specificFolder = TargetFolder().trimmed();
+  request.reencode = NonEnglishCheck->isChecked();
+  const int language = LanguageList->currentIndex();
+  if (language >= 0 && language < kLanguageCount) request.charset = Languages()[language].CharSet;
+  request.noPathNames = NoPathNamesCheck->isChecked();
+  RunBatchConversion(batch, request);
 }
 
 // The progress frame holds no input and stays enabled, so that its bar does

@@ -1,63 +1,49 @@
 #pragma once
-// The batch conversion of the ticked rows of the file list: the texts it
-// shows and the run itself.
+// The batch conversion of the ticked files of a list: the checks and the
+// question before it, each file through the reader and the writer (with the
+// Overwrite question where its document exists), and the final count. It
+// knows the window that runs it only through what is handed in here.
 
-#include <QList>
 #include <QString>
-#include <QStringList>
-#include <cstdint>
+#include <functional>
 
-#include "frontend/list_message.h"
+class QProgressBar;
+class QWidget;
 
 namespace karvel {
 
-class MainWindow;
-
-// The document path of a source: its folder (or specificFolder when not
-// empty), its name without the last extension, then ".sesx".
-QString ConversionTarget(const QString& sourcePath, const QString& specificFolder);
-
-// The question of the Overwrite window about an existing target.
-QString OverwriteQuestion(const QString& targetPath);
-
-// The confirmation before a batch; destination is the specific folder, or
-// empty for the source folders.
-QString ConfirmationQuestion(int32_t ticked, const QString& destination);
-
-struct UnwritableFolder {
-  QString folder;
-  QString reason;  // the system's
+// The list the batch works through, each row as it stands when the batch
+// comes to it: the batch lets window events run between two files.
+struct BatchList {
+  std::function<int()> rowCount;
+  std::function<bool(int row)> ticked;
+  std::function<QString(int row)> path;  // the row's file, a local path text
+  std::function<void(int row)> untick;   // the row's document was written
 };
 
-// The one message about target folders that cannot be written: the chosen
-// folder, or every source folder, as items named in the final message's way.
-ListMessage UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, bool specificFolder);
-
-// A folder the batch stopped writing to, or whose files it stopped
-// converting, told once in the final message.
-struct LostFolder {
-  enum class Loss {
-    TargetGone,        // the target folder is gone: the batch stopped
-    TargetFull,        // no space or quota left: the batch stopped
-    TargetReadOnly,    // it cannot be written any more: the batch stopped
-    SourceGone,        // a source folder is gone: its files were passed over
-    SourceUnwritable,  // a source folder as target lost its write access: likewise
-  };
-  Loss loss;
-  QString folder;
-  QString reason;  // the system's
+// How the batch shows itself in the window that runs it.
+struct BatchWindow {
+  QWidget* owner = nullptr;  // the questions and messages stand over it
+  BatchList list;
+  // Shown centred over its parent while files are converted; the bar in it
+  // counts the files started.
+  QWidget* progressFrame = nullptr;
+  QProgressBar* progressBar = nullptr;
+  // Whether a close of the window has been asked for: the batch then stops
+  // between two files and shows no count.
+  std::function<bool()> closePending;
 };
 
-// The final message: documents written of those ticked, the folders lost
-// during the batch, the number of files left unconverted by a Cancel at the
-// Overwrite question, the number of files whose existing document the
-// Overwrite question kept (No), then the files that failed, each with its
-// reason.
-ListMessage FinalCountMessage(int32_t written, int32_t ticked, const QList<ListedItem>& failures,
-                              const QList<LostFolder>& lost = {}, int32_t answeredNo = 0,
-                              int32_t cancelled = 0);
+// What the user asked of the batch.
+struct BatchRequest {
+  bool beside = true;             // "Source Folders": each document beside its source
+  QString specificFolder;         // else "Specific Folder...": this folder
+  bool reencode = false;          // "Set Language Translation Using..."
+  const char* charset = nullptr;  // the language's character set; null: none chosen
+  bool noPathNames = false;       // "Don't write path names in SESX files"
+};
 
 // Runs the whole batch from the Convert button.
-void RunBatchConversion(MainWindow& window);
+void RunBatchConversion(const BatchWindow& window, const BatchRequest& request);
 
 }  // namespace karvel

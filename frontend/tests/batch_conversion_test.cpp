@@ -8,8 +8,9 @@
 #include <QRadioButton>
 #include <deque>
 
-#include "frontend/batch_run.h"
+#include "frontend/batch_messages.h"
 #include "frontend/file_list_view.h"
+#include "frontend/target_folders.h"
 #include "frontend/tests/window_fixture.h"
 #include "frontend/window_services.h"
 #include "platform/options.h"

@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "foldertree/folder_tree.h"
-#include "frontend/batch_run.h"
+#include "frontend/batch_messages.h"
 #include "frontend/file_list_view.h"
 #include "frontend/message_window.h"
 #include "frontend/overwrite_window.h"
