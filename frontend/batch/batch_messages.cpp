@@ -9,6 +9,11 @@ namespace karvel {
 
 namespace {
 
+// The text for one, or with the count for many.
+QString OneOrMany(qsizetype count, const QString& one, const QString& many) {
+  return count == 1 ? one : many.arg(count);
+}
+
 // The sentence of the final message about one lost folder.
 QString LostFolderText(const LostFolder& lost) {
   QString text;
@@ -67,17 +72,14 @@ ListMessage UnwritableFoldersMessage(const QList<UnwritableFolder>& folders, boo
     return message;
   }
   // The folders come last, so that the advice is read before the list.
-  message.text =
-      folders.size() == 1
-          ? QStringLiteral(
-                "This source folder cannot be written, so no file was converted.\n\nChoose "
-                "\"Specific Folder...\" and a folder that can be written, or untick the files "
-                "in this folder:")
-          : QStringLiteral(
-                "These %1 source folders cannot be written, so no file was converted.\n\n"
-                "Choose \"Specific Folder...\" and a folder that can be written, or untick the "
-                "files in these folders:")
-                .arg(folders.size());
+  message.text = OneOrMany(
+      folders.size(),
+      QStringLiteral("This source folder cannot be written, so no file was converted.\n\nChoose "
+                     "\"Specific Folder...\" and a folder that can be written, or untick the "
+                     "files in this folder:"),
+      QStringLiteral("These %1 source folders cannot be written, so no file was converted.\n\n"
+                     "Choose \"Specific Folder...\" and a folder that can be written, or untick "
+                     "the files in these folders:"));
   for (const UnwritableFolder& folder : folders)
     message.items.append({DisplayName(folder.folder), folder.reason});
   return message;
@@ -109,36 +111,29 @@ ListMessage FinalCountMessage(const BatchTally& tally) {
     message.text += LostFolderText(tally.lost[i]);
   }
   if (tally.cancelled > 0) {
-    message.text +=
-        tally.cancelled == 1
-            ? QStringLiteral(
-                  "\n\nThe batch was cancelled at the Overwrite question: 1 file was not "
-                  "converted and keeps its tick.")
-            : QStringLiteral(
-                  "\n\nThe batch was cancelled at the Overwrite question: %1 files were not "
-                  "converted and keep their ticks.")
-                  .arg(tally.cancelled);
+    message.text += OneOrMany(
+        tally.cancelled,
+        QStringLiteral("\n\nThe batch was cancelled at the Overwrite question: 1 file was not "
+                       "converted and keeps its tick."),
+        QStringLiteral("\n\nThe batch was cancelled at the Overwrite question: %1 files were not "
+                       "converted and keep their ticks."));
   }
   // They keep their ticks as the failures do, so the ticks left are not
   // all failures.
   if (tally.answeredNo > 0) {
-    message.text +=
-        tally.answeredNo == 1
-            ? QStringLiteral(
-                  "\n\n1 file was passed over at the Overwrite question: its existing document "
-                  "stays as it was, and the file keeps its tick.")
-            : QStringLiteral(
-                  "\n\n%1 files were passed over at the Overwrite question: their existing "
-                  "documents stay as they were, and the files keep their ticks.")
-                  .arg(tally.answeredNo);
+    message.text += OneOrMany(
+        tally.answeredNo,
+        QStringLiteral("\n\n1 file was passed over at the Overwrite question: its existing "
+                       "document stays as it was, and the file keeps its tick."),
+        QStringLiteral("\n\n%1 files were passed over at the Overwrite question: their existing "
+                       "documents stay as they were, and the files keep their ticks."));
   }
   if (tally.failures.isEmpty()) return message;
   // The ticks are what finds them in the list once the box is closed.
   message.text +=
-      tally.failures.size() == 1
-          ? QStringLiteral("\n\n1 file could not be converted; it keeps its tick:")
-          : QStringLiteral("\n\n%1 files could not be converted; they keep their ticks:")
-                .arg(tally.failures.size());
+      OneOrMany(tally.failures.size(),
+                QStringLiteral("\n\n1 file could not be converted; it keeps its tick:"),
+                QStringLiteral("\n\n%1 files could not be converted; they keep their ticks:"));
   message.items = tally.failures;
   return message;
 }

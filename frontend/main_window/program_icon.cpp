@@ -7,14 +7,21 @@ namespace karvel {
 
 namespace {
 
-// A dark-red tile with two tracks of waveform and an arrow: sessions turned
-// into documents.
-QPixmap DrawIcon(int size) {
+// A transparent picture of size x size pixels, drawn by draw(painter, s) on
+// a grid of 32 x 32 units of s pixels each.
+template <typename Draw>
+QPixmap Picture(int size, Draw draw) {
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  const double s = size / 32.0;
+  draw(p, size / 32.0);
+  return pixmap;
+}
+
+// A dark-red tile with two tracks of waveform and an arrow: sessions turned
+// into documents.
+void DrawIcon(QPainter& p, double s) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(128, 0, 0));
   p.drawRoundedRect(QRectF(1 * s, 1 * s, 30 * s, 30 * s), 6 * s, 6 * s);
@@ -32,23 +39,10 @@ QPixmap DrawIcon(int size) {
   p.drawLine(QPointF(22 * s, 16 * s), QPointF(28 * s, 16 * s));
   p.drawLine(QPointF(25 * s, 13 * s), QPointF(28 * s, 16 * s));
   p.drawLine(QPointF(25 * s, 19 * s), QPointF(28 * s, 16 * s));
-  return pixmap;
 }
 
-}  // namespace
-
-QIcon ProgramIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(DrawIcon(size));
-  return icon;
-}
-
-QPixmap FlagPicture(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  const double s = size / 32.0;
+// A small green flag on a grey pole.
+void DrawFlag(QPainter& p, double s) {
   p.setPen(QPen(QColor(64, 64, 64), 2 * s));
   p.drawLine(QPointF(6 * s, 3 * s), QPointF(6 * s, 30 * s));
   QPainterPath flag;
@@ -60,7 +54,18 @@ QPixmap FlagPicture(int size) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 64, 0));
   p.drawPath(flag);
-  return pixmap;
+}
+
+}  // namespace
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(Picture(size, DrawIcon));
+  return icon;
+}
+
+QPixmap FlagPicture(int size) {
+  return Picture(size, DrawFlag);
 }
 
 }  // namespace karvel
