@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "benchmarks/large_sessions.h"
-#include "frontend/file_list_view.h"
-#include "frontend/folder_walk.h"
-#include "frontend/main_window.h"
-#include "frontend/qt_hooks.h"
-#include "frontend/scan_run.h"
+#include "frontend/main_window/file_list_view.h"
+#include "frontend/main_window/main_window.h"
+#include "frontend/main_window/scan_run.h"
+#include "frontend/scan/folder_walk.h"
+#include "frontend/services/qt_hooks.h"
 #include "reader/import_ses.h"
 #include "testing/test_files.h"
 

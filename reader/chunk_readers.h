@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/binary_reader.h"
 #include "platform/options.h"
@@ -14,11 +15,26 @@
 
 namespace karvel {
 
+// What the walk holds back of the file lists with the Unicode names chosen:
+// the "LIST" chunks whose entries wait for its end, and whether a "WLST"
+// chunk was read, in which case they are not used.
+struct HeldBackFileLists {
+  struct List {
+    int64_t data = 0;     // the chunk's data position
+    std::string version;  // the session version as known where it stands
+  };
+  std::vector<List> lists;
+  bool wideListRead = false;
+};
+
 struct ChunkContext {
   BinaryReader& file;
   SessionModel& model;
   Options& options;
   std::string id;  // the chunk's four-character id
+  // The walk's own; none for a reader called outside a walk, which has no
+  // end to read a held-back list at.
+  HeldBackFileLists* heldBack = nullptr;
 };
 
 using ChunkReader = void (*)(ChunkContext& ctx, int64_t& pos, int32_t& size);
@@ -54,9 +70,9 @@ void ReadFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
 // ReadError naming the file list. The size field of a saved list holds
 // "FILE", so only the list's length says where it ends.
 int64_t FileListChunkEnd(ChunkContext& ctx, int64_t pos, int32_t& size);
-// At the end of the walk: the entries of the "LIST" chunks passed over for the
+// At the end of the walk: the entries of the "LIST" chunks held back for the
 // Unicode names, read when the file held no "WLST" after all.
-void ReadFileListsPassedOver(ChunkContext& ctx);
+void ReadHeldBackFileLists(ChunkContext& ctx, const HeldBackFileLists& heldBack);
 void ReadWideFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size);
 
 // Clip envelopes.

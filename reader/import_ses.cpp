@@ -56,6 +56,7 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
   }
   const int32_t containerSize = file.i32(9);
   bool versionSeen = false;
+  HeldBackFileLists heldBack;
 
   int64_t pos = 13;
   while (pos < containerSize) {
@@ -95,14 +96,14 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
     } else if (fileList && identifyOnly) {
       // Finding the version needs only where the list ends, not its entries
       // (whose layout the version, not yet read, would give).
-      ChunkContext ctx{file, model, options, id};
+      ChunkContext ctx{file, model, options, id, &heldBack};
       next = FileListChunkEnd(ctx, data, size);
     } else if (reader != nullptr) {
       if (!modelReset) {
         ResetWholeModel(model);
         modelReset = true;
       }
-      ChunkContext ctx{file, model, options, id};
+      ChunkContext ctx{file, model, options, id, &heldBack};
       next = data;
       reader(ctx, next, size);
     }
@@ -117,8 +118,11 @@ int32_t importFile(SessionModel& model, Options& options, const std::string& sou
     run.Show(kUnsupportedTitle, options.LastError, MessageIcon::Information);
     return 0;
   }
-  ChunkContext ctx{file, model, options, "LIST"};
-  ReadFileListsPassedOver(ctx);
+  // The lists held back for the Unicode names are read only now that the
+  // whole file is known, when it held no "WLST" after all, each under the
+  // version known where it stood.
+  ChunkContext ctx{file, model, options, "LIST", &heldBack};
+  ReadHeldBackFileLists(ctx, heldBack);
   return 1;  // go on with the builds
 }
 

@@ -36,8 +36,6 @@ void ResetSessionModel(SessionModel& model) {
 
 void EmptyRawTables(SessionModel& model, bool includeBlock2List) {
   model.SourceFileList.clear();
-  model.FileListsPassedOver.clear();
-  model.WideFileListRead = false;
   model.CueList.clear();
   model.RawTrackList.clear();
   model.RawBusList.clear();

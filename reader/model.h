@@ -371,13 +371,6 @@ struct SessionHeaderRecord {
   double Tempo = 0;
 };
 
-// A "LIST" chunk whose entries wait for the end of the walk: its data
-// position and the session version as known where it stands.
-struct PassedOverFileList {
-  int64_t data = 0;
-  std::string version;
-};
-
 struct SessionModel {
   // Normalised tables.
   Table<SessionFileRecord> SessionFiles;
@@ -390,11 +383,6 @@ struct SessionModel {
 
   // Raw tables.
   Table<SourceFileRecord> SourceFileList;
-  // With the Unicode names chosen: the "LIST" chunks whose entries wait for
-  // the end of the walk, and whether a "WLST" chunk was read, in which case
-  // they are not used.
-  std::vector<PassedOverFileList> FileListsPassedOver;
-  bool WideFileListRead = false;
   Table<CueRecord> CueList;
   Table<TrackRecord> RawTrackList;
   Table<TrackRecord> RawBusList;

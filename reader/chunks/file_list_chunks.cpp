@@ -107,29 +107,26 @@ void ReadFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
   if (ctx.options.NonEnglishCheck && !fileListReadWithUnicodeNames(ctx.model.SessionVersion)) {
     // The names come from "WLST"; this list gives them only when the file
     // turns out to hold none.
-    ctx.model.FileListsPassedOver.push_back({data, ctx.model.SessionVersion});
+    if (ctx.heldBack) ctx.heldBack->lists.push_back({data, ctx.model.SessionVersion});
     return;
   }
   readFileListEntries(ctx, data + 4, size, ctx.model.SessionVersion);
 }
 
-void ReadFileListsPassedOver(ChunkContext& ctx) {
-  SessionModel& model = ctx.model;
-  if (!model.WideFileListRead) {
-    // Each as it would have been read where it stands, under the version
-    // known there.
-    for (const PassedOverFileList& list : model.FileListsPassedOver) {
-      int32_t size = 1;  // not empty: the list's length is read again
-      FileListChunkEnd(ctx, list.data, size);
-      readFileListEntries(ctx, list.data + 4, size, list.version);
-    }
+void ReadHeldBackFileLists(ChunkContext& ctx, const HeldBackFileLists& heldBack) {
+  if (heldBack.wideListRead) return;
+  // Each as it would have been read where it stands, under the version known
+  // there.
+  for (const HeldBackFileLists::List& list : heldBack.lists) {
+    int32_t size = 1;  // not empty: the list's length is read again
+    FileListChunkEnd(ctx, list.data, size);
+    readFileListEntries(ctx, list.data + 4, size, list.version);
   }
-  model.FileListsPassedOver.clear();
 }
 
 void ReadWideFileListChunk(ChunkContext& ctx, int64_t& pos, int32_t& size) {
   const int64_t data = pos;
-  ctx.model.WideFileListRead = true;
+  if (ctx.heldBack) ctx.heldBack->wideListRead = true;
   if (size <= 0) {
     pos = data + 28;
     return;
