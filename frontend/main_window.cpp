@@ -21,6 +21,7 @@
 #include "frontend/about_window.h"
 #include "frontend/file_list_view.h"
 #include "frontend/folder_tree_host.h"
+#include "frontend/held_keys.h"
 #include "frontend/languages.h"
 #include "frontend/program_icon.h"
 #include "frontend/program_info.h"
@@ -374,7 +375,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       auto* button = qobject_cast<QAbstractButton*>(watched);
       if (button && button->isEnabled() &&
           (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) {
-        if (!key->isAutoRepeat()) button->click();  // a held key presses once
+        if (!IsKeyRepeat(*key)) button->click();  // a held key presses once
         return true;
       }
     }

@@ -36,8 +36,9 @@ constexpr const char* kSessions[] = {"a", "b", "c"};
 
 // The program's questions and messages as a user sees them come up, noted in
 // the program's thread; the user's hands, in a thread of their own, wait for
-// them. Once the hands are done, whatever is still open is closed, so that a
-// window the hands failed to answer ends the batch instead of the test.
+// them. Once the hands are done, whatever is still open is closed by its
+// title bar's button, which answers No and leaves the answer given last (the
+// button the next Overwrite window starts on) as it was.
 class Screen : public QObject {
  public:
   struct Window {
@@ -138,34 +139,18 @@ class Hands {
   void WaitForKeyboard(int n) {
     if (!screen_.WaitForKeyboard(n)) Fault("window " + std::to_string(n) + " never had the keyboard");
   }
-  // Pressed and released as a person does.
+  // Pressed and released as a person does, 150 ms from one press to the
+  // next at the quickest.
   void Tap(const char* key) {
-    keys_.Down(key);
-    std::this_thread::sleep_for(50ms);
-    keys_.Up(key);
+    Hold({key}, 50ms);
   }
   void Hold(const std::vector<const char*>& keys, std::chrono::milliseconds time) {
+    std::this_thread::sleep_until(lastRelease_ + 100ms);
     for (const char* key : keys) keys_.Down(key);
     std::this_thread::sleep_for(time);
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) keys_.Up(*key);
+    lastRelease_ = Clock::now();
   }
-  // Esc on every window left (Cancel, No, or closing the message) up to the
-  // batch's final message.
-  void EscapeToTheEnd() {
-    const auto end = Clock::now() + 20s;
-    size_t escaped = 0;
-    while (Clock::now() < end) {
-      const std::vector<Screen::Window> windows = screen_.Windows();
-      if (!windows.empty() && windows.back().kind == "message" && !windows.back().open) return;
-      if (windows.size() > escaped && screen_.WaitForKeyboard(int(windows.size()), 100ms)) {
-        escaped = windows.size();
-        Tap("Escape");
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    Fault("the batch did not end");
-  }
-
   void Fault(const std::string& what) {
     std::lock_guard lock(mutex_);
     faults_.push_back(what);
@@ -178,6 +163,7 @@ class Hands {
  private:
   testing::TestKeyboard keys_;
   const Screen& screen_;
+  Clock::time_point lastRelease_ = Clock::now() - 1s;
   std::mutex mutex_;
   std::vector<std::string> faults_;
 };
@@ -265,8 +251,7 @@ class HeldKeyTest : public testing::WindowTest {
 // most: the question before the batch (Return held on Convert) stays open,
 // and so does the second Overwrite question (Return or Alt+Y held on Yes of
 // the first) and the final message (Return held on Yes of the last);
-// documents not yet asked about are as they were. Then Esc answers what is
-// left.
+// documents not yet asked about are as they were.
 TEST_F(HeldKeyTest, AHeldKeyAnswersNoWindowThatComesUpWhileItIsDown) {
   const std::vector<std::string> toFirst = {"question", "overwrite", "overwrite"};
   const struct {
@@ -308,7 +293,6 @@ TEST_F(HeldKeyTest, AHeldKeyAnswersNoWindowThatComesUpWhileItIsDown) {
         std::this_thread::sleep_for(500ms);  // what the key did is done
         atRelease = screen.Windows();
         replacedAtRelease = Replaced(folder);
-        hands.EscapeToTheEnd();
       }
       screen.CloseWhatIsLeft();
       done = true;
@@ -343,11 +327,8 @@ TEST_F(HeldKeyTest, ReturnPressedFourTimesAnswersFourWindows) {
     if (hands.Ready()) {
       hands.WaitForKeyboard(1);
       hands.Tap("y");
-      auto last = Clock::now() - 1s;
       for (int n = 2; n <= 5; ++n) {
         hands.WaitForKeyboard(n);
-        std::this_thread::sleep_until(last + 150ms);
-        last = Clock::now();
         hands.Tap("Return");
       }
       if (!screen.WaitUntilClosed(5)) hands.Fault("the final message is still open");

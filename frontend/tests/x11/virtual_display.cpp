@@ -42,18 +42,24 @@ socklen_t AbstractAddress(int display, sockaddr_un& address) {
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
 }
 
+// The server's abstract socket, else its socket file.
 int ConnectToServer(int display) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const std::string name = SocketName(display);
-  std::memcpy(address.sun_path, name.data(), name.size());
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+  for (const bool abstract : {true, false}) {
+    sockaddr_un address{};
+    socklen_t length = sizeof address;
+    if (abstract) {
+      length = AbstractAddress(display, address);
+    } else {
+      address.sun_family = AF_UNIX;
+      const std::string name = SocketName(display);
+      std::memcpy(address.sun_path, name.data(), name.size());
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) return fd;
     close(fd);
-    return -1;
   }
-  return fd;
+  return -1;
 }
 
 bool SendAll(int fd, const unsigned char* data, size_t size) {
