@@ -92,8 +92,8 @@ class KeyWatch : public QObject {
       state.repeat = state.repeat || key.isAutoRepeat();
       return;
     }
-    state.repeat = key.isAutoRepeat() ||
-                   (!state.down && state.releaseTimed && state.releasedAt == time);
+    state.repeat =
+        key.isAutoRepeat() || (!state.down && state.releaseTimed && state.releasedAt == time);
     state.down = true;
     state.pressedAt = time;
   }

@@ -77,7 +77,9 @@ class Screen : public QObject {
     std::lock_guard lock(mutex_);
     if (event->type() == QEvent::Show) {
       const QLabel* text = overwrite ? overwrite->MessageLabel : box->MessageLabel;
-      windows_.push_back({overwrite ? "overwrite" : box->YesButton ? "question" : "message",
+      windows_.push_back({overwrite        ? "overwrite"
+                          : box->YesButton ? "question"
+                                           : "message",
                           text->text().toStdString()});
       shown_ = static_cast<QWidget*>(watched);
     } else if (watched == shown_) {
@@ -137,14 +139,15 @@ class Hands {
     return keys_.Works();
   }
   void WaitForKeyboard(int n) {
-    if (!screen_.WaitForKeyboard(n)) Fault("window " + std::to_string(n) + " never had the keyboard");
+    if (!screen_.WaitForKeyboard(n))
+      Fault("window " + std::to_string(n) + " never had the keyboard");
   }
   // Pressed and released as a person does, 150 ms from one press to the
   // next at the quickest.
-  void Tap(const char* key) {
-    Hold({key}, 50ms);
-  }
+  void Tap(const char* key) { Hold({key}, 50ms); }
   void Hold(const std::vector<const char*>& keys, std::chrono::milliseconds time) {
+    // A finger is up for a while before it presses again; a press in the
+    // millisecond of the release would have a repeat's time stamp.
     std::this_thread::sleep_until(lastRelease_ + 100ms);
     for (const char* key : keys) keys_.Down(key);
     std::this_thread::sleep_for(time);
@@ -262,12 +265,17 @@ TEST_F(HeldKeyTest, AHeldKeyAnswersNoWindowThatComesUpWhileItIsDown) {
     std::vector<bool> replaced;     // a, b and c by then
   } cases[] = {
       {"Return held on Convert", {"Return"}, 0, {"question"}, {false, false, false}},
-      {"Return held on the first Overwrite question", {"Return"}, 2, toFirst,
+      {"Return held on the first Overwrite question", {"Return"}, 2, toFirst, {true, false, false}},
+      {"Alt+Y held on the first Overwrite question",
+       {"Alt_L", "y"},
+       2,
+       toFirst,
        {true, false, false}},
-      {"Alt+Y held on the first Overwrite question", {"Alt_L", "y"}, 2, toFirst,
-       {true, false, false}},
-      {"Return held on the last Overwrite question", {"Return"}, 4,
-       {"question", "overwrite", "overwrite", "overwrite", "message"}, {true, true, true}},
+      {"Return held on the last Overwrite question",
+       {"Return"},
+       4,
+       {"question", "overwrite", "overwrite", "overwrite", "message"},
+       {true, true, true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -342,7 +350,7 @@ TEST_F(HeldKeyTest, ReturnPressedFourTimesAnswersFourWindows) {
   EXPECT_EQ(hands.Faults(), std::vector<std::string>{});
   const std::vector<Screen::Window> windows = screen.Windows();
   EXPECT_EQ(Kinds(windows), (std::vector<std::string>{"question", "overwrite", "overwrite",
-                                                       "overwrite", "message"}));
+                                                      "overwrite", "message"}));
   ASSERT_FALSE(windows.empty());
   EXPECT_EQ(windows.back().text.rfind("There were 3 of 3 files successfully converted.", 0), 0u)
       << windows.back().text;

@@ -31,7 +31,9 @@ constexpr auto kPressHeldBack = std::chrono::milliseconds(15);
 // X message types, the high bit (sent by a client) aside.
 constexpr unsigned char kReply = 1, kKeyPress = 2, kKeyRelease = 3, kGenericEvent = 35;
 
-std::string SocketName(int display) { return "/tmp/.X11-unix/X" + std::to_string(display); }
+std::string SocketName(int display) {
+  return "/tmp/.X11-unix/X" + std::to_string(display);
+}
 
 // A socket name in the abstract namespace, which the X library tries first.
 socklen_t AbstractAddress(int display, sockaddr_un& address) {
@@ -110,8 +112,8 @@ struct Link {
       } else {
         if (left < 32) break;
         const unsigned char type = message[0] & 0x7f;
-        size = 32 + (type == kReply || type == kGenericEvent ? 4 * size_t(Number(message + 4, 4))
-                                                              : 0);
+        size =
+            32 + (type == kReply || type == kGenericEvent ? 4 * size_t(Number(message + 4, 4)) : 0);
       }
       if (left < size) break;
       if (opened) {
@@ -145,9 +147,9 @@ bool VirtualDisplay::Start(int repeatDelayMs, int repeatIntervalMs, std::string&
   const std::string fd = std::to_string(number[1]);
   const std::string delay = std::to_string(repeatDelayMs);
   const std::string interval = std::to_string(repeatIntervalMs);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24",
-                                   "-dpi", "96", "-nolisten", "tcp", "-noreset",
-                                   "-ardelay", delay, "-arinterval", interval};
+  std::vector<std::string> args = {"Xvfb",         "-displayfd", fd,    "-screen",     "0",
+                                   "1280x1024x24", "-dpi",       "96",  "-nolisten",   "tcp",
+                                   "-noreset",     "-ardelay",   delay, "-arinterval", interval};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -284,8 +286,12 @@ TestKeyboard::~TestKeyboard() {
   if (display_) XCloseDisplay(static_cast<Display*>(display_));
 }
 
-void TestKeyboard::Down(const char* key) { Send(key, true); }
-void TestKeyboard::Up(const char* key) { Send(key, false); }
+void TestKeyboard::Down(const char* key) {
+  Send(key, true);
+}
+void TestKeyboard::Up(const char* key) {
+  Send(key, false);
+}
 
 void TestKeyboard::Send(const char* key, bool down) {
   auto* display = static_cast<Display*>(display_);
