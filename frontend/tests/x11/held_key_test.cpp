@@ -251,9 +251,10 @@ class HeldKeyTest : public testing::WindowTest {
 };
 
 // Held for 2.5 s where a window comes from, a key answers that window at
-// most: the question before the batch (Return held on Convert) stays open,
-// and so does the second Overwrite question (Return or Alt+Y held on Yes of
-// the first) and the final message (Return held on Yes of the last);
+// most: the question before the batch (Return or Space held on Convert)
+// stays open, and so does the second Overwrite question (Return, Space or
+// Alt+Y held on Yes of the first) and the final message (Return held on Yes
+// of the last);
 // documents not yet asked about are as they were.
 TEST_F(HeldKeyTest, AHeldKeyAnswersNoWindowThatComesUpWhileItIsDown) {
   const std::vector<std::string> toFirst = {"question", "overwrite", "overwrite"};
@@ -265,6 +266,10 @@ TEST_F(HeldKeyTest, AHeldKeyAnswersNoWindowThatComesUpWhileItIsDown) {
     std::vector<bool> replaced;     // a, b and c by then
   } cases[] = {
       {"Return held on Convert", {"Return"}, 0, {"question"}, {false, false, false}},
+      // Space presses a button when it is released, which a repeat's
+      // release, unmarked, does while the key is still down.
+      {"Space held on Convert", {"space"}, 0, {"question"}, {false, false, false}},
+      {"Space held on the first Overwrite question", {"space"}, 2, toFirst, {true, false, false}},
       {"Return held on the first Overwrite question", {"Return"}, 2, toFirst, {true, false, false}},
       {"Alt+Y held on the first Overwrite question",
        {"Alt_L", "y"},
