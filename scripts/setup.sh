@@ -11,6 +11,9 @@ packages=(
   libxml2-dev
   qt6-base-dev
   locales
+  # The held-key test runs the window on a virtual X server and presses keys
+  # through its test extension.
+  xvfb libxtst-dev
 )
 # scripts/fuzz also needs clang's sanitizer and fuzzer runtime.
 if [ "${1:-}" = fuzz ]; then

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "frontend/dialogs/held_keys.h"
 #include "frontend/main_window/about_window.h"
 #include "frontend/main_window/file_list_view.h"
 #include "frontend/main_window/folder_tree_host.h"
@@ -374,7 +375,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       auto* button = qobject_cast<QAbstractButton*>(watched);
       if (button && button->isEnabled() &&
           (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) {
-        if (!key->isAutoRepeat()) button->click();  // a held key presses once
+        if (!IsKeyRepeat(*key)) button->click();  // a held key presses once
         return true;
       }
     }
