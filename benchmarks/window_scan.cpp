@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   struct Case {
     const char* name;
     std::function<void()> work;
-    std::vector<double> wall, cpu;
+    std::vector<double> wall{}, cpu{};  // filled by the rounds
   };
   Case cases[] = {
       {"open and read the first 4 KiB",
